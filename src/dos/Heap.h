@@ -1,0 +1,60 @@
+#pragma once
+// The heap facade: every allocation of the programs' data goes through here, so one optional
+// budget can make any of them fail. A test sets a budget and watches the out-of-memory paths.
+//
+// Blocks are freed with the size they were allocated with, as the classic heap demanded.
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace dos {
+
+// Bytes kept in reserve: while less than this is left under the budget, LowMemory() is true.
+inline constexpr std::size_t SafetyPoolSize = 4096;
+
+// Allocates Size bytes; null when Size is 0, when the budget would be exceeded or the host
+// allocator fails.
+[[nodiscard]] void* HeapAlloc(std::size_t size);
+
+// Frees a block of HeapAlloc; Size must be the size it was allocated with. Null is ignored.
+void HeapFree(void* block, std::size_t size);
+
+// The largest block that HeapAlloc would give now: what is left of the budget, or a very
+// large value when no budget is set.
+[[nodiscard]] std::size_t MaxAvail();
+
+// True when the safety pool is in use: less than SafetyPoolSize is left of the budget.
+[[nodiscard]] bool LowMemory();
+
+// Sets a budget of Bytes beyond what is allocated now, or removes the budget (nullopt).
+void SetHeapBudget(std::optional<std::size_t> bytes);
+
+// Bytes allocated and not yet freed.
+[[nodiscard]] std::size_t HeapUsed();
+
+// Sets a budget for the lifetime of the object and restores the unlimited heap afterwards.
+class HeapBudget {
+ public:
+  explicit HeapBudget(std::size_t bytes) { SetHeapBudget(bytes); }
+  ~HeapBudget() { SetHeapBudget(std::nullopt); }
+  HeapBudget(const HeapBudget&) = delete;
+  HeapBudget& operator=(const HeapBudget&) = delete;
+};
+
+// Heap strings: one length byte followed by the characters, allocated to exactly that size.
+// The empty text is the null pointer.
+using HeapString = unsigned char*;
+
+// A heap copy of Text (cut to 255 characters); null for the empty text or when memory fails.
+[[nodiscard]] HeapString NewStr(std::string_view text);
+
+// Frees a heap string of NewStr; null is ignored.
+void DisposeStr(HeapString s);
+
+// The text of a heap string; empty for null.
+[[nodiscard]] inline std::string_view StrView(const unsigned char* s) {
+  if (!s) return {};
+  return {reinterpret_cast<const char*>(s + 1), s[0]};
+}
+
+}  // namespace dos

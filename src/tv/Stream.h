@@ -1,0 +1,56 @@
+#pragma once
+// Streams: byte sources and sinks with a sticky error status, as the classic framework has them.
+// Reads past the end or on a failed stream set Status and fill the buffer with zeros.
+#include <cstddef>
+#include <cstdint>
+
+#include "dos/Heap.h"
+
+namespace tv {
+
+enum StreamStatus : int {
+  stOk = 0,
+  stError = -1,       // access error
+  stInitError = -2,   // the stream could not be opened
+  stReadError = -3,   // read beyond the end of the stream
+  stWriteError = -4,  // the stream cannot grow
+  stGetError = -5,    // get of an unregistered object type
+  stPutError = -6,    // put of an unregistered object type
+};
+
+class Stream {
+ public:
+  virtual ~Stream() = default;
+
+  int Status = stOk;
+  int ErrorInfo = 0;
+
+  virtual void Read(void* buffer, std::size_t count) = 0;
+  virtual void Write(const void* buffer, std::size_t count) = 0;
+  [[nodiscard]] virtual std::int64_t GetPos() = 0;
+  [[nodiscard]] virtual std::int64_t GetSize() = 0;
+  virtual void Seek(std::int64_t pos) = 0;
+  virtual void Truncate() {}
+  virtual void Flush() {}
+
+  // Records the first error; later errors do not overwrite it until Reset.
+  virtual void Error(int code, int info);
+  void Reset() {
+    Status = stOk;
+    ErrorInfo = 0;
+  }
+
+  // Counted strings: a length byte, then the characters. Length 0 reads as null.
+  [[nodiscard]] dos::HeapString ReadStr();
+  void WriteStr(const unsigned char* s);
+
+  // Little-endian integers.
+  [[nodiscard]] std::uint8_t ReadU8();
+  [[nodiscard]] std::uint16_t ReadU16();
+  [[nodiscard]] std::uint32_t ReadU32();
+  void WriteU8(std::uint8_t v);
+  void WriteU16(std::uint16_t v);
+  void WriteU32(std::uint32_t v);
+};
+
+}  // namespace tv

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit and terminal tests of the Release build in
+# build/, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/, and, where clang is present, a short bounded run of each fuzz target.
+# Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux
+jobs="$(nproc)"
+
+echo "== Release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Sanitizer build and unit tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_SANITIZE=ON \
+  -DVELOMAR_TERMINAL_TESTS=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+if command -v clang++ >/dev/null && [ -f tests/fuzz/CMakeLists.txt ]; then
+  echo "== Fuzz targets (short bounded runs)"
+  CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
+    -DVELOMAR_TERMINAL_TESTS=OFF >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+  for fuzzer in build-fuzz/bin/fuzz_*; do
+    seeds="tests/fuzz/corpus/$(basename "$fuzzer")"
+    corpus="$(mktemp -d)"
+    [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+    "$fuzzer" -runs=20000 -max_total_time=20 "$corpus"
+    rm -rf "$corpus"
+  done
+fi
+echo "== All tests passed"
