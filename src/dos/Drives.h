@@ -30,6 +30,10 @@ bool SetDriveRoot(char drive, std::string_view hostDir);
 // Forgets all mappings and reads the VELOMAR_DRIVE_* variables again.
 void ReloadDriveMap();
 
+// The drive whose root holds the absolute host path HostPath: the longest such root; on a
+// tie the current drive, then C, then the first in A..Z order. 0 when no root holds it.
+[[nodiscard]] char DriveOf(std::string_view hostPath);
+
 // The current drive as an upper-case letter ('C' by default).
 [[nodiscard]] char CurrentDrive();
 
@@ -48,7 +52,8 @@ int SetCurrentDrive(char drive);
 [[nodiscard]] std::string HostCurrentDir();
 
 // Changes the current directory to Path (DOS or host form; letter case of existing names
-// does not matter). A path with a drive letter also makes that drive current. Returns 0 or
+// does not matter). A path with a drive letter also makes that drive current; after an
+// absolute host path the current drive is DriveOf the new directory. Returns 0 or
 // dePathNotFound.
 int ChDir(std::string_view path);
 

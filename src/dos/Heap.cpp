@@ -1,21 +1,134 @@
 #include "dos/Heap.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+
+// In sanitizer builds every block comes from the host allocator with a small header that
+// records its size, so the sanitizer sees each block on its own and a free with the wrong
+// size stops the program. Otherwise small blocks come from size-class pools.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELOMAR_HEAP_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELOMAR_HEAP_CHECKED 1
+#endif
+#endif
 
 namespace dos {
 namespace {
 
-std::size_t used = 0;
+std::size_t used = 0;       // bytes requested and not freed: what the budget counts
+std::size_t footprint = 0;  // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
+
+#ifdef VELOMAR_HEAP_CHECKED
+
+constexpr std::size_t HeaderSize = alignof(std::max_align_t);
+
+void* RawAlloc(std::size_t size) {
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + HeaderSize));
+  if (!raw) return nullptr;
+  std::memcpy(raw, &size, sizeof size);
+  footprint += size + HeaderSize;
+  return raw + HeaderSize;
+}
+
+void RawFree(void* block, std::size_t size) {
+  unsigned char* raw = static_cast<unsigned char*>(block) - HeaderSize;
+  std::size_t recorded;
+  std::memcpy(&recorded, raw, sizeof recorded);
+  if (recorded != size) {
+    std::fprintf(stderr, "HeapFree: block of %zu bytes freed as %zu bytes\n", recorded, size);
+    std::abort();
+  }
+  footprint -= size + HeaderSize;
+  std::free(raw);
+}
+
+#else
+
+// Small blocks are carved from chunks, one pool per multiple of Granule bytes; a freed
+// block goes onto its pool's free list. No block carries a header: the caller gives the size
+// back on free, so a short heap string costs its length rounded up to Granule.
+constexpr std::size_t Granule = 8;
+constexpr std::size_t SmallMax = 256;
+constexpr std::size_t PoolCount = SmallMax / Granule;
+constexpr std::size_t ChunkSize = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* Next;
+};
+
+struct Chunk {
+  Chunk* Next;
+};
+
+struct Pool {
+  FreeBlock* Free = nullptr;
+  unsigned char* Cursor = nullptr;  // next uncarved byte of the newest chunk
+  unsigned char* End = nullptr;
+};
+
+constexpr std::size_t ChunkHeader = alignof(std::max_align_t);
+static_assert(sizeof(Chunk) <= ChunkHeader);
+
+Pool pools[PoolCount];
+Chunk* chunks = nullptr;  // every chunk ever taken; they stay with the pools
+
+std::size_t PoolIndex(std::size_t size) { return (size - 1) / Granule; }
+
+bool AddChunk(Pool& pool) {
+  auto* raw = static_cast<unsigned char*>(std::malloc(ChunkSize));
+  if (!raw) return false;
+  chunks = new (raw) Chunk{chunks};
+  footprint += ChunkSize;
+  pool.Cursor = raw + ChunkHeader;
+  pool.End = raw + ChunkSize;
+  return true;
+}
+
+void* RawAlloc(std::size_t size) {
+  if (size > SmallMax) {
+    void* block = std::malloc(size);
+    if (block) footprint += size;
+    return block;
+  }
+  Pool& pool = pools[PoolIndex(size)];
+  if (FreeBlock* block = pool.Free) {
+    pool.Free = block->Next;
+    return block;
+  }
+  std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
+  if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
+    return nullptr;
+  }
+  void* block = pool.Cursor;
+  pool.Cursor += blockSize;
+  return block;
+}
+
+void RawFree(void* block, std::size_t size) {
+  if (size > SmallMax) {
+    footprint -= size;
+    std::free(block);
+    return;
+  }
+  Pool& pool = pools[PoolIndex(size)];
+  pool.Free = new (block) FreeBlock{pool.Free};
+}
+
+#endif
 
 }  // namespace
 
 void* HeapAlloc(std::size_t size) {
   if (size == 0) return nullptr;
   if (limit && size > *limit - std::min(used, *limit)) return nullptr;
-  void* block = std::malloc(size);
+  void* block = RawAlloc(size);
   if (block) used += size;
   return block;
 }
@@ -23,7 +136,7 @@ void* HeapAlloc(std::size_t size) {
 void HeapFree(void* block, std::size_t size) {
   if (!block) return;
   used -= std::min(size, used);
-  std::free(block);
+  RawFree(block, size);
 }
 
 std::size_t MaxAvail() {
@@ -42,6 +155,8 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
 }
 
 std::size_t HeapUsed() { return used; }
+
+std::size_t HeapFootprint() { return footprint; }
 
 HeapString NewStr(std::string_view text) {
   if (text.empty()) return nullptr;

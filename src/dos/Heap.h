@@ -13,7 +13,8 @@ namespace dos {
 inline constexpr std::size_t SafetyPoolSize = 4096;
 
 // Allocates Size bytes; null when Size is 0, when the budget would be exceeded or the host
-// allocator fails.
+// allocator fails. Blocks of up to 256 bytes come from pools without a per-block header and
+// are aligned to 8 bytes; larger blocks are aligned for any type.
 [[nodiscard]] void* HeapAlloc(std::size_t size);
 
 // Frees a block of HeapAlloc; Size must be the size it was allocated with. Null is ignored.
@@ -31,6 +32,10 @@ void SetHeapBudget(std::optional<std::size_t> bytes);
 
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();
+
+// Bytes the heap holds from the host allocator: the pools' chunks (kept once taken, for reuse)
+// and the large blocks. For measuring memory use; the budget counts HeapUsed.
+[[nodiscard]] std::size_t HeapFootprint();
 
 // Sets a budget for the lifetime of the object and restores the unlimited heap afterwards.
 class HeapBudget {

@@ -3,6 +3,8 @@
 // Reads past the end or on a failed stream set Status and fill the buffer with zeros.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "dos/Heap.h"
 
@@ -40,17 +42,29 @@ class Stream {
     ErrorInfo = 0;
   }
 
-  // Counted strings: a length byte, then the characters. Length 0 reads as null.
+  // Counted strings: a length byte, then the characters. Length 0 reads as null; so does a
+  // string that cannot be read whole or cannot be allocated.
   [[nodiscard]] dos::HeapString ReadStr();
   void WriteStr(const unsigned char* s);
+  // The same layout as a short string (empty on a read error); Text is cut to 255 bytes.
+  [[nodiscard]] std::string ReadString();
+  void WriteString(std::string_view text);
 
   // Little-endian integers.
   [[nodiscard]] std::uint8_t ReadU8();
   [[nodiscard]] std::uint16_t ReadU16();
   [[nodiscard]] std::uint32_t ReadU32();
+  [[nodiscard]] std::int16_t ReadI16();
+  [[nodiscard]] std::int32_t ReadI32();
   void WriteU8(std::uint8_t v);
   void WriteU16(std::uint16_t v);
   void WriteU32(std::uint32_t v);
+  void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
+  void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
+
+  // Copies Count bytes from Source at its position to this stream; errors of either side
+  // end the copy and are recorded on the stream where they happened.
+  void CopyFrom(Stream& source, std::int64_t count);
 };
 
 }  // namespace tv

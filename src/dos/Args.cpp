@@ -1,0 +1,49 @@
+#include "dos/Args.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace dos {
+namespace {
+
+constexpr std::size_t MaxArgLength = 255;
+
+std::string programPath;
+std::vector<std::string> args;
+
+}  // namespace
+
+std::vector<std::string> SplitCommandTail(std::string_view tail) {
+  std::vector<std::string> result;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    while (i < tail.size() && static_cast<unsigned char>(tail[i]) <= 32) ++i;
+    if (i == tail.size()) break;
+    std::size_t start = i;
+    while (i < tail.size() && static_cast<unsigned char>(tail[i]) > 32) ++i;
+    result.emplace_back(tail.substr(start, std::min(i - start, MaxArgLength)));
+  }
+  return result;
+}
+
+void SetCommandLine(int argc, const char* const* argv) {
+  programPath = argc > 0 && argv[0] ? argv[0] : "";
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    if (argv[i]) tail += argv[i];
+  }
+  args = SplitCommandTail(tail);
+}
+
+int ParamCount() {
+  return static_cast<int>(args.size());
+}
+
+std::string ParamStr(int index) {
+  if (index == 0) return programPath;
+  if (index < 1 || index > ParamCount()) return {};
+  return args[static_cast<std::size_t>(index - 1)];
+}
+
+}  // namespace dos

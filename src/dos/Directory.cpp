@@ -1,0 +1,45 @@
+#include "dos/Directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "dos/DosError.h"
+#include "dos/Drives.h"
+#include "dos/Path.h"
+
+namespace dos {
+
+int MkDir(std::string_view path) {
+  std::string host = HostPath(path);
+  if (host.empty()) return dePathNotFound;
+  if (::mkdir(host.c_str(), 0777) == 0) return deOk;
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return dePathNotFound;
+    default:
+      return deAccessDenied;
+  }
+}
+
+int RmDir(std::string_view path) {
+  std::string host = HostPath(path);
+  if (host.empty()) return dePathNotFound;
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) return dePathNotFound;
+  if (!S_ISDIR(st.st_mode)) return deAccessDenied;
+  char* real = ::realpath(host.c_str(), nullptr);
+  bool isCurrent = real && HostCurrentDir() == real;
+  std::free(real);
+  if (isCurrent) return deCurrentDirectory;
+  if (::rmdir(host.c_str()) == 0) return deOk;
+  return errno == ENOENT ? dePathNotFound : deAccessDenied;
+}
+
+}  // namespace dos

@@ -1,0 +1,17 @@
+#pragma once
+// Making and removing directories, with DOS error codes.
+#include <string_view>
+
+namespace dos {
+
+// Creates the directory Path (DOS or host form). Returns 0; dePathNotFound when the parent
+// does not exist; deAccessDenied when the name exists already (as a directory or a file) or
+// the host refuses.
+int MkDir(std::string_view path);
+
+// Removes the empty directory Path. Returns 0; dePathNotFound when it does not exist;
+// deAccessDenied when it is not empty, is a file, or the host refuses; deCurrentDirectory
+// when it is the current directory.
+int RmDir(std::string_view path);
+
+}  // namespace dos

@@ -1,0 +1,176 @@
+#include "dos/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "dos/DosError.h"
+#include "dos/Path.h"
+
+namespace dos {
+namespace {
+
+void SetError(int* error, int code) {
+  if (error) *error = code;
+}
+
+// The DOS code for a failed open of Host: a missing file is deFileNotFound when its
+// directory exists and dePathNotFound when not.
+int OpenError(const std::string& host, int err) {
+  if (err == ENOENT) {
+    std::size_t slash = host.rfind('/');
+    std::string dir = slash == 0 ? "/" : host.substr(0, slash);
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dePathNotFound;
+    return deFileNotFound;
+  }
+  return DosErrorFromErrno(err);
+}
+
+// Opens Host with Flags, without blocking on a FIFO or device, and keeps it only when it is
+// an ordinary file. -1 on failure with the DOS code in Error.
+int OpenRegular(std::string_view path, int flags, int* error) {
+  std::string host = HostPath(path);
+  if (host.empty()) {
+    SetError(error, deFileNotFound);
+    return -1;
+  }
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    SetError(error, OpenError(host, errno));
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    SetError(error, deAccessDenied);
+    return -1;
+  }
+  int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  SetError(error, deOk);
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<File> File::Open(std::string_view path, FileMode mode, int* error) {
+  int flags = mode == FileMode::ReadOnly    ? O_RDONLY
+              : mode == FileMode::WriteOnly ? O_WRONLY
+                                            : O_RDWR;
+  int fd = OpenRegular(path, flags, error);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<File>(new File(fd, mode));
+}
+
+std::unique_ptr<File> File::Create(std::string_view path, int* error) {
+  int fd = OpenRegular(path, O_RDWR | O_CREAT, error);
+  if (fd < 0) return nullptr;
+  // Truncated only once it is known to be an ordinary file.
+  if (::ftruncate(fd, 0) != 0) {
+    SetError(error, DosErrorFromErrno(errno));
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<File>(new File(fd, FileMode::ReadWrite));
+}
+
+File::~File() {
+  ::close(fd_);
+}
+
+int File::Read(void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  if (mode_ == FileMode::WriteOnly) return deAccessDenied;
+  while (done < count) {
+    ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EIO ? deReadFault : DosErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return deOk;
+}
+
+int File::Write(const void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  if (mode_ == FileMode::ReadOnly) return deAccessDenied;
+  while (done < count) {
+    ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;  // a full disk
+      return errno == EIO ? deWriteFault : DosErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return deOk;
+}
+
+int File::ReadAt(std::int64_t pos, void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  if (mode_ == FileMode::WriteOnly) return deAccessDenied;
+  if (pos < 0) return deInvalidAccess;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, count - done,
+                        static_cast<off_t>(pos + static_cast<std::int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EIO ? deReadFault : DosErrorFromErrno(errno);
+    }
+    if (n == 0) return deReadFault;
+    done += static_cast<std::size_t>(n);
+  }
+  return deOk;
+}
+
+int File::WriteAt(std::int64_t pos, const void* buffer, std::size_t count) {
+  if (mode_ == FileMode::ReadOnly) return deAccessDenied;
+  if (pos < 0) return deInvalidAccess;
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pwrite(fd_, static_cast<const char*>(buffer) + done, count - done,
+                         static_cast<off_t>(pos + static_cast<std::int64_t>(done)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EIO ? deWriteFault : DosErrorFromErrno(errno);
+    }
+    if (n == 0) return deDiskFull;
+    done += static_cast<std::size_t>(n);
+  }
+  return deOk;
+}
+
+int File::Seek(std::int64_t pos) {
+  if (pos < 0) return deInvalidAccess;
+  if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0) return DosErrorFromErrno(errno);
+  return deOk;
+}
+
+std::int64_t File::Pos() {
+  return ::lseek(fd_, 0, SEEK_CUR);
+}
+
+std::int64_t File::Size() {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int File::Truncate(std::int64_t size) {
+  if (mode_ == FileMode::ReadOnly) return deAccessDenied;
+  if (size < 0) return deInvalidAccess;
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return DosErrorFromErrno(errno);
+  return deOk;
+}
+
+}  // namespace dos

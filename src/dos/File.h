@@ -1,0 +1,61 @@
+#pragma once
+// Byte files: an open host file with DOS error codes. Only ordinary files are opened; a
+// directory, FIFO or device is refused at once (deAccessDenied) instead of being waited on.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace dos {
+
+enum class FileMode {
+  ReadOnly,
+  WriteOnly,
+  ReadWrite,
+};
+
+class File {
+ public:
+  // Opens an existing file (DOS or host path; letter case of existing names does not
+  // matter). Null on failure; Error (when given) receives deFileNotFound, dePathNotFound,
+  // deAccessDenied, deTooManyOpenFiles, ...
+  [[nodiscard]] static std::unique_ptr<File> Open(std::string_view path, FileMode mode,
+                                                  int* error = nullptr);
+
+  // Creates the file, or truncates an existing one, and opens it for reading and writing.
+  [[nodiscard]] static std::unique_ptr<File> Create(std::string_view path, int* error = nullptr);
+
+  ~File();  // closes the file
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to Count bytes at the file position; Done receives how many were read (0 at the
+  // end of the file). Returns 0 or a DOS code.
+  int Read(void* buffer, std::size_t count, std::size_t& done);
+
+  // Writes Count bytes at the file position; Done receives how many were written (fewer
+  // when the disk is full, which is not an error). Returns 0 or a DOS code.
+  int Write(const void* buffer, std::size_t count, std::size_t& done);
+
+  // Reads or writes exactly Count bytes at Pos without moving the file position. Returns 0
+  // or a DOS code; reading past the end gives deReadFault, a short write deDiskFull.
+  int ReadAt(std::int64_t pos, void* buffer, std::size_t count, std::size_t& done);
+  int WriteAt(std::int64_t pos, const void* buffer, std::size_t count);
+
+  // Moves the file position. Returns 0 or a DOS code.
+  int Seek(std::int64_t pos);
+  [[nodiscard]] std::int64_t Pos();
+  // The size in bytes; -1 when it cannot be found.
+  [[nodiscard]] std::int64_t Size();
+  // Cuts the file at Size. Returns 0 or a DOS code.
+  int Truncate(std::int64_t size);
+
+  [[nodiscard]] FileMode Mode() const { return mode_; }
+
+ private:
+  File(int fd, FileMode mode) : fd_(fd), mode_(mode) {}
+  int fd_;
+  FileMode mode_;
+};
+
+}  // namespace dos

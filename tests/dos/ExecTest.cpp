@@ -1,0 +1,97 @@
+#include "dos/Exec.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "TempDir.h"
+#include "dos/DosError.h"
+#include "dos/Drives.h"
+
+namespace {
+
+class ExecTest : public ::testing::Test {
+ protected:
+  // A program that writes its arguments, one a line, to "args.out" and exits with 3.
+  void SetUp() override {
+    dir.Write("echo.sh",
+              "#!/bin/sh\n"
+              "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.out\"\n"
+              "exit 3\n");
+    ::chmod(dir.Path("echo.sh").c_str(), 0755);
+  }
+  dostest::TempDir dir;
+};
+
+TEST_F(ExecTest, RunsTheProgramWithTheTailSplitIntoArguments) {
+  ASSERT_EQ(dos::Exec(dir.Path("echo.sh"), " e /s1  \"A B\"\tC:\\X\\*.TXT "), dos::deOk);
+  EXPECT_EQ(dos::DosExitCode(), 3);
+  EXPECT_EQ(dir.Read("args.out"), "e\n/s1\n\"A\nB\"\nC:\\X\\*.TXT\n");
+
+  ASSERT_EQ(dos::Exec(dir.Path("echo.sh"), ""), dos::deOk);
+  EXPECT_EQ(dir.Read("args.out"), "");
+}
+
+TEST_F(ExecTest, FindsTheProgramInTheCurrentDirectoryWhateverItsCaseThenAlongPath) {
+  ASSERT_EQ(dos::ChDir(dir.Path()), dos::deOk);
+  ASSERT_EQ(dos::Exec("ECHO.SH", "x"), dos::deOk);
+  EXPECT_EQ(dir.Read("args.out"), "x\n");
+
+  ASSERT_EQ(dos::Exec("true", ""), dos::deOk);
+  EXPECT_EQ(dos::DosExitCode(), 0);
+}
+
+TEST_F(ExecTest, FailedStartsGiveDosErrors) {
+  dir.Write("plain.txt", "not a program");
+  dir.Write("text.exe", "echo this must not run through a shell > ran\n");
+  ::chmod(dir.Path("text.exe").c_str(), 0755);
+  dir.MakeDir("adir");
+  struct Case {
+    std::string program;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {dir.Path("lha.exe"), dos::deFileNotFound},
+      {"no-such-program-anywhere", dos::deFileNotFound},
+      {dir.Path("plain.txt"), dos::deAccessDenied},
+      {dir.Path("adir"), dos::deAccessDenied},
+      {dir.Path("text.exe"), dos::deInvalidFormat},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos::Exec(c.program, ""), c.error) << c.program;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("ran")));
+}
+
+TEST_F(ExecTest, SignalEndAndSignalDispositionRestored) {
+  dir.Write("die.sh", "#!/bin/sh\nkill -TERM $$\n");
+  ::chmod(dir.Path("die.sh").c_str(), 0755);
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  ASSERT_EQ(dos::Exec(dir.Path("die.sh"), ""), dos::deOk);
+  EXPECT_EQ(dos::DosExitCode(), 0x100 + SIGTERM);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(before.sa_handler, after.sa_handler);
+}
+
+TEST_F(ExecTest, RunsADosPathThroughTheDriveMap) {
+  ASSERT_TRUE(dos::SetDriveRoot('G', dir.Path()));
+  ASSERT_EQ(dos::Exec("G:\\ECHO.SH", "dos"), dos::deOk);
+  EXPECT_EQ(dir.Read("args.out"), "dos\n");
+}
+
+TEST(ShellProgramTest, ShellFromTheEnvironment) {
+  const char* saved = std::getenv("SHELL");
+  std::string keep = saved ? saved : "";
+  ::setenv("SHELL", "/bin/zsh", 1);
+  EXPECT_EQ(dos::ShellProgram(), "/bin/zsh");
+  ::setenv("SHELL", "", 1);
+  EXPECT_EQ(dos::ShellProgram(), "/bin/sh");
+  ::unsetenv("SHELL");
+  EXPECT_EQ(dos::ShellProgram(), "/bin/sh");
+  if (saved) ::setenv("SHELL", keep.c_str(), 1);
+}
+
+}  // namespace

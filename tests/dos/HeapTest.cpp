@@ -1,0 +1,146 @@
+#include "dos/Heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HeapBudget, AllocationFailsBeyondTheBudget) {
+  dos::HeapBudget budget(1000);
+  EXPECT_EQ(dos::MaxAvail(), 1000u);
+  void* a = dos::HeapAlloc(600);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(dos::MaxAvail(), 400u);
+  EXPECT_EQ(dos::HeapAlloc(401), nullptr);
+  EXPECT_EQ(dos::MaxAvail(), 400u);
+  void* b = dos::HeapAlloc(400);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(dos::MaxAvail(), 0u);
+  EXPECT_EQ(dos::HeapAlloc(1), nullptr);
+  dos::HeapFree(a, 600);
+  EXPECT_EQ(dos::MaxAvail(), 600u);
+  dos::HeapFree(b, 400);
+  EXPECT_EQ(dos::MaxAvail(), 1000u);
+}
+
+TEST(HeapBudget, CountsBeyondWhatIsInUseAndEndsWithItsScope) {
+  void* held = dos::HeapAlloc(100);
+  ASSERT_NE(held, nullptr);
+  std::size_t used = dos::HeapUsed();
+  {
+    dos::HeapBudget budget(50);
+    EXPECT_EQ(dos::MaxAvail(), 50u);
+    // Freeing what was held before the budget gives room beyond it.
+    dos::HeapFree(held, 100);
+    EXPECT_EQ(dos::MaxAvail(), 150u);
+    EXPECT_EQ(dos::HeapUsed(), used - 100);
+  }
+  void* big = dos::HeapAlloc(1 << 20);
+  EXPECT_NE(big, nullptr);
+  dos::HeapFree(big, 1 << 20);
+}
+
+TEST(HeapBudget, ZeroBytesGiveNull) { EXPECT_EQ(dos::HeapAlloc(0), nullptr); }
+
+TEST(HeapBudget, LowMemoryWhenLessThanTheSafetyPoolIsLeft) {
+  dos::HeapBudget budget(dos::SafetyPoolSize);
+  EXPECT_FALSE(dos::LowMemory());
+  void* a = dos::HeapAlloc(1);
+  EXPECT_TRUE(dos::LowMemory());
+  dos::HeapFree(a, 1);
+  EXPECT_FALSE(dos::LowMemory());
+}
+
+TEST(HeapBudget, NoBudgetLeavesMemoryPlentiful) {
+  EXPECT_FALSE(dos::LowMemory());
+  EXPECT_GT(dos::MaxAvail(), std::size_t{1} << 40);
+}
+
+struct NewStrCase {
+  std::size_t length;
+  std::size_t stored;
+};
+
+class NewStrLength : public testing::TestWithParam<NewStrCase> {};
+
+TEST_P(NewStrLength, CopiesAtMost255CharactersToExactSize) {
+  std::string text(GetParam().length, 'x');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+  std::size_t used = dos::HeapUsed();
+  dos::HeapString s = dos::NewStr(text);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s[0], GetParam().stored);
+  EXPECT_EQ(dos::StrView(s), text.substr(0, GetParam().stored));
+  EXPECT_EQ(dos::HeapUsed(), used + GetParam().stored + 1);
+  dos::DisposeStr(s);
+  EXPECT_EQ(dos::HeapUsed(), used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, NewStrLength,
+                         testing::Values(NewStrCase{1, 1}, NewStrCase{254, 254},
+                                         NewStrCase{255, 255}, NewStrCase{256, 255},
+                                         NewStrCase{1000, 255}));
+
+TEST(NewStr, EmptyTextIsNull) {
+  std::size_t used = dos::HeapUsed();
+  EXPECT_EQ(dos::NewStr(""), nullptr);
+  EXPECT_EQ(dos::HeapUsed(), used);
+  EXPECT_EQ(dos::StrView(nullptr), "");
+  dos::DisposeStr(nullptr);
+}
+
+TEST(NewStr, NullWhenTheBudgetIsExhausted) {
+  dos::HeapBudget budget(3);
+  EXPECT_EQ(dos::NewStr("abcd"), nullptr);
+  dos::HeapString s = dos::NewStr("ab");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(dos::StrView(s), "ab");
+  dos::DisposeStr(s);
+}
+
+// Blocks of every small size and a few large ones, freed and reused in a mixed order, must
+// never overlap: each keeps the pattern written into it.
+TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
+  struct Block {
+    unsigned char* data;
+    std::size_t size;
+    unsigned char mark;
+  };
+  std::size_t used = dos::HeapUsed();
+  std::vector<Block> blocks;
+  unsigned char mark = 0;
+  auto add = [&](std::size_t size) {
+    auto* p = static_cast<unsigned char*>(dos::HeapAlloc(size));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, ++mark, size);
+    blocks.push_back({p, size, mark});
+  };
+  for (int round = 0; round < 40; ++round) {
+    for (std::size_t size = 1; size <= 300; size += 7) add(size);
+  }
+  for (std::size_t i = 0; i < blocks.size(); i += 2) dos::HeapFree(blocks[i].data, blocks[i].size);
+  std::vector<Block> kept;
+  for (std::size_t i = 1; i < blocks.size(); i += 2) kept.push_back(blocks[i]);
+  blocks = kept;
+  for (std::size_t size = 300; size >= 1 && size <= 300; size -= 3) add(size);
+  for (const Block& b : blocks) {
+    for (std::size_t i = 0; i < b.size; ++i) ASSERT_EQ(b.data[i], b.mark) << "size " << b.size;
+  }
+  EXPECT_GE(dos::HeapFootprint(), dos::HeapUsed());
+  for (const Block& b : blocks) dos::HeapFree(b.data, b.size);
+  EXPECT_EQ(dos::HeapUsed(), used);
+}
+
+TEST(HeapPools, BlocksAreAlignedForPointers) {
+  for (std::size_t size = 1; size <= 300; ++size) {
+    void* p = dos::HeapAlloc(size);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(void*), 0u) << size;
+    dos::HeapFree(p, size);
+  }
+}
+
+}  // namespace
