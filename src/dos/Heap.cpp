@@ -21,8 +21,8 @@
 namespace dos {
 namespace {
 
-std::size_t used = 0;       // bytes requested and not freed: what the budget counts
-std::size_t footprint = 0;  // bytes taken from the host allocator
+std::size_t used = 0;              // bytes requested and not freed: what the budget counts
+std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
 
 #ifdef VELOMAR_HEAP_CHECKED
@@ -53,7 +53,9 @@ void RawFree(void* block, std::size_t size) {
 
 // Small blocks are carved from chunks, one pool per multiple of Granule bytes; a freed
 // block goes onto its pool's free list. No block carries a header: the caller gives the size
-// back on free, so a short heap string costs its length rounded up to Granule.
+// back on free, so a short heap string costs its length rounded up to Granule. The chunks
+// stay with the pools while any small block is in use and go back to the host allocator when
+// the last one is freed (a closed book gives its memory back).
 constexpr std::size_t Granule = 8;
 constexpr std::size_t SmallMax = 256;
 constexpr std::size_t PoolCount = SmallMax / Granule;
@@ -77,9 +79,12 @@ constexpr std::size_t ChunkHeader = alignof(std::max_align_t);
 static_assert(sizeof(Chunk) <= ChunkHeader);
 
 Pool pools[PoolCount];
-Chunk* chunks = nullptr;  // every chunk ever taken; they stay with the pools
+Chunk* chunks = nullptr;    // every chunk the pools hold
+std::size_t smallLive = 0;  // small blocks in use
 
-std::size_t PoolIndex(std::size_t size) { return (size - 1) / Granule; }
+std::size_t PoolIndex(std::size_t size) {
+  return (size - 1) / Granule;
+}
 
 bool AddChunk(Pool& pool) {
   auto* raw = static_cast<unsigned char*>(std::malloc(ChunkSize));
@@ -91,6 +96,16 @@ bool AddChunk(Pool& pool) {
   return true;
 }
 
+void ReleaseChunks() {
+  while (chunks) {
+    Chunk* next = chunks->Next;
+    std::free(chunks);
+    footprint -= ChunkSize;
+    chunks = next;
+  }
+  for (Pool& pool : pools) pool = Pool{};
+}
+
 void* RawAlloc(std::size_t size) {
   if (size > SmallMax) {
     void* block = std::malloc(size);
@@ -98,16 +113,19 @@ void* RawAlloc(std::size_t size) {
     return block;
   }
   Pool& pool = pools[PoolIndex(size)];
-  if (FreeBlock* block = pool.Free) {
-    pool.Free = block->Next;
-    return block;
+  void* block;
+  if (FreeBlock* free = pool.Free) {
+    pool.Free = free->Next;
+    block = free;
+  } else {
+    std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
+    if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
+      return nullptr;
+    }
+    block = pool.Cursor;
+    pool.Cursor += blockSize;
   }
-  std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
-  if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
-    return nullptr;
-  }
-  void* block = pool.Cursor;
-  pool.Cursor += blockSize;
+  ++smallLive;
   return block;
 }
 
@@ -115,6 +133,10 @@ void RawFree(void* block, std::size_t size) {
   if (size > SmallMax) {
     footprint -= size;
     std::free(block);
+    return;
+  }
+  if (--smallLive == 0) {
+    ReleaseChunks();
     return;
   }
   Pool& pool = pools[PoolIndex(size)];
@@ -144,7 +166,9 @@ std::size_t MaxAvail() {
   return *limit > used ? *limit - used : 0;
 }
 
-bool LowMemory() { return MaxAvail() < SafetyPoolSize; }
+bool LowMemory() {
+  return MaxAvail() < SafetyPoolSize;
+}
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {
   if (bytes) {
@@ -154,9 +178,13 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
   }
 }
 
-std::size_t HeapUsed() { return used; }
+std::size_t HeapUsed() {
+  return used;
+}
 
-std::size_t HeapFootprint() { return footprint; }
+std::size_t HeapFootprint() {
+  return footprint;
+}
 
 HeapString NewStr(std::string_view text) {
   if (text.empty()) return nullptr;

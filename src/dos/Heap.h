@@ -33,8 +33,9 @@ void SetHeapBudget(std::optional<std::size_t> bytes);
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();
 
-// Bytes the heap holds from the host allocator: the pools' chunks (kept once taken, for reuse)
-// and the large blocks. For measuring memory use; the budget counts HeapUsed.
+// Bytes the heap holds from the host allocator: the pools' chunks (kept for reuse while any
+// small block is in use) and the large blocks. For measuring memory use; the budget counts
+// HeapUsed.
 [[nodiscard]] std::size_t HeapFootprint();
 
 // Sets a budget for the lifetime of the object and restores the unlimited heap afterwards.

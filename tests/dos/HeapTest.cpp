@@ -43,7 +43,9 @@ TEST(HeapBudget, CountsBeyondWhatIsInUseAndEndsWithItsScope) {
   dos::HeapFree(big, 1 << 20);
 }
 
-TEST(HeapBudget, ZeroBytesGiveNull) { EXPECT_EQ(dos::HeapAlloc(0), nullptr); }
+TEST(HeapBudget, ZeroBytesGiveNull) {
+  EXPECT_EQ(dos::HeapAlloc(0), nullptr);
+}
 
 TEST(HeapBudget, LowMemoryWhenLessThanTheSafetyPoolIsLeft) {
   dos::HeapBudget budget(dos::SafetyPoolSize);
@@ -110,6 +112,7 @@ TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
     unsigned char mark;
   };
   std::size_t used = dos::HeapUsed();
+  std::size_t footprint = dos::HeapFootprint();
   std::vector<Block> blocks;
   unsigned char mark = 0;
   auto add = [&](std::size_t size) {
@@ -132,6 +135,8 @@ TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
   EXPECT_GE(dos::HeapFootprint(), dos::HeapUsed());
   for (const Block& b : blocks) dos::HeapFree(b.data, b.size);
   EXPECT_EQ(dos::HeapUsed(), used);
+  // With no block left in use the heap gives its memory back.
+  EXPECT_EQ(dos::HeapFootprint(), footprint);
 }
 
 TEST(HeapPools, BlocksAreAlignedForPointers) {

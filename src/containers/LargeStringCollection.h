@@ -1,0 +1,71 @@
+#pragma once
+// A growable, unsorted collection of heap strings (dos::HeapString; null is the empty string)
+// that is not bounded by one memory block. The item pointers live in slots; SlotsPerBlock
+// slots make a block, and a directory of at most MaxBlocks block pointers addresses them:
+// the item at offset k = Index - Low is in block k / SlotsPerBlock, slot k % SlotsPerBlock.
+// Every block but the last holds SlotsPerBlock slots; the last is allocated to exactly the
+// slots that Limit leaves for it. The collection owns its strings.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "containers/IndexedContainer.h"
+
+class LargeStringCollection : public IndexedContainer {
+ public:
+  static constexpr std::int32_t SlotsPerBlock = 16380;
+  static constexpr std::int32_t MaxBlocks = 16380;
+  static constexpr std::int32_t MaxLimit = SlotsPerBlock * MaxBlocks;  // 268,304,400
+  static constexpr std::size_t SlotSize = sizeof(void*);
+
+  // A collection with room for Limit items that grows by Delta items when full (0: never
+  // grows). Null when the storage cannot be allocated.
+  [[nodiscard]] static std::unique_ptr<LargeStringCollection> Init(std::int32_t limit,
+                                                                   std::uint16_t delta);
+  // Disposes of every string still held, then of the storage.
+  ~LargeStringCollection() override;
+
+  [[nodiscard]] std::int32_t Limit() const { return limit_; }
+  [[nodiscard]] std::uint16_t Delta() const { return delta_; }
+
+  // Sets Count to 0 without freeing a string; the storage stays.
+  bool DeleteAll() override;
+  // Disposes of the string.
+  void FreeItem(void* item) override;
+  // Reads one counted string from S (length 0 gives null).
+  [[nodiscard]] void* GetItem(tv::Stream& s) override;
+  // Removes every null item, keeping the order of the others. Returns Status >= 0.
+  bool Pack() override;
+  // Writes one counted string to S (null as a single zero byte).
+  void PutItem(tv::Stream& s, void* item) override;
+
+  [[nodiscard]] void* At(std::int32_t index) override;
+  bool AtDelete(std::int32_t index) override;
+  [[nodiscard]] bool AtInsert(std::int32_t index, void* item) override;
+  bool AtPut(std::int32_t index, void* item) override;
+  // The index of the same string object (not of an equal text); Low - 1 for null.
+  [[nodiscard]] std::int32_t IndexOf(void* item) override;
+
+  // Changes the capacity to NewLimit, kept between Count and MaxLimit; all or nothing. Records
+  // -5 and changes nothing when memory is short.
+  [[nodiscard]] bool SetLimit(std::int32_t newLimit);
+  // Writes Low (4 bytes), Limit (4 bytes), Delta (2 bytes), little-endian, then every item
+  // through PutItem. The item count is not written.
+  void Store(tv::Stream& s);
+
+ private:
+  using Slot = void*;
+
+  explicit LargeStringCollection(std::uint16_t delta) : delta_(delta) {}
+
+  [[nodiscard]] Slot& SlotAt(std::int32_t offset) const {
+    return blocks_[offset / SlotsPerBlock][offset % SlotsPerBlock];
+  }
+  [[nodiscard]] bool Grow(std::int32_t newLimit);
+  [[nodiscard]] bool Shrink(std::int32_t newLimit);
+  void FreeStorage();
+
+  Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
+  std::int32_t limit_ = 0;
+  std::uint16_t delta_ = 0;
+};
