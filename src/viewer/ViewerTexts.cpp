@@ -37,13 +37,23 @@ const std::string_view GoodbyeText =
 const std::string_view StartupFailureText = "Error initializing critical program data.\r\n"sv;
 
 const std::string_view AboutText =
-    "\x03Velomar Documentation Viewer/Editor\r"
-    "\x03by\r"
-    "\x03Zorvath Software Ltd.\r"
-    "\x03(c) 1996. All rights reserved.\r"
-    "\x03\r"
-    "\x03Visit our web site for updates\r"
-    "\x03and new books for Velomar:\r"
-    "\x03\r"
-    "\x03http://www.zorvath.example/\r"
-    "\x03" "ftp://ftp.zorvath.example/pub/velomar"sv;
+    "\x03"
+    "Velomar Documentation Viewer/Editor\r"
+    "\x03"
+    "by\r"
+    "\x03"
+    "Zorvath Software Ltd.\r"
+    "\x03"
+    "(c) 1996. All rights reserved.\r"
+    "\x03"
+    "\r"
+    "\x03"
+    "Visit our web site for updates\r"
+    "\x03"
+    "and new books for Velomar:\r"
+    "\x03"
+    "\r"
+    "\x03"
+    "http://www.zorvath.example/\r"
+    "\x03"
+    "ftp://ftp.zorvath.example/pub/velomar"sv;

@@ -49,7 +49,7 @@ TEST(CommandLine, BookPath) {
       {{"/b="}, ""},
       {{"/b=A.BK", "/b=B.BK"}, "B.BK"},
       {{"/bGUIDE.BK"}, "/bGUIDE.BK"},  // no "=": the whole argument
-      {{"/b=a=b.BK"}, "a=b.BK"},        // the text after the first "="
+      {{"/b=a=b.BK"}, "a=b.BK"},       // the text after the first "="
       {{"/l=LPT2", "/p=GUIDE.BK"}, ""},
       {{"b=GUIDE.BK"}, ""},
       {{"/b=" + long_path}, std::string(79, 'x')},
