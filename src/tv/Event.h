@@ -117,6 +117,8 @@ enum : std::uint16_t {
   kbCtrlDel = 0x0600,
   kbShiftDel = 0x0700,
   kbShiftIns = 0x0500,
+  kbCtrlIns = 0x0400,
+  kbAltBack = 0x0E00,
   kbHome = 0x4700,
   kbEnd = 0x4F00,
   kbUp = 0x4800,

@@ -1,0 +1,34 @@
+#pragma once
+// Code page 437: the character set of the screen cells. Every byte has a glyph, including the
+// control bytes 0x01-0x1F and 0x7F (the IBM graphic symbols), so that no cell is ever sent to a
+// terminal as a control character.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// The Unicode character shown for a byte. Byte 0 shows as a blank.
+[[nodiscard]] char32_t Cp437ToUnicode(std::uint8_t ch);
+
+// The byte whose glyph is C (the inverse of Cp437ToUnicode; U+0020 gives 0x20), or -1 when
+// code page 437 has no such glyph.
+[[nodiscard]] int Cp437FromUnicode(char32_t c);
+
+// UTF-8 text of CP437 bytes, and back (characters without a glyph become '?').
+[[nodiscard]] std::string Cp437ToUtf8(std::string_view text);
+[[nodiscard]] std::string Utf8ToCp437(std::string_view text);
+
+// Appends C to Out as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
+// How a byte is shown where the terminal cannot show Unicode: Acs is the VT100 line-drawing
+// character (the letter of the terminal's alternate character set, 'q' for a horizontal line)
+// or 0 when there is none; Ascii is the plain character used otherwise.
+struct Cp437Fallback {
+  char ascii;
+  char acs;
+};
+[[nodiscard]] Cp437Fallback Cp437FallbackOf(std::uint8_t ch);
+
+}  // namespace tv

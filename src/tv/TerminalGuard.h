@@ -1,0 +1,35 @@
+#pragma once
+// Puts the terminal back in order when the program dies of a fatal signal (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler writes a prepared reset
+// string (leave the alternate screen, mouse reports off, cursor on), restores the terminal modes
+// saved at installation, and lets the signal end the program as it would have without handler.
+// Everything the handler does is async-signal-safe.
+#include <memory>
+#include <string_view>
+
+namespace tv {
+
+class TerminalGuard {
+ public:
+  // Saves the modes of TtyFd (when it is a terminal) and installs the handlers; the reset
+  // string goes to OutFd. Null while another guard is installed.
+  [[nodiscard]] static std::unique_ptr<TerminalGuard> Install(int ttyFd, int outFd);
+
+  // Restores the handlers that were there before.
+  ~TerminalGuard();
+
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+  // Sets the bytes written on a signal (cut to 511).
+  void SetResetString(std::string_view reset);
+
+  // While inactive (the program has handed the terminal to a child) the handler writes nothing
+  // and only restores the modes.
+  void SetActive(bool active);
+
+ private:
+  TerminalGuard() = default;
+};
+
+}  // namespace tv
