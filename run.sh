@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELOMAR_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target Velomar
+cmake --build build -j"$(nproc)" --target Velomar manual
 book=""
-if [ -f build/examples/MANUAL.BK ]; then
-  book="/b=$(pwd)/build/examples/MANUAL.BK"
+if [ -f build/examples/manual/MANUAL.BK ]; then
+  book="/b=$(pwd)/build/examples/manual/MANUAL.BK"
 fi
 exec build/bin/Velomar ${book:+"$book"} "$@"

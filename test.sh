@@ -20,17 +20,11 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-if command -v clang++ >/dev/null && [ -f tests/fuzz/CMakeLists.txt ]; then
+if command -v clang++ >/dev/null; then
   echo "== Fuzz targets (short bounded runs)"
   CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
     -DVELOMAR_TERMINAL_TESTS=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs" --target fuzz_targets
-  for fuzzer in build-fuzz/bin/fuzz_*; do
-    seeds="tests/fuzz/corpus/$(basename "$fuzzer")"
-    corpus="$(mktemp -d)"
-    [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-    "$fuzzer" -runs=20000 -max_total_time=20 "$corpus"
-    rm -rf "$corpus"
-  done
+  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter
+  ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
 fi
 echo "== All tests passed"

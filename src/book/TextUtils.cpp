@@ -7,7 +7,9 @@ std::string StripTildes(std::string s) {
   return s;
 }
 
-std::string TrimSpaces(std::string s) { return TrimLeftChar(TrimRightChar(std::move(s), ' '), ' '); }
+std::string TrimSpaces(std::string s) {
+  return TrimLeftChar(TrimRightChar(std::move(s), ' '), ' ');
+}
 
 std::string TrimRightChar(std::string s, char ch) {
   while (!s.empty() && s.back() == ch) s.pop_back();

@@ -1,5 +1,6 @@
 #include "viewer/ViewerApp.h"
 
+#include "book/BookReport.h"
 #include "tv/Button.h"
 #include "tv/CommandSet.h"
 #include "tv/Dialog.h"
@@ -36,6 +37,10 @@ bool ViewerApp::Start() {
   IndexMenuItem = nullptr;
   DisableCommands(StartDisabled);
   WindowCount = 0;
+  // The book data reports its errors in message boxes.
+  SetBookReportHook([](ReportKind kind, std::string_view text) {
+    if (kind == ReportKind::ErrorCancel) MessageBox(text, mfError | mfCancelButton);
+  });
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "book/BookReport.h"
 #include "dos/Heap.h"
 #include "tv/HeadlessDriver.h"
 #include "tv/Window.h"
@@ -281,6 +282,24 @@ TEST_F(ViewerAppTest, ResizeRedrawsBarsAtTheNewSize) {
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
   EXPECT_EQ(Trim(Row(42)), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
   EXPECT_EQ(driver->Screen().At(131, 41).ch, 0xB0);  // the desktop's shade reaches the corner
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerAppTest, BookErrorsShowAsErrorBoxes) {
+  bool checked = false;
+  driver->PushCall([&] {
+    EXPECT_TRUE(driver->Find("Error opening chapter file.")) << driver->Dump();
+    EXPECT_TRUE(driver->Find("Error"));
+    EXPECT_TRUE(driver->Find("Cancel"));
+    EXPECT_FALSE(driver->Find("OK"));
+    checked = true;
+  });
+  driver->PushKey(kbEsc);
+  BookReport(ReportKind::ErrorCancel, "Error opening chapter file.");
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Word wrap of chapter text in memory, without the file system: how fast WrapText turns bytes
+// into stored lines at the widths a book uses.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "book/LoadChapter.h"
+#include "containers/LargeStringCollection.h"
+#include "tv/MemoryStream.h"
+
+namespace {
+
+// CR LF lines of 60 to 2000 characters: words of 1 to 12 letters, commas and tabs.
+std::vector<std::uint8_t> MakeText(std::size_t size) {
+  std::vector<std::uint8_t> text;
+  text.reserve(size);
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  while (text.size() < size) {
+    std::size_t end = text.size() + 60 + next(1941);
+    while (text.size() < end) {
+      for (std::uint32_t i = 0, n = 1 + next(12); i < n; ++i) text.push_back('a' + next(26));
+      std::uint32_t mark = next(100);
+      if (mark < 12) text.push_back(',');
+      text.push_back(mark >= 12 && mark < 18 ? '\t' : ' ');
+    }
+    text.push_back('\r');
+    text.push_back('\n');
+  }
+  return text;
+}
+
+void BM_WrapText(benchmark::State& state) {
+  static const std::vector<std::uint8_t> text = MakeText(8 << 20);
+  const auto width = static_cast<std::uint8_t>(state.range(0));
+  for (auto _ : state) {
+    // Only the wrap is timed: not the copy of the text nor freeing the lines afterwards.
+    state.PauseTiming();
+    auto s = std::make_unique<tv::MemoryStream>(text);
+    auto lines = LargeStringCollection::Init(10, 10);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(WrapText(width, *s, *lines));
+    benchmark::DoNotOptimize(lines->Count());
+    state.PauseTiming();
+    lines.reset();
+    s.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WrapText)->Arg(70)->Arg(255)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

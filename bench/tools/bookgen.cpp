@@ -1,0 +1,88 @@
+// Writes a benchmark book: BENCH.BK and its chapter files in a directory.
+//
+//   bookgen DIR [MEGABYTES] [CHAPTERS]
+//
+// The text (100 MB in 20 chapters by default) is made of CR LF lines of 60 to 2000 characters:
+// words of 1 to 12 letters between spaces, some followed by a comma, some separated by a tab.
+// The same arguments always give the same bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small fixed generator, so the book is the same on every machine.
+struct Random {
+  std::uint64_t state;
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::uint32_t>(state >> 16);
+  }
+  int Between(int low, int high) { return low + static_cast<int>(Next() % (high - low + 1)); }
+};
+
+std::string Line(Random& r) {
+  int length = r.Between(60, 2000);
+  std::string line;
+  line.reserve(length + 16);
+  while (static_cast<int>(line.size()) < length) {
+    int word = r.Between(1, 12);
+    for (int i = 0; i < word; ++i) line += static_cast<char>('a' + r.Between(0, 25));
+    int mark = r.Between(0, 99);
+    if (mark < 12) line += ',';
+    line += mark >= 12 && mark < 18 ? '\t' : ' ';
+  }
+  line.resize(length);
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bookgen DIR [MEGABYTES] [CHAPTERS]\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  long long total = (argc > 2 ? std::atoll(argv[2]) : 100) * 1000 * 1000;
+  int chapters = argc > 3 ? std::atoi(argv[3]) : 20;
+  if (total <= 0 || chapters < 1 || chapters > 99) return 2;
+
+  std::string book =
+      "; Benchmark book\r\n[Book]\r\nMargins=TRUE\r\nMarginLeft=5\r\nMarginRight=75\r\n";
+  Random r{0x9E3779B97F4A7C15ull};
+  for (int c = 1; c <= chapters; ++c) {
+    char name[32];
+    std::snprintf(name, sizeof name, "CHAP%02d.TXT", c);
+    book += "[Chapter " + std::to_string(c) + "]\r\nFILE=" + name + "\r\nShow=TRUE\r\n";
+    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+    if (!f) {
+      std::perror(name);
+      return 1;
+    }
+    long long want = total / chapters + (c <= total % chapters ? 1 : 0);
+    long long written = 0;
+    while (written < want) {
+      std::string line = Line(r);
+      if (written + static_cast<long long>(line.size()) + 2 > want) {
+        line.resize(static_cast<std::size_t>(std::max(0LL, want - written - 2)));
+      }
+      line += "\r\n";
+      std::fwrite(line.data(), 1, line.size(), f);
+      written += static_cast<long long>(line.size());
+    }
+    std::fclose(f);
+  }
+  std::FILE* f = std::fopen((dir + "/BENCH.BK").c_str(), "wb");
+  if (!f) {
+    std::perror("BENCH.BK");
+    return 1;
+  }
+  std::fwrite(book.data(), 1, book.size(), f);
+  std::fclose(f);
+  return 0;
+}

@@ -1,0 +1,56 @@
+// Starts a program on a pseudo-terminal, waits until its screen output contains a marker text
+// (the last thing its first full frame draws), then types Alt+X and waits for the end.
+// Used by bench/startup.sh so that hyperfine times start-up to the first full frame.
+//
+//   first_frame MARKER PROGRAM [ARGS...]
+#include <pty.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: first_frame MARKER PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  const std::string marker = argv[1];
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child < 0) return 2;
+  if (child == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    execv(argv[2], argv + 2);
+    _exit(127);
+  }
+  std::string seen;
+  bool sentQuit = false;
+  char buf[65536];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    if (sentQuit) continue;
+    seen.append(buf, static_cast<std::size_t>(n));
+    if (seen.find(marker) != std::string::npos) {
+      const char altX[] = "\x1bx";
+      if (write(master, altX, 2) != 2) break;
+      sentQuit = true;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!sentQuit) {
+    std::fprintf(stderr, "first_frame: marker never appeared\n");
+    return 1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}

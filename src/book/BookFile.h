@@ -1,0 +1,41 @@
+#pragma once
+// The open book: a settings file whose every section is a ChapterSection. Section 0 is taken to
+// be the book section; sections 1 and up are the chapters, whose text is read and wrapped when
+// the book is made. The book's own keys are read from the section named "Book" wherever it is.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "book/ChapterSection.h"
+#include "book/SettingsFile.h"
+
+// Index-menu entries send this plus the chapter's section index.
+inline constexpr int ChapterCommandBase = 1100;
+
+class BookFile : public SettingsFile {
+ public:
+  // The book in FileName (at most 79 characters are used) with every chapter's text loaded.
+  // None when the file cannot be read as a settings file or has no "Book" section. A chapter
+  // whose text cannot be read stays empty; the book is made all the same.
+  [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName);
+  ~BookFile() override = default;
+
+  // The section at Index as a chapter section, or null.
+  [[nodiscard]] ChapterSection* Chapter(int index) const {
+    return static_cast<ChapterSection*>(Section(index));
+  }
+
+  // Every header of the book makes a chapter section.
+  [[nodiscard]] std::unique_ptr<SettingsSection> NewSection(std::string_view name) override;
+
+  // The width chapter text is wrapped to: MarginRight - MarginLeft of the "Book" section when
+  // its Margins is true, otherwise 255. MarginLeft above MarginRight is no width at all; the
+  // text is then kept unwrapped at 255, so nothing is lost.
+  [[nodiscard]] std::uint8_t WrapWidth() const;
+
+  // Loads every chapter section, from index 1 to the last, at WrapWidth.
+  void LoadChapters();
+
+ private:
+  BookFile() = default;
+};

@@ -1,0 +1,9 @@
+#include "book/ChapterSection.h"
+
+std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
+  std::unique_ptr<ChapterSection> section(new ChapterSection());
+  if (!section->SetName(name)) return nullptr;
+  section->lines_ = LargeStringCollection::Init(10, 10);
+  if (!section->lines_) return nullptr;
+  return section;
+}

@@ -1,0 +1,249 @@
+#include "book/LoadChapter.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "book/BookReport.h"
+#include "dos/Heap.h"
+#include "dos/Path.h"
+#include "tv/BufStream.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kBufferSize = 32768;
+
+// What a byte does to the line being built.
+enum ByteKind : unsigned char { kText, kBreak, kCr, kLf };
+
+constexpr std::array<unsigned char, 256> MakeKinds() {
+  std::array<unsigned char, 256> kinds{};
+  kinds[' '] = kBreak;
+  kinds[','] = kBreak;
+  kinds['\t'] = kBreak;  // becomes a space
+  kinds['\r'] = kCr;
+  kinds['\n'] = kLf;
+  return kinds;
+}
+constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
+
+// Builds wrapped lines from the bytes of a text and appends them to a line collection.
+class LineBuilder {
+ public:
+  LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), lines_(lines) {}
+
+  // Takes the bytes from P to End, in order, exactly as if they came one at a time.
+  void Scan(const unsigned char* p, const unsigned char* end);
+
+  // Appends what is left of the last line.
+  void Finish() {
+    if (length_ > 0) AddLine(line_, length_);
+    length_ = 0;
+  }
+
+  // Ends the load: gives back the room reserved ahead of the lines, and clears the error of a
+  // refused line, which would otherwise hide every stored line from At.
+  void Done() {
+    if (refused_) lines_.ClearError();
+    if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
+  }
+
+ private:
+  void AddLine(const unsigned char* text, unsigned length);
+  void Reserve();
+
+  const unsigned width_;
+  LargeStringCollection& lines_;
+  // The line being built, with room for a 16-byte store at any length below the width.
+  unsigned char line_[256 + 16];
+  unsigned length_ = 0;
+  unsigned breakEnd_ = 0;  // length of the line up to and including its last break; 0: none
+  bool refused_ = false;   // a line could not be stored; later lines are dropped as well
+};
+
+void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
+  // The state lives in locals so that the loop keeps it in registers.
+  unsigned char* line = line_;
+  unsigned length = length_;
+  unsigned breakEnd = breakEnd_;
+  const unsigned width = width_;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i tabToSpace = _mm_set1_epi8('\t' ^ ' ');
+#endif
+  while (p != end) {
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+      // Sixteen bytes at a time. First whole groups of text, while they fit below the width.
+      while (width - length >= 16 && end - p >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))) break;
+        v = _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, tab), tabToSpace));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
+        unsigned breaks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
+        if (breaks) breakEnd = length + 32 - static_cast<unsigned>(std::countl_zero(breaks));
+        length += 16;
+        p += 16;
+      }
+      if (length < width && end - p >= 16) {
+        // Then one group up to the first CR or LF, and no further than the width. The bytes
+        // are stored whole; those beyond what is taken lie past the line's end.
+        const unsigned room = std::min(16u, width - length);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(
+                            _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))) &
+                        ((1u << room) - 1);
+        const unsigned take = ends ? static_cast<unsigned>(std::countr_zero(ends)) : room;
+        v = _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, tab), tabToSpace));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
+        unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
+                              _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma)))) &
+                          ((1u << take) - 1);
+        if (breaks) breakEnd = length + 32 - static_cast<unsigned>(std::countl_zero(breaks));
+        length += take;
+        p += take;
+        if (ends) {
+          // The taken bytes stopped short of the width, so no wrap is due.
+          if (*p++ == '\r') {
+            AddLine(line, length);
+            length = 0;
+            breakEnd = 0;
+          }
+          continue;
+        }
+      }
+    } else
+#endif
+    {
+      unsigned char c = *p++;
+      unsigned char kind = kKinds[c];
+      if (kind == kCr) {
+        AddLine(line, length);
+        length = 0;
+        breakEnd = 0;
+        continue;
+      }
+      if (kind == kLf) continue;
+      line[length++] = c == '\t' ? ' ' : c;
+      if (kind == kBreak) breakEnd = length;
+    }
+    if (length != width) continue;
+    // The line is full before the next byte is known.
+    if (breakEnd == 0) {
+      AddLine(line, width);
+      length = 0;
+      continue;
+    }
+    unsigned start = 0;
+    while (start < breakEnd && line[start] == ' ') ++start;
+    AddLine(line + start, breakEnd - start);
+    // The rest holds no break, since breakEnd marked the last one.
+    length = width - breakEnd;
+#if defined(__SSE2__)
+    // Moved down in groups, lowest first: each group is loaded before a store can reach it.
+    for (unsigned i = 0; i < length; i += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + breakEnd + i)));
+    }
+#else
+    std::memmove(line, line + breakEnd, length);
+#endif
+    breakEnd = 0;
+  }
+  length_ = length;
+  breakEnd_ = breakEnd;
+}
+
+void LineBuilder::AddLine(const unsigned char* text, unsigned length) {
+  if (refused_) return;
+  dos::HeapString s = nullptr;
+  if (length > 0) {
+    // The heap copy NewStr would make (a length byte, then the characters, allocated to exactly
+    // that size), made here so that the copy of every line is one plain memcpy.
+    s = static_cast<dos::HeapString>(dos::HeapAlloc(length + 1));
+    // A line whose copy cannot be made is dropped rather than stored as an empty line.
+    if (!s) {
+      refused_ = true;
+      return;
+    }
+    s[0] = static_cast<unsigned char>(length);
+    std::memcpy(s + 1, text, length);
+  }
+  if (lines_.Count() == lines_.Limit()) Reserve();
+  if (!lines_.Insert(s)) {
+    dos::DisposeStr(s);
+    refused_ = true;
+  }
+}
+
+// Growing by the collection's own step of 10 would copy the last block of pointers every ten
+// lines. Room is taken ahead instead, doubling up to the end of the current block, so a long
+// chapter copies each pointer about twice. When that room cannot be had the collection's own
+// growth takes over, with its own outcome.
+void LineBuilder::Reserve() {
+  if (lines_.Status() != coOk) return;
+  const std::int32_t count = lines_.Count();
+  const std::int32_t block = LargeStringCollection::SlotsPerBlock;
+  std::int32_t blockEnd = (count / block + 1) * block;
+  std::int32_t want = std::min(blockEnd, count + std::max<std::int32_t>(count, lines_.Delta()));
+  if (want > count && !lines_.SetLimit(want)) lines_.ClearError();
+}
+
+}  // namespace
+
+bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines) {
+  if (width == 0) return s.Status == tv::stOk;
+  LineBuilder builder(width, lines);
+  const std::int64_t size = s.GetSize();
+  std::int64_t read = s.GetPos();
+  static_assert(kBufferSize <= 65536);
+  unsigned char buffer[kBufferSize];
+  while (s.Status == tv::stOk && read < size) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
+    s.Read(buffer, n);
+    if (s.Status == tv::stOk) {
+      builder.Scan(buffer, buffer + n);
+    } else {
+      // The block failed somewhere inside; take it again byte by byte, so that every byte
+      // before the failing one still counts, as it would when read one at a time.
+      s.Reset();
+      s.Seek(read);
+      for (std::size_t i = 0; i < n && s.Status == tv::stOk; ++i) {
+        unsigned char c;
+        s.Read(&c, 1);
+        if (s.Status == tv::stOk) builder.Scan(&c, &c + 1);
+      }
+    }
+    read += static_cast<std::int64_t>(n);
+  }
+  builder.Finish();
+  builder.Done();
+  return s.Status == tv::stOk;
+}
+
+bool LoadChapter(std::uint8_t width, ChapterSection& section) {
+  LargeStringCollection& lines = section.Lines();
+  // A refused line of an earlier load must not keep this one from starting afresh.
+  lines.ClearError();
+  (void)lines.FreeAll();
+  if (width == 0) return false;
+  std::string name = dos::CutName(section.ReadString("FILE"));
+  std::unique_ptr<tv::BufStream> stream = tv::BufStream::Open(name, tv::stOpenRead, kBufferSize);
+  if (!stream) {
+    BookReport(ReportKind::ErrorCancel, ChapterOpenError);
+    return false;
+  }
+  return WrapText(width, *stream, lines);
+}

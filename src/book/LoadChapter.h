@@ -1,0 +1,29 @@
+#pragma once
+// Loading a chapter's text file into its wrapped lines.
+//
+// The text is a stream of single bytes. A CR ends a line, an LF is dropped wherever it stands,
+// a tab is one space, and every other byte (Ctrl+Z and other control bytes, bytes above 127)
+// is text. When the line being built reaches Width characters it is broken after its last
+// space or comma, which stays at the end of the first part; the first part loses its leading
+// spaces and the rest begins the next line. A line with neither is cut hard at Width.
+#include <cstdint>
+
+#include "book/ChapterSection.h"
+#include "containers/LargeStringCollection.h"
+#include "tv/Stream.h"
+
+// The report text when a chapter's file cannot be opened.
+inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
+
+// Frees the lines Section holds, then reads the file its FILE key names (a DOS or host path,
+// letter case of existing names ignored, at most 79 characters used) and stores its text
+// wrapped at Width. Width 0 loads nothing. A file that cannot be opened, a missing FILE key
+// among them, is reported as "Error opening chapter file." (an error box with a Cancel button)
+// and leaves no lines. True when the whole file was read without a stream error; the lines read
+// before an error stay.
+[[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section);
+
+// Reads S from its current position to its end and appends its text wrapped at Width (1..255)
+// to Lines. Lines that cannot be stored for lack of memory are dropped, and so is every later
+// line, while the stream is still read to its end. True when the stream reports no error.
+[[nodiscard]] bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines);

@@ -1,0 +1,180 @@
+#include "book/BookFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFiles.h"
+#include "dos/Heap.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kGuide = std::string(VELOMAR_FIXTURES) + "/book/guide";
+
+Lines Texts(const ChapterSection& chapter) {
+  Lines out;
+  LargeStringCollection& lines = chapter.Lines();
+  for (std::int32_t i = 0; i < lines.Count(); ++i) {
+    out.emplace_back(dos::StrView(static_cast<const unsigned char*>(lines.At(i))));
+  }
+  return out;
+}
+
+class BookFileTest : public ::testing::Test {
+ protected:
+  RecordReports recorder;
+};
+
+TEST_F(BookFileTest, LoadsEveryChapterAtTheMarginWidth) {
+  CurrentDir cd(kGuide);
+  auto book = BookFile::Init("GUIDE.BK");
+  ASSERT_TRUE(book);
+  ASSERT_EQ(book->Count(), 3);
+  EXPECT_EQ(book->WrapWidth(), 10);
+  EXPECT_EQ(book->Chapter(0)->Lines().Count(), 0);
+  EXPECT_EQ(book->Chapter(1)->Name(), "~I~ntro");
+  EXPECT_TRUE(book->Chapter(1)->ReadBool("Show"));
+  EXPECT_EQ(Texts(*book->Chapter(1)),
+            (Lines{"The quick ", "brown fox", "", "", "indented ", "text here"}));
+  EXPECT_EQ(book->Chapter(2)->Name(), "Terms");
+  EXPECT_FALSE(book->Chapter(2)->ReadBool("Show"));
+  EXPECT_EQ(Texts(*book->Chapter(2)), (Lines{"alpha,", "beta ", "gamma"}));
+  // Keys the viewer does not use are kept with their section.
+  EXPECT_EQ(book->ReadString("Book", "PageLength"), "66");
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(BookFileTest, OpensABookGivenAsADosPath) {
+  CurrentDir cd(std::string(VELOMAR_FIXTURES) + "/book");
+  auto book = BookFile::Init("GUIDE\\guide.bk");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->Count(), 3);
+}
+
+TEST_F(BookFileTest, TheBookSectionMayComeLast) {
+  CurrentDir cd(kGuide);
+  auto book = BookFile::Init(kGuide + "/BOOKLAST.BK");
+  ASSERT_TRUE(book);
+  // The first section is taken for the book section and is not loaded; the real one is loaded
+  // as a chapter, has no FILE and is reported; its margins still count.
+  EXPECT_EQ(book->WrapWidth(), 10);
+  EXPECT_EQ(book->Chapter(0)->Lines().Count(), 0);
+  EXPECT_EQ(book->Chapter(1)->Lines().Count(), 0);
+  ASSERT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.reports[0].text, "Error opening chapter file.");
+}
+
+TEST_F(BookFileTest, CrossedMarginsKeepTheTextUnwrapped) {
+  CurrentDir cd(kGuide);
+  auto book = BookFile::Init("crossed.bk");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->WrapWidth(), 255);
+  EXPECT_EQ(Texts(*book->Chapter(1)), (Lines{"The quick brown fox", "", "   indented text here"}));
+}
+
+TEST_F(BookFileTest, WrapWidth) {
+  struct Case {
+    const char* book;
+    int width;
+  } cases[] = {
+      {"[Book]\r", 255},
+      {"[Book]\rMargins=FALSE\rMarginLeft=5\rMarginRight=15\r", 255},
+      {"[BOOK]\rMargins=on\rMarginRight=70\r", 70},
+      {"[book]\rMargins=T\rMarginLeft=$A\rMarginRight=$50\r", 70},
+      {"[Book]\rMargins=TRUE\r", 0},
+      {"[Book]\rMargins=TRUE\rMarginLeft=9\rMarginRight=9\r", 0},
+      {"[Book]\rMargins=TRUE\rMarginLeft=10\rMarginRight=9\r", 255},
+      {"[Book]\rMargins=TRUE\rMarginLeft=0\rMarginRight=255\r", 255},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    auto book = BookFile::Init(dir.Write("b.bk", c.book));
+    ASSERT_TRUE(book) << c.book;
+    EXPECT_EQ(book->WrapWidth(), c.width) << c.book;
+  }
+}
+
+TEST_F(BookFileTest, WidthZeroLeavesEveryChapterEmptyWithoutReport) {
+  TempDir dir;
+  dir.Write("a.txt", "text\r");
+  auto book = BookFile::Init(
+      dir.Write("b.bk", "[Book]\rMargins=TRUE\r[A]\rFILE=" + dir.Path() + "/a.txt\r[B]\r"));
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->Chapter(1)->Lines().Count(), 0);
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(BookFileTest, MalformedBooksGiveNoBook) {
+  const char* cases[] = {
+      "",
+      "; nothing\r\n",
+      "[Intro]\rFILE=x.txt\r",        // no book section
+      "Margins=TRUE\r[Book]\r",       // item before the first header
+      "[Book]\r[ ]\r",                // empty section name
+      "[Book]\rMargins\r",            // no "="
+      "[Book]\r=TRUE\r",              // empty key
+      "\xff\xfe\x00\x01[\r\x80\x81",  // garbage
+  };
+  for (const char* text : cases) {
+    TempDir dir;
+    std::size_t before = dos::HeapUsed();
+    EXPECT_FALSE(BookFile::Init(dir.Write("bad.bk", text))) << text;
+    EXPECT_EQ(dos::HeapUsed(), before);
+  }
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(BookFileTest, BinaryGarbageGivesNoBook) {
+  TempDir dir;
+  std::string bytes;
+  unsigned seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes += static_cast<char>(seed >> 24);
+  }
+  EXPECT_FALSE(BookFile::Init(dir.Write("noise.bk", bytes)));
+}
+
+TEST_F(BookFileTest, FilesThatAreNoBook) {
+  TempDir dir;
+  EXPECT_FALSE(BookFile::Init(dir.Path() + "/missing.bk"));
+  EXPECT_FALSE(BookFile::Init(dir.Path()));
+  EXPECT_FALSE(BookFile::Init(""));
+}
+
+TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
+  std::size_t before = dos::HeapUsed();
+  CurrentDir cd(kGuide);
+  for (std::size_t budget : {0u, 64u, 4096u, 4400u}) {
+    dos::HeapBudget b(budget);
+    EXPECT_FALSE(BookFile::Init("GUIDE.BK")) << budget;
+  }
+  EXPECT_EQ(dos::HeapUsed(), before);
+  // Whatever the budget, a book is made whole or not at all, and nothing is left behind.
+  for (std::size_t budget = 0; budget < 80000; budget += 97) {
+    {
+      dos::HeapBudget b(budget);
+      auto book = BookFile::Init("GUIDE.BK");
+      if (book) {
+        EXPECT_EQ(book->Count(), 3);
+      }
+    }
+    ASSERT_EQ(dos::HeapUsed(), before) << budget;
+  }
+}
+
+TEST_F(BookFileTest, FreesEverythingWhenDestroyed) {
+  std::size_t before = dos::HeapUsed();
+  {
+    CurrentDir cd(kGuide);
+    auto book = BookFile::Init("GUIDE.BK");
+    ASSERT_TRUE(book);
+    EXPECT_GT(dos::HeapUsed(), before);
+  }
+  EXPECT_EQ(dos::HeapUsed(), before);
+}
+
+}  // namespace
