@@ -3,8 +3,8 @@
 // Used by bench/startup.sh so that hyperfine times start-up to the first full frame.
 //
 //   first_frame MARKER PROGRAM [ARGS...]
-#include <pty.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,0 +1,190 @@
+#include "tv/Button.h"
+
+#include "tv/Group.h"
+#include "tv/Menu.h"
+
+namespace tv {
+
+namespace {
+
+// Button palette: entries of the dialog palette.
+constexpr char kButtonPalette[] = "\x0A\x0B\x0C\x0D\x0E\x0F";
+enum : std::uint8_t {
+  cNormal = 1,
+  cDefault = 2,
+  cSelected = 3,
+  cDisabled = 4,
+  cShortcut = 5,
+  cShadow = 6,
+};
+
+// Half and full blocks of code page 437 that draw the shadow.
+constexpr std::uint8_t kLowerHalf = 0xDC, kFull = 0xDB, kUpperHalf = 0xDF;
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+Button::Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aCommand,
+               std::uint8_t aFlags)
+    : View(bounds),
+      title(aTitle),
+      command(aCommand),
+      flags(aFlags),
+      amDefault((aFlags & bfDefault) != 0) {
+  options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
+  eventMask |= evBroadcast;
+  if (!CommandEnabled(aCommand)) state |= sfDisabled;
+}
+
+Palette Button::GetPalette() const {
+  return {kButtonPalette, sizeof(kButtonPalette) - 1};
+}
+
+void Button::Draw() {
+  DrawState(down_);
+}
+
+// The face covers all but the last column and the last row; the shadow fills those. A button
+// held down shows its face one cell to the right, without the shadow.
+void Button::DrawState(bool down) {
+  std::uint8_t faceColor = cNormal;
+  if (state & sfDisabled)
+    faceColor = cDisabled;
+  else if (state & sfFocused)
+    faceColor = cSelected;
+  else if (amDefault)
+    faceColor = cDefault;
+  std::uint16_t face = GetColor(static_cast<std::uint16_t>((cShortcut << 8) | faceColor));
+  if (state & sfDisabled) face = static_cast<std::uint16_t>((face & 0xFF) | ((face & 0xFF) << 8));
+  auto faceAttr = static_cast<std::uint8_t>(face);
+  auto shadow = static_cast<std::uint8_t>(GetColor(cShadow));
+
+  int w = size.x, h = size.y;
+  // A button of one row has no room for a shadow: its face is all of it.
+  bool shadowed = h > 1 && w > 1;
+  int faceWidth = shadowed ? w - 1 : w;
+  int faceRows = shadowed ? h - 1 : h;
+  int titleRow = (faceRows - 1) / 2;
+  int shift = down && shadowed ? 1 : 0;
+  DrawBuffer b;
+  for (int y = 0; y < faceRows; ++y) {
+    b.MoveChar(0, ' ', shadow, w);
+    b.MoveChar(shift, ' ', faceAttr, faceWidth);
+    if (y == titleRow) {
+      int l = CStrLen(title);
+      int x = (flags & bfLeftJust) ? 1 : (faceWidth - l) / 2;
+      if (x < 0) x = 0;
+      b.MoveCStr(shift + x, title, face);
+    }
+    if (shadowed && !down) b.MoveChar(w - 1, y == 0 ? kLowerHalf : kFull, shadow, 1);
+    WriteLine(0, y, w, 1, b);
+  }
+  if (shadowed) {
+    b.MoveChar(0, down ? ' ' : kUpperHalf, shadow, w);
+    b.PutChar(0, ' ');
+    WriteLine(0, h - 1, w, 1, b);
+  }
+}
+
+bool Button::InFace(Point where) const {
+  if (!MouseInView(where)) return false;
+  if (size.x <= 1 || size.y <= 1) return true;  // no shadow
+  Point p = MakeLocal(where);
+  return p.x < size.x - 1 && p.y < size.y - 1;
+}
+
+void Button::HandleEvent(Event& event) {
+  if (event.what == evMouseDown && !InFace(event.mouse.where)) return;
+  View::HandleEvent(event);
+  switch (event.what) {
+    case evMouseDown: {
+      if (state & sfDisabled) break;
+      // The button shows pressed while the pointer stays on it; releasing it there presses.
+      do {
+        bool inside = InFace(event.mouse.where);
+        if (inside != down_) {
+          down_ = inside;
+          DrawView();
+        }
+      } while (MouseEvent(event, evMouseMove));
+      if (down_) {
+        down_ = false;
+        DrawView();
+        Press();
+      }
+      ClearEvent(event);
+      break;
+    }
+    case evKeyDown: {
+      char hot = HotKey(title);
+      std::uint16_t key = event.keyDown.keyCode;
+      bool altHot = hot && key == AltKeyOf(hot);
+      bool plainHot = hot && owner && owner->phase == Group::Phase::PostProcess &&
+                      Upper(static_cast<char>(event.keyDown.charCode())) == hot;
+      bool space = (state & sfFocused) && event.keyDown.charCode() == ' ';
+      if (altHot || plainHot || space) {
+        Press();
+        ClearEvent(event);
+      }
+      break;
+    }
+    case evBroadcast:
+      switch (event.message.command) {
+        case cmDefault:
+          if (amDefault && !(state & sfDisabled)) {
+            Press();
+            ClearEvent(event);
+          }
+          break;
+        case cmGrabDefault:
+        case cmReleaseDefault:
+          if (flags & bfDefault) {
+            amDefault = event.message.command == cmReleaseDefault;
+            DrawView();
+          }
+          break;
+        case cmCommandSetChanged:
+          if (CommandEnabled(command) == ((state & sfDisabled) != 0)) {
+            SetState(sfDisabled, !CommandEnabled(command));
+            DrawView();
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Button::SetState(std::uint16_t flag, bool enable) {
+  View::SetState(flag, enable);
+  if (flag & (sfSelected | sfActive)) DrawView();
+  if (flag & sfFocused) MakeDefault(enable);
+}
+
+void Button::MakeDefault(bool enable) {
+  if (flags & bfDefault) return;
+  if (owner) Message(owner, evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
+  amDefault = enable;
+  DrawView();
+}
+
+void Button::Press() {
+  Message(owner, evBroadcast, cmRecordHistory);
+  if (flags & bfBroadcast) {
+    Message(owner, evBroadcast, command, this);
+  } else {
+    Event ev;
+    ev.what = evCommand;
+    ev.message.command = command;
+    ev.message.infoPtr = this;
+    PutEvent(ev);
+  }
+}
+
+}  // namespace tv

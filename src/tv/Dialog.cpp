@@ -1,0 +1,68 @@
+#include "tv/Dialog.h"
+
+namespace tv {
+
+Dialog::Dialog(const Rect& bounds, std::string_view aTitle) : Window(bounds, aTitle, wnNoNumber) {
+  flags = wfMove | wfClose;
+  palette = dpGrayDialog;
+  growMode = 0;
+  eventMask |= evBroadcast;
+}
+
+Palette Dialog::GetPalette() const {
+  return DialogPalette(palette);
+}
+
+void Dialog::HandleEvent(Event& event) {
+  Window::HandleEvent(event);
+  switch (event.what) {
+    case evKeyDown:
+      if (event.keyDown.keyCode == kbEsc) {
+        Event cancel;
+        cancel.what = evCommand;
+        cancel.message.command = cmCancel;
+        PutEvent(cancel);
+        ClearEvent(event);
+      } else if (event.keyDown.keyCode == kbEnter) {
+        Event press;
+        press.what = evBroadcast;
+        press.message.command = cmDefault;
+        PutEvent(press);
+        ClearEvent(event);
+      }
+      break;
+    case evCommand:
+      switch (event.message.command) {
+        case cmOK:
+        case cmCancel:
+        case cmYes:
+        case cmNo:
+          if (state & sfModal) {
+            EndModal(event.message.command);
+            ClearEvent(event);
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool Dialog::Valid(std::uint16_t command) {
+  if (command == cmCancel) return true;
+  return Window::Valid(command);
+}
+
+void Dialog::CalcBounds(Rect& bounds, Point delta) {
+  bounds = GetBounds();
+  if (!owner) return;
+  int w = bounds.Width(), h = bounds.Height();
+  if (options & ofCenterX) bounds.a.x = (owner->size.x - w) / 2;
+  if (options & ofCenterY) bounds.a.y = (owner->size.y - h) / 2;
+  bounds.b = {bounds.a.x + w, bounds.a.y + h};
+}
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+#pragma once
+// A static text: text laid out in the view's rectangle. A carriage return (13) breaks the line
+// (a line feed right after it, or on its own, counts as part of the same break); a line that
+// starts with the character 3 is centred, and so are the lines it wraps into. Lines longer
+// than the width wrap at the last blank that fits, or are cut where a word is wider than the
+// view. Rows beyond the text stay blank.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/View.h"
+
+namespace tv {
+
+class StaticText : public View {
+ public:
+  StaticText(const Rect& bounds, std::string_view aText);
+
+  void Draw() override;
+  [[nodiscard]] Palette GetPalette() const override;
+
+  // The text to show; descendants may compute it.
+  [[nodiscard]] virtual std::string GetText() const;
+  // Replaces the text and redraws.
+  void SetText(std::string_view aText);
+
+  // The rows Text takes in a view Width cells wide: each row's column and characters.
+  struct Row {
+    int x = 0;
+    std::string text;
+    friend bool operator==(const Row&, const Row&) = default;
+  };
+  [[nodiscard]] static std::vector<Row> Layout(std::string_view text, int width);
+
+  std::string text;
+};
+
+}  // namespace tv

@@ -1,0 +1,212 @@
+#include "tv/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ControlsFixture.h"
+#include "tv/Button.h"
+#include "tv/Desktop.h"
+#include "tv/StaticText.h"
+
+namespace tv {
+namespace {
+
+using testing::AppTest;
+
+// A selectable control with a 16-bit value in the data record.
+class ValueControl : public View {
+ public:
+  explicit ValueControl(const Rect& r) : View(r) { options |= ofSelectable; }
+  std::size_t DataSize() override { return sizeof value; }
+  void GetData(void* rec) override { std::memcpy(rec, &value, sizeof value); }
+  void SetData(const void* rec) override { std::memcpy(&value, rec, sizeof value); }
+  std::uint16_t value = 0;
+};
+
+class DialogTest : public AppTest {
+ protected:
+  void SetUp() override { Start(); }
+
+  // A dialog 40 x 10 at 10, 5 of the desktop: a control, then the buttons OK (the default),
+  // No and Cancel; OK has the focus.
+  std::unique_ptr<Dialog> MakeDialog() {
+    auto d = std::make_unique<Dialog>(Rect(10, 5, 50, 15), "Test");
+    control = d->Insert(std::make_unique<ValueControl>(Rect(2, 2, 10, 3)));
+    ok = d->Insert(std::make_unique<Button>(Rect(3, 6, 13, 8), "O~K~", cmOK, bfDefault));
+    no = d->Insert(std::make_unique<Button>(Rect(15, 6, 25, 8), "~N~o", cmNo, bfNormal));
+    cancel = d->Insert(std::make_unique<Button>(Rect(27, 6, 37, 8), "Cancel", cmCancel, bfNormal));
+    ok->Select();
+    return d;
+  }
+
+  std::uint16_t Exec(Dialog* d) { return app->GetDesktop()->ExecView(d); }
+
+  ValueControl* control = nullptr;
+  Button* ok = nullptr;
+  Button* no = nullptr;
+  Button* cancel = nullptr;
+};
+
+struct KeysCase {
+  const char* name;
+  std::vector<std::uint16_t> keys;
+  std::uint16_t result;
+};
+
+class DialogKeysTest : public DialogTest, public ::testing::WithParamInterface<KeysCase> {};
+
+TEST_P(DialogKeysTest, EndsWithTheCommandOfTheKeys) {
+  auto d = MakeDialog();
+  for (std::uint16_t key : GetParam().keys) driver->PushKey(key);
+  PushCommand(cmYes);  // ends the dialog should the keys not
+  EXPECT_EQ(Exec(d.get()), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeysTest,
+    ::testing::Values(KeysCase{"EscCancels", {kbEsc}, cmCancel},
+                      KeysCase{"EnterPressesTheDefault", {kbEnter}, cmOK},
+                      KeysCase{"TheDefaultFollowsTheFocus", {kbTab, kbEnter}, cmNo},
+                      KeysCase{
+                          "TabWrapsAround", {kbTab, kbTab, kbTab, kbTab, kbTab, kbEnter}, cmNo},
+                      KeysCase{"ShiftTabGoesBack", {kbShiftTab, kbShiftTab, kbEnter}, cmCancel},
+                      KeysCase{"FocusOnAControlGivesTheDefaultBack", {kbShiftTab, kbEnter}, cmOK},
+                      KeysCase{"SpacePressesTheFocusedButton", {kbTab, kbSpace}, cmNo},
+                      KeysCase{"AltHotKeyPresses", {kbAltN}, cmNo},
+                      KeysCase{"PlainHotKeyPressesWhenAButtonHasTheFocus", {KeyCodeOf('n')}, cmNo},
+                      KeysCase{"OtherKeysDoNothing", {kbAltX, KeyCodeOf('x'), kbF10}, cmYes}),
+    [](const ::testing::TestParamInfo<KeysCase>& c) { return std::string(c.param.name); });
+
+TEST_F(DialogTest, TheDefaultButtonIsDrawnAsSuch) {
+  auto d = MakeDialog();
+  // Screen positions of the buttons' faces: the dialog is at 10, 6 of the screen.
+  const Point okAt{10 + 3 + 1, 6 + 6}, noAt{10 + 15 + 1, 6 + 6};
+  std::uint8_t okFocused = 0, okAfterTab = 0, noFocused = 0, okDefault = 0, noPlain = 0;
+  driver->PushCall([&] { okFocused = driver->Attr(okAt.x, okAt.y); });
+  driver->PushKey(kbTab);
+  driver->PushCall([&] {
+    okAfterTab = driver->Attr(okAt.x, okAt.y);
+    noFocused = driver->Attr(noAt.x, noAt.y);
+  });
+  driver->PushKey(kbTab);
+  driver->PushKey(kbTab);  // the control: OK is the default again, not focused
+  driver->PushCall([&] {
+    okDefault = driver->Attr(okAt.x, okAt.y);
+    noPlain = driver->Attr(noAt.x, noAt.y);
+  });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(Exec(d.get()), cmCancel);
+  EXPECT_EQ(okFocused, noFocused);
+  EXPECT_EQ(okAfterTab, noPlain);
+  EXPECT_NE(okDefault, okFocused);
+  EXPECT_NE(okDefault, noPlain);
+}
+
+TEST_F(DialogTest, TheCloseIconCancels) {
+  auto d = MakeDialog();
+  driver->PushClick({10 + 3, 6});  // "[■]" at columns 2 to 4 of the top row
+  driver->PushKey(kbEnter);        // would be OK, had the click not ended the dialog
+  EXPECT_EQ(Exec(d.get()), cmCancel);
+}
+
+TEST_F(DialogTest, TheCloseCommandCancels) {
+  auto d = MakeDialog();
+  PushCommand(cmClose);
+  driver->PushKey(kbEnter);
+  EXPECT_EQ(Exec(d.get()), cmCancel);
+}
+
+TEST_F(DialogTest, AClickOnAButtonPressesIt) {
+  auto d = MakeDialog();
+  driver->PushClick({10 + 29, 6 + 6});
+  EXPECT_EQ(Exec(d.get()), cmCancel);
+  d = MakeDialog();
+  driver->PushClick({10 + 17, 6 + 6});
+  EXPECT_EQ(Exec(d.get()), cmNo);
+}
+
+TEST_F(DialogTest, TheDataRecordFollowsTheInsertionOrder) {
+  struct Record {
+    std::uint16_t first;
+    std::uint16_t second;
+  };
+  ValueControl* first = nullptr;
+  auto make = [&] {
+    auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Data");
+    first = d->Insert(std::make_unique<ValueControl>(Rect(1, 1, 5, 2)));
+    d->Insert(std::make_unique<StaticText>(Rect(1, 2, 20, 3), "no data"));
+    d->Insert(std::make_unique<ValueControl>(Rect(1, 3, 5, 4)));
+    d->Insert(std::make_unique<Button>(Rect(1, 5, 11, 7), "O~K~", cmOK, bfDefault));
+    return d;
+  };
+  Record rec{7, 9};
+  std::uint16_t seen = 0;
+  driver->PushCall([&] {
+    seen = first->value;
+    first->value = 70;
+  });
+  driver->PushKey(kbEnter);
+  EXPECT_EQ(app->ExecuteDialog(make(), &rec), cmOK);
+  EXPECT_EQ(seen, 7);
+  EXPECT_EQ(rec.first, 70);
+  EXPECT_EQ(rec.second, 9);
+
+  driver->PushCall([&] { first->value = 1; });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(app->ExecuteDialog(make(), &rec), cmCancel);
+  EXPECT_EQ(rec.first, 70) << "a cancelled dialog leaves the record alone";
+}
+
+TEST_F(DialogTest, ACentredDialogStaysCentredWhenTheScreenChangesSize) {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Centred");
+  d->options |= ofCentered;
+  Dialog* raw = d.get();
+  Rect before, after;
+  driver->PushCall([&] { before = raw->GetBounds(); });
+  driver->PushResize(100, 40);
+  driver->PushCall([&] { after = raw->GetBounds(); });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  // The desktop is the screen without its first and last rows.
+  EXPECT_EQ(before, Rect(25, 7, 55, 15));
+  EXPECT_EQ(after, Rect(35, 15, 65, 23));
+}
+
+TEST_F(DialogTest, ADialogStaysOnTheScreenWhenTheScreenShrinks) {
+  auto d = std::make_unique<Dialog>(Rect(40, 12, 78, 22), "Right");
+  Dialog* raw = d.get();
+  Rect after;
+  std::string top;
+  driver->PushResize(50, 16);
+  driver->PushCall([&] {
+    after = raw->GetBounds();
+    top = Row(1 + after.a.y);
+  });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  EXPECT_EQ(after, Rect(12, 4, 50, 14));
+  EXPECT_NE(top.find(" Right "), std::string::npos);
+}
+
+TEST_F(DialogTest, StaticTextIsDrawnInItsRows) {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Text");
+  d->Insert(std::make_unique<StaticText>(Rect(2, 2, 22, 5),
+                                         "\x03"
+                                         "Centred\rleft"));
+  std::vector<std::string> rows;
+  driver->PushCall([&] {
+    for (int y = 3; y <= 5; ++y) rows.push_back(driver->Text(y).substr(2, 20));
+  });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "      Centred       ");
+  EXPECT_EQ(rows[1], "left                ");
+  EXPECT_EQ(rows[2], "                    ");
+}
+
+}  // namespace
+}  // namespace tv
