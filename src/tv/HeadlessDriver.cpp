@@ -42,9 +42,17 @@ bool HeadlessDriver::GetEvent(Event& ev, int) {
     return true;
   }
   if (!QuitWhenIdle) return false;
+  // Esc and cmQuit by turns: Esc ends a dialog, a message box or a menu left open by the
+  // script, cmQuit then ends the program's loop.
   ev = {};
-  ev.what = evCommand;
-  ev.message.command = cmQuit;
+  idleEsc_ = !idleEsc_;
+  if (idleEsc_) {
+    ev.what = evKeyDown;
+    ev.keyDown.keyCode = kbEsc;
+  } else {
+    ev.what = evCommand;
+    ev.message.command = cmQuit;
+  }
   return true;
 }
 

@@ -23,7 +23,8 @@ class HeadlessDriver final : public Driver {
   void SetCursor(Point where, bool visible, bool insert) override;
   // Returns the next scripted event; the wait time does not matter. Calls in the script run
   // when they are reached, and the event after them is returned. An empty script gives false,
-  // or the command cmQuit while QuitWhenIdle is set, so that a program under test always ends.
+  // or, while QuitWhenIdle is set, Esc and the command cmQuit by turns, so that a program under
+  // test always ends, also with a dialog or menu left open.
   bool GetEvent(Event& ev, int timeoutMs) override;
   void Suspend() override;
   void Resume() override;
@@ -84,6 +85,7 @@ class HeadlessDriver final : public Driver {
   int suspends_ = 0;
   int resumes_ = 0;
   int beeps_ = 0;
+  bool idleEsc_ = false;
 };
 
 }  // namespace tv

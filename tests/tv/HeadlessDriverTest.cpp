@@ -48,10 +48,14 @@ TEST(HeadlessDriver, DeliversTheScriptInOrder) {
 
 TEST(HeadlessDriver, EmptyScriptQuitsUnlessTold) {
   HeadlessDriver d;
-  for (int i = 0; i < 3; ++i) {  // every round of nested loops gets its quit
-    const Event ev = Next(d);
-    EXPECT_EQ(ev.what, evCommand);
-    EXPECT_EQ(ev.message.command, cmQuit);
+  // Esc and quit by turns: every dialog or menu left open by a script, and every loop, ends.
+  for (int i = 0; i < 3; ++i) {
+    const Event esc = Next(d);
+    EXPECT_EQ(esc.what, evKeyDown);
+    EXPECT_EQ(esc.keyDown.keyCode, kbEsc);
+    const Event quit = Next(d);
+    EXPECT_EQ(quit.what, evCommand);
+    EXPECT_EQ(quit.message.command, cmQuit);
   }
   d.QuitWhenIdle = false;
   Event ev;
@@ -85,7 +89,7 @@ TEST(HeadlessDriver, CallsRunAtTheirPlace) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(Next(d).keyDown.keyCode, kbF2);
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-  EXPECT_EQ(Next(d).message.command, cmQuit);
+  EXPECT_EQ(Next(d).keyDown.keyCode, kbEsc);  // the script is used up
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 

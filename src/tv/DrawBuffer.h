@@ -1,0 +1,43 @@
+#pragma once
+// A row of cells that a view fills before it writes it with WriteBuf or WriteLine. Positions
+// beyond the end of the buffer are ignored.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "tv/Screen.h"
+
+namespace tv {
+
+// The widest row a view can write.
+inline constexpr int MaxViewWidth = 512;
+
+class DrawBuffer {
+ public:
+  // Puts Count copies of Ch from Indent on, in attribute Attr. Ch 0 keeps the characters there,
+  // Attr 0 keeps the attributes.
+  void MoveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count);
+
+  // Puts the characters of Str from Indent on, in Attr (0 keeps the attributes). Returns the
+  // number of cells written.
+  int MoveStr(int indent, std::string_view str, std::uint8_t attr);
+
+  // Like MoveStr for a text with "~" marks: characters outside the marks get the low byte of
+  // Attrs, those between a "~" and the next one the high byte; the tildes are not shown.
+  // Returns the number of cells written.
+  int MoveCStr(int indent, std::string_view str, std::uint16_t attrs);
+
+  // Copies Count cells from Source to Indent on.
+  void MoveBuf(int indent, const Cell* source, int count);
+
+  void PutChar(int indent, std::uint8_t ch);
+  void PutAttribute(int indent, std::uint8_t attr);
+
+  [[nodiscard]] const Cell* Data() const { return cells_.data(); }
+  [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::array<Cell, MaxViewWidth> cells_{};
+};
+
+}  // namespace tv

@@ -1,0 +1,143 @@
+#include "tv/Frame.h"
+
+#include <string>
+
+#include "tv/Window.h"
+
+namespace tv {
+
+namespace {
+
+// CP437 box drawing: corners top-left, top-right, bottom-left, bottom-right, horizontal,
+// vertical.
+struct BoxChars {
+  std::uint8_t tl, tr, bl, br, h, v;
+};
+constexpr BoxChars kDouble{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+constexpr BoxChars kSingle{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+
+constexpr std::uint8_t kCloseGlyph = 0xFE;   // ■
+constexpr std::uint8_t kZoomGlyph = 0x18;    // ↑
+constexpr std::uint8_t kUnzoomGlyph = 0x12;  // ↕
+
+}  // namespace
+
+Frame::Frame(const Rect& bounds) : View(bounds) {
+  growMode = gfGrowHiX | gfGrowHiY;
+}
+
+Window* Frame::OwnerWindow() const {
+  return dynamic_cast<Window*>(owner);
+}
+
+void Frame::Draw() {
+  Window* w = OwnerWindow();
+  const bool active = (state & sfActive) != 0;
+  const bool dragging = (state & sfDragging) != 0;
+  const BoxChars& box = (active && !dragging) ? kDouble : kSingle;
+  const std::uint8_t frameAttr = MapColor(active ? 3 : 1);
+  const std::uint8_t titleAttr = MapColor(active ? 4 : 2);
+  const std::uint8_t iconAttr = MapColor(5);
+  const int width = size.x;
+  if (width <= 0 || size.y <= 0) return;
+
+  for (int y = 0; y < size.y; ++y) {
+    DrawBuffer b;
+    const bool top = y == 0;
+    const bool bottom = y == size.y - 1;
+    b.MoveChar(0, (top || bottom) ? box.h : ' ', frameAttr, width);
+    b.PutChar(0, top ? box.tl : bottom ? box.bl : box.v);
+    b.PutChar(width - 1, top ? box.tr : bottom ? box.br : box.v);
+
+    if (top && w) {
+      const bool icons = active && !dragging;
+      const bool close = icons && (w->flags & wfClose) && width >= 8;
+      const bool zoom = icons && (w->flags & wfZoom) && width >= 14;
+      // Room for the title between the icons (and the number) on either side.
+      const int reserve = (w->flags & (wfClose | wfZoom)) ? 6 : 1;
+      int room = width - 2 * reserve - 2;
+      if (w->number != wnNoNumber && w->number < 10) room -= 2;
+      if (room > 0) {
+        std::string_view t = w->GetTitle(room);
+        if (!t.empty()) {
+          std::string text = " " + std::string(t) + " ";
+          const int at = (width - static_cast<int>(text.size())) / 2;
+          b.MoveStr(at, text, titleAttr);
+        }
+      }
+      if (w->number != wnNoNumber && w->number < 10) {
+        const int at = width - (zoom ? 7 : 3);
+        if (at > 1) b.PutChar(at, static_cast<std::uint8_t>('0' + w->number));
+      }
+      if (close) {
+        b.MoveChar(2, '[', iconAttr, 1);
+        b.MoveChar(3, kCloseGlyph, iconAttr, 1);
+        b.MoveChar(4, ']', iconAttr, 1);
+      }
+      if (zoom) {
+        b.MoveChar(width - 5, '[', iconAttr, 1);
+        b.MoveChar(width - 4, w->IsZoomed() ? kUnzoomGlyph : kZoomGlyph, iconAttr, 1);
+        b.MoveChar(width - 3, ']', iconAttr, 1);
+      }
+    }
+    if (bottom && w && active && !dragging && (w->flags & wfGrow) && width >= 3) {
+      b.MoveChar(width - 2, kSingle.h, iconAttr, 1);
+      b.MoveChar(width - 1, kSingle.br, iconAttr, 1);
+    }
+    WriteLine(0, y, width, 1, b);
+  }
+}
+
+void Frame::DragWindow(Event& event, std::uint8_t mode) {
+  Window* w = OwnerWindow();
+  if (!w->owner) return;
+  Point minSize, maxSize;
+  w->SizeLimits(minSize, maxSize);
+  w->DragView(event, static_cast<std::uint8_t>(w->dragMode | mode), w->owner->GetExtent(), minSize,
+              maxSize);
+  ClearEvent(event);
+}
+
+void Frame::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  Window* w = OwnerWindow();
+  if (!w || event.what != evMouseDown) return;
+  const Point m = MakeLocal(event.mouse.where);
+  const bool active = (state & sfActive) != 0;
+  auto send = [&](std::uint16_t command) {
+    Event e;
+    e.what = evCommand;
+    e.message.command = command;
+    e.message.infoPtr = w;
+    PutEvent(e);
+  };
+  if (m.y == 0) {
+    if ((w->flags & wfClose) && active && m.x >= 2 && m.x <= 4) {
+      // The close icon acts when the button is released over it.
+      while (MouseEvent(event, evMouseMove | evMouseAuto)) {
+      }
+      const Point up = MakeLocal(event.mouse.where);
+      if (up.y == 0 && up.x >= 2 && up.x <= 4) send(cmClose);
+      ClearEvent(event);
+    } else if ((w->flags & wfZoom) && active &&
+               ((m.x >= size.x - 5 && m.x <= size.x - 3) || event.mouse.doubleClick)) {
+      send(cmZoom);
+      ClearEvent(event);
+    } else if (w->flags & wfMove) {
+      DragWindow(event, dmDragMove);
+    }
+  } else if (active && m.x >= size.x - 2 && m.y >= size.y - 1 && (w->flags & wfGrow)) {
+    DragWindow(event, dmDragGrow);
+  }
+}
+
+void Frame::SetState(std::uint16_t flag, bool enable) {
+  View::SetState(flag, enable);
+  if (flag & (sfActive | sfDragging)) DrawView();
+}
+
+Palette Frame::GetPalette() const {
+  return FramePalette();
+}
+
+}  // namespace tv

@@ -1,0 +1,309 @@
+#include "tv/Group.h"
+
+#include "tv/Program.h"
+
+namespace tv {
+
+namespace {
+int lockedGroups = 0;
+}  // namespace
+
+Group::Group(const Rect& bounds) : View(bounds) {
+  options |= ofSelectable | ofBuffered;
+  eventMask = 0xFFFF;
+}
+
+Group::~Group() {
+  // The subviews go quietly: no selection changes while the whole group is taken down.
+  current = nullptr;
+  while (!subviews_.empty()) {
+    View* p = subviews_.front();
+    UnlinkView(p);
+    p->owner = nullptr;
+    delete p;
+  }
+  if (lockCount_ > 0) --lockedGroups;
+}
+
+void Group::InsertView(std::unique_ptr<View> p, View* target) {
+  if (!p || p->owner) {
+    // Owned elsewhere already: never destroy another group's view.
+    if (p) p.release();
+    return;
+  }
+  if (target && target->owner != this) target = First();
+  View* v = p.release();
+  if (v->options & ofCenterX) v->origin.x = (size.x - v->size.x) / 2;
+  if (v->options & ofCenterY) v->origin.y = (size.y - v->size.y) / 2;
+  const std::uint16_t saveState = v->state;
+  v->Hide();
+  const std::size_t index = target ? static_cast<std::size_t>(IndexOf(target)) : subviews_.size();
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), v);
+  for (Walk* w = walks_; w; w = w->outer)
+    if (index < w->next) ++w->next;
+  v->owner = this;
+  if (saveState & sfVisible) v->Show();
+  if (state & sfActive) v->SetState(sfActive, true);
+}
+
+void Group::UnlinkView(View* p) {
+  const int i = IndexOf(p);
+  if (i < 0) return;
+  subviews_.erase(subviews_.begin() + i);
+  for (Walk* w = walks_; w; w = w->outer)
+    if (static_cast<std::size_t>(i) < w->next) --w->next;
+}
+
+std::unique_ptr<View> Group::Remove(View* p) {
+  if (!p || p->owner != this) return nullptr;
+  const std::uint16_t saveState = p->state;
+  p->Hide();
+  UnlinkView(p);
+  p->owner = nullptr;
+  if (current == p) {
+    current = nullptr;
+    ResetCurrent();
+  }
+  if (p->state & sfExposed) p->SetState(sfExposed, false);
+  if (saveState & sfVisible) p->Show();
+  DrawView();
+  return std::unique_ptr<View>(p);
+}
+
+void Group::Delete(View* p) {
+  std::unique_ptr<View> gone = Remove(p);
+}
+
+int Group::IndexOf(const View* p) const {
+  for (std::size_t i = 0; i < subviews_.size(); ++i)
+    if (subviews_[i] == p) return static_cast<int>(i);
+  return -1;
+}
+
+void Group::ForEach(const std::function<void(View*)>& action) {
+  Walk w{0, walks_};
+  walks_ = &w;
+  while (w.next < subviews_.size()) action(subviews_[w.next++]);
+  walks_ = w.outer;
+}
+
+View* Group::FirstThat(const std::function<bool(View*)>& test) {
+  for (View* p : subviews_)
+    if (test(p)) return p;
+  return nullptr;
+}
+
+View* Group::FirstMatch(std::uint16_t aState, std::uint16_t aOptions) {
+  return FirstThat([&](View* p) {
+    return (p->state & aState) == aState && (p->options & aOptions) == aOptions;
+  });
+}
+
+void Group::SetCurrent(View* p, SelectMode mode) {
+  if (current == p) return;
+  Lock();
+  if (current && (state & sfFocused)) current->SetState(sfFocused, false);
+  if (mode != SelectMode::Enter && current) current->SetState(sfSelected, false);
+  if (mode != SelectMode::Leave && p) p->SetState(sfSelected, true);
+  if (p && (state & sfFocused)) p->SetState(sfFocused, true);
+  current = p;
+  Unlock();
+}
+
+void Group::ResetCurrent() {
+  SetCurrent(FirstMatch(sfVisible, ofSelectable), SelectMode::Normal);
+}
+
+View* Group::FindNext(bool forwards) {
+  if (!current || subviews_.empty()) return nullptr;
+  const int n = static_cast<int>(subviews_.size());
+  const int start = IndexOf(current);
+  if (start < 0) return nullptr;
+  int i = start;
+  for (;;) {
+    // Lower indexes are in front, so the Tab order (insertion order) runs towards index 0.
+    i = forwards ? (i + 1) % n : (i - 1 + n) % n;
+    if (i == start) return nullptr;
+    View* p = subviews_[static_cast<std::size_t>(i)];
+    if ((p->state & (sfVisible | sfDisabled)) == sfVisible && (p->options & ofSelectable)) return p;
+  }
+}
+
+void Group::SelectNext(bool forwards) {
+  if (View* p = FindNext(forwards)) p->Select();
+}
+
+bool Group::FocusNext(bool forwards) {
+  View* p = FindNext(forwards);
+  return p ? p->Focus() : true;
+}
+
+void Group::Lock() {
+  if (lockCount_++ == 0) ++lockedGroups;
+}
+
+void Group::Unlock() {
+  if (lockCount_ == 0) return;
+  if (--lockCount_ == 0) {
+    --lockedGroups;
+    DrawView();
+  }
+}
+
+bool Group::AnyLocked() {
+  return lockedGroups > 0;
+}
+
+std::uint16_t Group::ExecView(View* p) {
+  if (!p) return cmCancel;
+  const std::uint16_t saveOptions = p->options;
+  Group* saveOwner = p->owner;
+  View* saveTopView = topView_;
+  View* saveCurrent = current;
+  const CommandSet saveCommands = GetCommands();
+  topView_ = p;
+  p->options &= static_cast<std::uint16_t>(~ofSelectable);
+  p->SetState(sfModal, true);
+  SetCurrent(p, SelectMode::Enter);
+  if (!saveOwner) InsertView(std::unique_ptr<View>(p), First());
+  const std::uint16_t result = p->Execute();
+  // The previous current view comes back before P leaves, so that removing P does not pick
+  // another view.
+  // It may have gone while P ran; only its address is compared here.
+  if (IndexOf(saveCurrent) < 0) saveCurrent = nullptr;
+  SetCurrent(saveCurrent, SelectMode::Leave);
+  if (!saveOwner) Remove(p).release();
+  p->SetState(sfModal, false);
+  p->options = saveOptions;
+  topView_ = saveTopView;
+  SetCommands(saveCommands);
+  return result;
+}
+
+std::uint16_t Group::Execute() {
+  do {
+    endState_ = 0;
+    do {
+      Event event;
+      GetEvent(event);
+      HandleEvent(event);
+      if (event.what != evNothing) EventError(event);
+    } while (endState_ == 0);
+  } while (!Valid(endState_));
+  return endState_;
+}
+
+void Group::EndModal(std::uint16_t command) {
+  if (state & sfModal)
+    endState_ = command;
+  else
+    View::EndModal(command);
+}
+
+void Group::EventError(Event& event) {
+  if (owner) owner->EventError(event);
+}
+
+void Group::Draw() {
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    View* p = *it;
+    if (!(p->state & sfVisible)) continue;
+    p->Draw();
+    if (p->state & sfShadow) p->DrawShadow();
+  }
+}
+
+void Group::RouteTo(View* p, Event& event, Phase part) {
+  if (!p) return;
+  if ((p->state & sfDisabled) && (event.what & (PositionalEvents | FocusedEvents))) return;
+  if (part == Phase::PreProcess && !(p->options & ofPreProcess)) return;
+  if (part == Phase::PostProcess && !(p->options & ofPostProcess)) return;
+  phase = part;
+  if (event.what & p->eventMask) p->HandleEvent(event);
+}
+
+void Group::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  if (event.what & FocusedEvents) {
+    ForEach([&](View* p) { RouteTo(p, event, Phase::PreProcess); });
+    RouteTo(current, event, Phase::Focused);
+    ForEach([&](View* p) { RouteTo(p, event, Phase::PostProcess); });
+  } else if (event.what & PositionalEvents) {
+    RouteTo(FirstThat([&](View* p) { return p->ContainsMouse(event); }), event, Phase::Focused);
+  } else if (event.what != evNothing) {
+    ForEach([&](View* p) { RouteTo(p, event, Phase::Focused); });
+  }
+  phase = Phase::Focused;
+}
+
+void Group::SetState(std::uint16_t flag, bool enable) {
+  View::SetState(flag, enable);
+  if (flag & (sfActive | sfDragging)) {
+    Lock();
+    ForEach([&](View* p) { p->SetState(flag & (sfActive | sfDragging), enable); });
+    Unlock();
+  }
+  if ((flag & sfFocused) && current) current->SetState(sfFocused, enable);
+  if (flag & sfExposed) {
+    ForEach([&](View* p) {
+      if (enable ? (p->state & sfVisible) != 0 : (p->state & sfExposed) != 0)
+        p->SetState(sfExposed, enable);
+    });
+  }
+}
+
+void Group::ChangeBounds(const Rect& bounds) {
+  const Point delta{bounds.Width() - size.x, bounds.Height() - size.y};
+  if (delta == Point{0, 0}) {
+    SetBounds(bounds);
+    DrawView();
+    return;
+  }
+  Lock();
+  SetBounds(bounds);
+  ForEach([&](View* p) {
+    Rect r;
+    p->CalcBounds(r, delta);
+    p->ChangeBounds(r);
+  });
+  Unlock();
+  DrawView();
+}
+
+bool Group::Valid(std::uint16_t command) {
+  if (command == cmReleasedFocus) {
+    if (current && (current->options & ofValidate)) return current->Valid(command);
+    return true;
+  }
+  return FirstThat([&](View* p) { return !p->Valid(command); }) == nullptr;
+}
+
+std::uint16_t Group::GetHelpCtx() {
+  std::uint16_t h = current ? current->GetHelpCtx() : hcNoContext;
+  if (h == hcNoContext) h = View::GetHelpCtx();
+  return h;
+}
+
+std::size_t Group::DataSize() {
+  std::size_t n = 0;
+  for (View* p : subviews_) n += p->DataSize();
+  return n;
+}
+
+void Group::GetData(void* rec) {
+  std::size_t offset = 0;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    (*it)->GetData(static_cast<unsigned char*>(rec) + offset);
+    offset += (*it)->DataSize();
+  }
+}
+
+void Group::SetData(const void* rec) {
+  std::size_t offset = 0;
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    (*it)->SetData(static_cast<const unsigned char*>(rec) + offset);
+    offset += (*it)->DataSize();
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,86 @@
+#include "tv/Palette.h"
+
+namespace tv {
+
+namespace {
+
+// Attributes: high nibble background, low nibble foreground.
+constexpr char kApp[] =
+    // 1: desktop
+    "\x71"
+    // 2-7: menus and status line: black on grey, dark grey, red hot keys; selection on green
+    "\x70\x78\x74\x20\x28\x24"
+    // 8-15: blue window
+    "\x17\x1F\x1A\x31\x31\x1E\x71\x1F"
+    // 16-23: cyan window
+    "\x37\x3F\x3A\x13\x13\x3E\x21\x3F"
+    // 24-31: gray window
+    "\x70\x7F\x7A\x13\x13\x70\x7F\x7E"
+    // 32-63: gray dialog
+    "\x70\x7F\x7A\x13\x13\x70\x70\x7F\x7E\x20\x2B\x2F\x78\x2E\x70\x30"
+    "\x3F\x3E\x1F\x2F\x1A\x20\x72\x31\x31\x30\x2F\x3E\x31\x13\x38\x70"
+    // 64-95: blue dialog
+    "\x17\x1F\x1A\x71\x71\x1E\x17\x1F\x1E\x20\x2B\x2F\x78\x2E\x10\x30"
+    "\x3F\x3E\x70\x2F\x7A\x20\x12\x31\x31\x30\x2F\x3E\x31\x13\x38\x17"
+    // 96-127: cyan dialog
+    "\x37\x3F\x3A\x13\x13\x3E\x30\x3F\x3E\x20\x2B\x2F\x78\x2E\x30\x70"
+    "\x7F\x7E\x1F\x2F\x1A\x20\x32\x31\x71\x70\x2F\x7E\x71\x13\x78\x37";
+
+constexpr char kBlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
+constexpr char kCyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17";
+constexpr char kGrayWindow[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+
+// A dialog palette is 32 consecutive application entries from First on.
+struct DialogBlock {
+  char entries[32];
+  constexpr explicit DialogBlock(int first) : entries{} {
+    for (int i = 0; i < 32; ++i) entries[i] = static_cast<char>(first + i);
+  }
+};
+constexpr DialogBlock kGrayDialog(apGrayDialog);
+constexpr DialogBlock kBlueDialog(apBlueDialog);
+constexpr DialogBlock kCyanDialog(apCyanDialog);
+
+constexpr char kMenu[] = "\x02\x03\x04\x05\x06\x07";
+constexpr char kFrame[] = "\x01\x01\x02\x02\x03";
+constexpr char kBackground[] = "\x01";
+
+}  // namespace
+
+Palette AppPalette() {
+  return {kApp, sizeof(kApp) - 1};
+}
+
+Palette WindowPalette(int number) {
+  switch (number) {
+    case 1:
+      return {kCyanWindow, 8};
+    case 2:
+      return {kGrayWindow, 8};
+    default:
+      return {kBlueWindow, 8};
+  }
+}
+
+Palette DialogPalette(int number) {
+  switch (number) {
+    case 1:
+      return {kCyanDialog.entries, 32};
+    case 2:
+      return {kGrayDialog.entries, 32};
+    default:
+      return {kBlueDialog.entries, 32};
+  }
+}
+
+Palette MenuPalette() {
+  return {kMenu, 6};
+}
+Palette FramePalette() {
+  return {kFrame, 5};
+}
+Palette BackgroundPalette() {
+  return {kBackground, 1};
+}
+
+}  // namespace tv

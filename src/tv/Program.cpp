@@ -1,0 +1,276 @@
+#include "tv/Program.h"
+
+#include "dos/Exec.h"
+#include "dos/StdIo.h"
+#include "tv/Driver.h"
+
+#include <vector>
+
+namespace tv {
+
+namespace {
+
+Program* theProgram = nullptr;
+
+// The window commands are enabled by windows as they are selected.
+CommandSet InitialCommands() {
+  CommandSet s = CommandSet::All();
+  s.Disable(CommandSet{cmZoom, cmClose, cmResize, cmNext, cmPrev});
+  return s;
+}
+
+Rect ScreenRect() {
+  const Point s = GetDriver() ? GetDriver()->Size() : Point{80, 25};
+  return Rect(0, 0, s.x, s.y);
+}
+
+}  // namespace
+
+Program* GetProgram() {
+  return theProgram;
+}
+
+bool Program::CanCreate() {
+  return GetDriver() != nullptr && theProgram == nullptr;
+}
+
+Program::Program() : Group(ScreenRect()) {
+  theProgram = this;
+  state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+  options = 0;
+  screen_.Resize(size.x, size.y);
+  SetCommands(InitialCommands());
+  ClearCommandSetChanged();
+}
+
+Program::~Program() {
+  // The group's destructor then takes the views down quietly.
+  desktop_ = nullptr;
+  menuBar_ = nullptr;
+  statusLine_ = nullptr;
+  theProgram = nullptr;
+}
+
+bool Program::InitProgram() {
+  const Rect r = GetExtent();
+  std::unique_ptr<View> status = InitStatusLine(r);
+  std::unique_ptr<View> menu = InitMenuBar(r);
+  std::unique_ptr<Desktop> desk = InitDesktop(r);
+  if (!desk) return false;
+  desktop_ = Insert(std::move(desk));
+  if (status) statusLine_ = Insert(std::move(status));
+  if (menu) menuBar_ = Insert(std::move(menu));
+  Invalidate();
+  return true;
+}
+
+std::unique_ptr<Desktop> Program::InitDesktop(Rect r) {
+  r.a.y += 1;
+  r.b.y -= 1;
+  return std::make_unique<Desktop>(r);
+}
+
+std::unique_ptr<View> Program::InitMenuBar(Rect) {
+  return nullptr;
+}
+
+std::unique_ptr<View> Program::InitStatusLine(Rect) {
+  return nullptr;
+}
+
+std::uint16_t Program::Run() {
+  return Execute();
+}
+
+bool Program::Step() {
+  Event event;
+  GetEvent(event);
+  if (event.what == evNothing) return false;
+  HandleEvent(event);
+  if (event.what != evNothing) EventError(event);
+  return true;
+}
+
+void Program::ProcessEvents() {
+  endState_ = 0;
+  while (endState_ == 0 && Step()) {
+  }
+  if (needRepaint_) Redraw();
+}
+
+void Program::GetEvent(Event& event) {
+  if (CommandSetChanged()) {
+    ClearCommandSetChanged();
+    Message(this, evBroadcast, cmCommandSetChanged);
+    Invalidate();
+  }
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+  } else {
+    if (needRepaint_) Redraw();
+    Driver* driver = GetDriver();
+    if (!driver || !driver->GetEvent(event, idleTimeoutMs)) {
+      event = Event{};
+      Idle();
+    }
+  }
+  if (event.what == evBroadcast && event.message.command == cmScreenResized) Resize();
+  if (statusLine_) {
+    if ((event.what & evKeyDown) || ((event.what & evMouseDown) && FirstThat([&](View* p) {
+                                                                     return p->ContainsMouse(event);
+                                                                   }) == statusLine_)) {
+      statusLine_->HandleEvent(event);
+    }
+  }
+}
+
+void Program::PutEvent(const Event& event) {
+  pending_.push_back(event);
+}
+
+void Program::HandleEvent(Event& event) {
+  if (event.what == evKeyDown) {
+    const char c = AltKeyChar(event.keyDown.keyCode);
+    if (c >= '1' && c <= '9' &&
+        Message(desktop_, evBroadcast, cmSelectWindowNum, nullptr, c - '0') != nullptr) {
+      ClearEvent(event);
+    }
+  }
+  Group::HandleEvent(event);
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmQuit:
+      EndModal(cmQuit);
+      ClearEvent(event);
+      break;
+    case cmTile:
+      if (desktop_) desktop_->Tile(desktop_->GetExtent());
+      ClearEvent(event);
+      break;
+    case cmCascade:
+      if (desktop_) desktop_->Cascade(desktop_->GetExtent());
+      ClearEvent(event);
+      break;
+    case cmDosShell:
+      DosShell();
+      ClearEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void Program::Idle() {
+  if (statusLine_) {
+    View* top = TopView();
+    const std::uint16_t h = top ? top->GetHelpCtx() : hcNoContext;
+    if (h != lastHelpCtx_) {
+      lastHelpCtx_ = h;
+      statusLine_->DrawView();
+    }
+  }
+}
+
+Window* Program::InsertWindow(std::unique_ptr<Window> window) {
+  std::unique_ptr<Window> w = ValidView(std::move(window));
+  if (!w || !desktop_ || !desktop_->Valid(cmReleasedFocus)) return nullptr;
+  return desktop_->Insert(std::move(w));
+}
+
+std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, void* data) {
+  std::unique_ptr<View> d = ValidView(std::move(dialog));
+  if (!d) return cmCancel;
+  if (data) d->SetData(data);
+  Group* host = desktop_ ? static_cast<Group*>(desktop_) : this;
+  const std::uint16_t result = host->ExecView(d.get());
+  if (result != cmCancel && data) d->GetData(data);
+  return result;
+}
+
+void Program::OutOfMemory() {}
+
+void Program::WriteShellMsg() {
+  (void)dos::WriteStdout("Type EXIT to return...\n");
+}
+
+void Program::DosShell() {
+  Driver* driver = GetDriver();
+  if (!driver) return;
+  driver->Suspend();
+  WriteShellMsg();
+  (void)dos::Exec(dos::ShellProgram(), "");
+  driver->Resume();
+  // The terminal may have changed size while the shell ran.
+  Resize();
+  Invalidate();
+  Redraw();
+}
+
+void Program::Redraw() {
+  if (AnyLocked()) return;
+  needRepaint_ = false;
+  Paint();
+  Driver* driver = GetDriver();
+  if (!driver) return;
+  PlaceCursor();
+  driver->Flush(screen_);
+}
+
+void Program::Paint() {
+  for (int y = 0; y < screen_.Rows(); ++y)
+    for (int x = 0; x < screen_.Cols(); ++x) screen_.At(x, y) = Cell{};
+  Draw();
+}
+
+void Program::PlaceCursor() {
+  Driver* driver = GetDriver();
+  // The focused view at the end of the chain of current views.
+  View* v = this;
+  for (;;) {
+    auto* g = dynamic_cast<Group*>(v);
+    if (!g || !g->current) break;
+    v = g->current;
+  }
+  const bool wanted = v != this && (v->state & (sfFocused | sfCursorVis | sfVisible)) ==
+                                       (sfFocused | sfCursorVis | sfVisible);
+  Point where = v->MakeGlobal(v->cursor);
+  bool shown = wanted && v->GetExtent().Contains(v->cursor);
+  // The cursor stays hidden when the spot is outside an owner or under a view in front.
+  for (View* child = v; shown && child->owner; child = child->owner) {
+    Group* g = child->owner;
+    const Point local = g->MakeLocal(where);
+    if (!g->GetExtent().Contains(local)) shown = false;
+    for (View* p : g->Subviews()) {
+      if (p == child) break;
+      if ((p->state & sfVisible) && p->GetBounds().Contains(local)) shown = false;
+    }
+  }
+  if (!shown) where = {0, 0};
+  driver->SetCursor(where, shown, shown && (v->state & sfCursorIns));
+}
+
+void Program::Resize() {
+  Driver* driver = GetDriver();
+  if (!driver) return;
+  const Point s = driver->Size();
+  if (s.x <= 0 || s.y <= 0) return;
+  if (s != size || screen_.Size() != s) {
+    screen_.Resize(s.x, s.y);
+    ChangeBounds(Rect(0, 0, s.x, s.y));
+  }
+  Invalidate();
+}
+
+void Program::ChangeBounds(const Rect& bounds) {
+  Group::ChangeBounds(bounds);
+  // Views that do not follow the screen (message boxes, menu boxes) are moved back onto it.
+  for (View* p : std::vector<View*>(Subviews()))
+    if (p != desktop_ && p != menuBar_ && p != statusLine_) KeepInOwner(p);
+}
+
+Palette Program::GetPalette() const {
+  return AppPalette();
+}
+
+}  // namespace tv

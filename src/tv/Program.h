@@ -1,0 +1,152 @@
+#pragma once
+// The program: the group at the top of every view tree. It holds the desktop, the menu bar and
+// the status line, each made by an overridable hook, keeps the screen buffer, fetches events
+// from the driver, runs the main loop and answers the application-wide commands.
+//
+// Making one: set the driver (tv::SetDriver) first, then
+//     auto app = tv::Program::Create<MyApp>(constructor arguments...);
+// Create constructs the object (T's constructor must be public, or Program its friend), then calls
+// the hooks InitStatusLine, InitMenuBar and InitDesktop (virtual calls work there, unlike in a
+// constructor) and inserts what they made; null when there is no driver or no desktop. A derived
+// class whose making can fail does its own checks after Create.
+//
+// Layout: the program covers the driver's screen. The hooks get the program's extent; the
+// defaults make a desktop on all rows but the first and the last, and no menu bar or status
+// line. A menu bar should grow with gfGrowHiX, a status line with gfGrowLoY | gfGrowHiX |
+// gfGrowHiY, so that they follow when the screen changes size.
+//
+// Events: GetEvent takes posted events (PutEvent, first in first out) before the driver's.
+// Before it waits for input it broadcasts cmCommandSetChanged when the command set changed and
+// repaints the screen when anything was marked (and no group is locked). Key presses, and mouse
+// presses on the status line, are offered to the status line before they are returned. The
+// broadcast cmScreenResized is answered inside GetEvent (so also in nested modal loops, menus
+// and dialogs): the screen buffer and every view follow the new size, then the broadcast is
+// delivered as well. When no event is waiting, Idle runs and the event is evNothing.
+//
+// Commands handled: cmQuit ends the main loop; cmTile and cmCascade arrange the desktop's
+// windows; cmDosShell runs the user's shell; Alt+1 to Alt+9 select the window with that number.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "dos/Heap.h"
+#include "tv/Desktop.h"
+#include "tv/Group.h"
+#include "tv/Screen.h"
+#include "tv/Window.h"
+
+namespace tv {
+
+class Program : public Group {
+ public:
+  ~Program() override;
+
+  template <class T, class... Args>
+  [[nodiscard]] static std::unique_ptr<T> Create(Args&&... args) {
+    if (!CanCreate()) return nullptr;
+    std::unique_ptr<T> app(new T(std::forward<Args>(args)...));
+    if (!app->InitProgram()) return nullptr;
+    return app;
+  }
+
+  // The main loop: runs until cmQuit (and Valid(cmQuit) agrees). Returns the end command.
+  std::uint16_t Run();
+  // One event round for tests and for callers that drive the loop themselves: fetches one
+  // event and handles it. False when no event was waiting (Idle ran instead).
+  bool Step();
+  // Steps until no event is waiting or the program was asked to end (cmQuit), then repaints;
+  // the screen then shows the result.
+  void ProcessEvents();
+
+  void GetEvent(Event& event) override;
+  void PutEvent(const Event& event) override;
+  // Gives back an event that was taken but not handled: GetEvent returns it next.
+  void UngetEvent(const Event& event) { pending_.push_front(event); }
+  void HandleEvent(Event& event) override;
+  // Runs when no event is waiting: redraws the status line when the help context of the top
+  // view changed. Override to do background work (call the base).
+  virtual void Idle();
+
+  // Gives back P, or destroys it and gives null when memory is low (then OutOfMemory is
+  // called) or P is not Valid(cmValid).
+  template <class T>
+  [[nodiscard]] std::unique_ptr<T> ValidView(std::unique_ptr<T> p) {
+    if (!p) return nullptr;
+    if (dos::LowMemory()) {
+      Destroy(p.release());
+      OutOfMemory();
+      return nullptr;
+    }
+    if (!p->Valid(cmValid)) {
+      Destroy(p.release());
+      return nullptr;
+    }
+    return p;
+  }
+  // Validates the window (ValidView) and inserts it into the desktop when the desktop's
+  // current view lets the focus go. Returns it, or null when it was refused (and destroyed).
+  Window* InsertWindow(std::unique_ptr<Window> window);
+  // Validates the dialog, loads Data into it (when not null), runs it modally on the desktop,
+  // copies its values back to Data unless it ended with cmCancel, and destroys it. Returns
+  // the end command; cmCancel when it was refused.
+  std::uint16_t ExecuteDialog(std::unique_ptr<View> dialog, void* data);
+  // Called when a view was refused for lack of memory. Does nothing by default.
+  virtual void OutOfMemory();
+
+  // Leaves the full screen, writes WriteShellMsg's note, runs the user's shell and waits for
+  // it, then takes the screen back and repaints it.
+  virtual void DosShell();
+  // The note written before the shell starts.
+  virtual void WriteShellMsg();
+
+  // Paints the whole screen now (unless a group is locked) and hands it to the driver.
+  void Redraw();
+  // Marks the screen for repainting before the next wait for input.
+  void Invalidate() { needRepaint_ = true; }
+  [[nodiscard]] bool NeedsRepaint() const { return needRepaint_; }
+  // The cells of the last repaint.
+  [[nodiscard]] const ScreenBuffer& Screen() const { return screen_; }
+  [[nodiscard]] ScreenBuffer& Screen() { return screen_; }
+  // Makes the screen buffer and every view follow the driver's current size.
+  void Resize();
+
+  // Relayouts the views by their grow modes and keeps the others on the screen.
+  void ChangeBounds(const Rect& bounds) override;
+  [[nodiscard]] Palette GetPalette() const override;
+
+  [[nodiscard]] Desktop* GetDesktop() const { return desktop_; }
+  [[nodiscard]] View* GetMenuBar() const { return menuBar_; }
+  [[nodiscard]] View* GetStatusLine() const { return statusLine_; }
+
+  // How long GetEvent waits for the driver before it runs Idle, in milliseconds.
+  int idleTimeoutMs = 100;
+
+ protected:
+  Program();
+  // The hooks that make the parts of the screen; R is the program's extent. Null is allowed
+  // for the menu bar and the status line.
+  virtual std::unique_ptr<Desktop> InitDesktop(Rect r);
+  virtual std::unique_ptr<View> InitMenuBar(Rect r);
+  virtual std::unique_ptr<View> InitStatusLine(Rect r);
+
+ private:
+  [[nodiscard]] static bool CanCreate();
+  [[nodiscard]] bool InitProgram();
+  void Paint();
+  void PlaceCursor();
+
+  Desktop* desktop_ = nullptr;
+  View* menuBar_ = nullptr;
+  View* statusLine_ = nullptr;
+  ScreenBuffer screen_;
+  std::deque<Event> pending_;
+  bool needRepaint_ = true;
+  std::uint16_t lastHelpCtx_ = hcNoContext;
+};
+
+// The program that exists now, or null.
+[[nodiscard]] Program* GetProgram();
+
+}  // namespace tv

@@ -1,0 +1,79 @@
+#pragma once
+// A window: a group with a frame (title, close and zoom icons), a shadow, a number for Alt+1 to
+// Alt+9, and a zoom rectangle. Windows are selectable and come to the front when selected; they
+// follow the desktop proportionally when the screen changes size.
+//
+// While a window is selected it enables the window commands its flags allow (cmNext and cmPrev
+// always, cmResize with wfMove or wfGrow, cmClose with wfClose, cmZoom with wfZoom) and disables
+// them when it loses the selection; so they are disabled when no window is left.
+//
+// Commands it handles (when addressed to it, or with no infoPtr): cmClose closes it (a modal
+// window ends its loop with cmCancel instead), cmZoom zooms, cmResize starts moving and resizing
+// by keyboard (arrows move, Shift+arrows resize, Enter keeps, Esc restores). Tab and Shift+Tab
+// move the focus among its subviews.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tv/Frame.h"
+#include "tv/Group.h"
+
+namespace tv {
+
+// Window flags (Window::flags).
+enum : std::uint8_t {
+  wfMove = 0x01,
+  wfGrow = 0x02,
+  wfClose = 0x04,
+  wfZoom = 0x08,
+};
+
+// Window palettes (Window::palette).
+enum : std::int16_t {
+  wpBlueWindow = 0,
+  wpCyanWindow = 1,
+  wpGrayWindow = 2,
+};
+
+// Dialog palettes, for dialogs (which keep their choice in Window::palette too).
+enum : std::int16_t {
+  dpBlueDialog = 0,
+  dpCyanDialog = 1,
+  dpGrayDialog = 2,
+};
+
+// A window without a number.
+inline constexpr std::int16_t wnNoNumber = 0;
+
+// The smallest size of a window.
+inline constexpr Point MinWinSize{16, 6};
+
+class Window : public Group {
+ public:
+  // A window with a frame, titled Title (cut to 255 characters), numbered Number (1 to 9 can be
+  // selected with Alt+digit, wnNoNumber for none); all four flags, blue palette, shadow.
+  Window(const Rect& bounds, std::string_view aTitle, std::int16_t aNumber);
+
+  // Closes the window when Valid(cmClose) agrees: it is removed and destroyed (a window with
+  // no owner is only hidden). Nothing may use the window afterwards.
+  virtual void Close();
+  // Toggles between the largest size (the owner's extent) and the zoom rectangle.
+  virtual void Zoom();
+  // The title shown in the frame, cut to at most MaxSize characters.
+  [[nodiscard]] virtual std::string_view GetTitle(int maxSize) const;
+  [[nodiscard]] bool IsZoomed();
+
+  void HandleEvent(Event& event) override;
+  void SetState(std::uint16_t flag, bool enable) override;
+  void SizeLimits(Point& min, Point& max) override;
+  [[nodiscard]] Palette GetPalette() const override;
+
+  std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
+  Rect zoomRect;
+  std::int16_t number;
+  std::int16_t palette = wpBlueWindow;
+  Frame* frame = nullptr;
+  std::string title;
+};
+
+}  // namespace tv

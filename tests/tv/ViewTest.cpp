@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+
+namespace tv::coretest {
+namespace {
+
+using ViewTest = CoreTest;
+
+TEST_F(ViewTest, CoordinatesThroughTheOwnerChain) {
+  Window* w = AddWindow(Rect(10, 2, 40, 12));
+  View* v = w->Insert(std::make_unique<View>(Rect(3, 4, 8, 6)));
+  EXPECT_EQ(v->MakeGlobal({1, 1}), (Point{14, 8}));
+  EXPECT_EQ(v->MakeLocal({14, 8}), (Point{1, 1}));
+  EXPECT_TRUE(v->MouseInView({13, 7}));
+  EXPECT_FALSE(v->MouseInView({18, 7}));
+}
+
+struct ColorCase {
+  std::int16_t windowPalette;
+  std::uint16_t index;
+  std::uint16_t attr;
+};
+
+TEST_F(ViewTest, ColoursMapThroughTheOwnerPalettes) {
+  const ColorCase cases[] = {
+      {wpBlueWindow, 1, 0x17},        {wpBlueWindow, 2, 0x1F},      {wpGrayWindow, 6, 0x70},
+      {wpCyanWindow, 2, 0x3F},        {wpBlueWindow, 0, ErrorAttr}, {wpBlueWindow, 9, ErrorAttr},
+      {wpBlueWindow, 0x0201, 0x1F17},
+  };
+  Window* w = AddWindow(Rect(0, 0, 20, 8));
+  View* v = w->Insert(std::make_unique<View>(Rect(1, 1, 5, 2)));
+  for (const ColorCase& c : cases) {
+    w->palette = c.windowPalette;
+    EXPECT_EQ(v->GetColor(c.index), c.attr) << c.windowPalette << " " << c.index;
+  }
+  EXPECT_EQ(w->frame->MapColor(3), 0x1F) << "active frame of a blue window";
+  EXPECT_EQ(Desk()->background->MapColor(1), 0x71);
+}
+
+TEST_F(ViewTest, DialogPalettesCoverTheirBlocks) {
+  for (int p : {dpBlueDialog, dpCyanDialog, dpGrayDialog}) {
+    const Palette d = DialogPalette(p);
+    ASSERT_EQ(d.size(), 32u);
+    for (char i : d) EXPECT_LE(static_cast<std::size_t>(i), AppPalette().size());
+  }
+  EXPECT_EQ(AppPalette().size(), 127u);
+  // Entry 10 of the gray dialog block, the normal button: black on green.
+  EXPECT_EQ(static_cast<std::uint8_t>(AppPalette()[apGrayDialog - 1 + 10 - 1]), 0x20);
+}
+
+TEST(DrawBufferTest, MoveOperations) {
+  DrawBuffer b;
+  b.MoveChar(0, 'x', 0x17, 6);
+  EXPECT_EQ(b.MoveCStr(1, "a~b~c", 0x4F70), 3);
+  EXPECT_EQ(b[1].ch, 'a');
+  EXPECT_EQ(b[1].attr, 0x70);
+  EXPECT_EQ(b[2].ch, 'b');
+  EXPECT_EQ(b[2].attr, 0x4F);
+  EXPECT_EQ(b[3].attr, 0x70);
+  EXPECT_EQ(b[4].ch, 'x');
+  b.MoveChar(0, 0, 0x20, 2);  // attributes only
+  EXPECT_EQ(b[0].ch, 'x');
+  EXPECT_EQ(b[1].attr, 0x20);
+  b.MoveStr(4, "yz", 0);  // characters only
+  EXPECT_EQ(b[5].ch, 'z');
+  EXPECT_EQ(b[5].attr, 0x17);
+  // Beyond the end nothing is written and nothing breaks.
+  b.MoveChar(MaxViewWidth - 1, 'q', 1, 10);
+  EXPECT_EQ(b[MaxViewWidth - 1].ch, 'q');
+}
+
+// A view that fills its extent with one character.
+class Filler : public View {
+ public:
+  Filler(const Rect& r, char c) : View(r), ch(static_cast<std::uint8_t>(c)) {}
+  void Draw() override {
+    WriteChar(0, 0, ch, 1, size.x), WriteLine(0, 1, size.x, size.y - 1, Row());
+  }
+  DrawBuffer Row() const {
+    DrawBuffer b;
+    b.MoveChar(0, ch, 0x07, size.x);
+    return b;
+  }
+  std::uint8_t ch;
+};
+
+TEST_F(ViewTest, WritesAreClippedToTheOwners) {
+  Window* w = AddWindow(Rect(10, 2, 20, 8));
+  // Sticks out of the window on the right and at the bottom.
+  w->Insert(std::make_unique<Filler>(Rect(5, 3, 15, 10), '#'));
+  app->ProcessEvents();
+  EXPECT_EQ(driver->Text(6).substr(14, 8), " #####\xB0\xB0") << driver->Dump();
+  EXPECT_EQ(driver->Text(9).substr(15, 6), "\xB0\xB0\xB0\xB0\xB0\xB0");
+  w->Hide();
+  app->ProcessEvents();
+  EXPECT_EQ(driver->Text(6).substr(14, 8), std::string(8, '\xB0'));
+}
+
+TEST_F(ViewTest, ViewsOutsideTheProgramDrawNothing) {
+  Filler loose(Rect(0, 0, 5, 5), '#');
+  EXPECT_FALSE(loose.Exposed());
+  loose.Draw();
+  app->ProcessEvents();
+  EXPECT_FALSE(driver->Find("#").has_value());
+}
+
+struct GrowCase {
+  std::uint8_t growMode;
+  Rect expected;  // of a view at (10, 5) - (30, 15) after its owner grows from 80 x 20 to 100 x 30
+};
+
+TEST_F(ViewTest, GrowModesFollowTheOwner) {
+  const GrowCase cases[] = {
+      {0, Rect(10, 5, 30, 15)},
+      {gfGrowHiX, Rect(10, 5, 50, 15)},
+      {gfGrowLoX | gfGrowHiX, Rect(30, 5, 50, 15)},
+      {gfGrowHiY, Rect(10, 5, 30, 25)},
+      {gfGrowAll, Rect(30, 15, 50, 25)},
+      {gfGrowAll | gfGrowRel, Rect(13, 8, 38, 23)},
+  };
+  for (const GrowCase& c : cases) {
+    Group g(Rect(0, 0, 80, 20));
+    View* v = g.Insert(std::make_unique<View>(Rect(10, 5, 30, 15)));
+    v->growMode = c.growMode;
+    g.ChangeBounds(Rect(0, 0, 100, 30));
+    EXPECT_EQ(v->GetBounds(), c.expected) << int(c.growMode);
+  }
+}
+
+TEST_F(ViewTest, LocateKeepsTheSizeLimits) {
+  Window* w = AddWindow(Rect(0, 0, 30, 10));
+  w->Locate(Rect(5, 5, 8, 7));
+  EXPECT_EQ(w->GetBounds(), Rect(5, 5, 5 + MinWinSize.x, 5 + MinWinSize.y));
+  w->GrowTo(500, 500);
+  EXPECT_EQ(w->size, Desk()->size);
+}
+
+TEST_F(ViewTest, MessageReturnsTheViewThatTookIt) {
+  std::vector<std::string> log;
+  auto r = std::make_unique<Recorder>(Rect(0, 0, 1, 1), "r", &log);
+  r->eventMask = 0xFFFF;
+  r->clears = true;
+  Recorder* rec = Desk()->Insert(std::move(r));
+  EXPECT_EQ(Message(Desk(), evBroadcast, 1000), rec);
+  EXPECT_EQ(Message(Desk(), 0x0400, 1500, &log), rec) << "program-defined classes go to all";
+  rec->clears = false;
+  EXPECT_EQ(Message(Desk(), evBroadcast, 1000), nullptr);
+  EXPECT_EQ(Message(nullptr, evBroadcast, 1000), nullptr);
+}
+
+TEST_F(ViewTest, FocusChangesAreBroadcastToTheOwner) {
+  std::vector<std::string> log;
+  struct Watcher : View {
+    using View::View;
+    std::vector<std::uint16_t> heard;
+    void HandleEvent(Event& e) override {
+      if (e.what == evBroadcast) heard.push_back(e.message.command);
+    }
+  };
+  Window* w = AddWindow(Rect(0, 0, 30, 10));
+  auto wv = std::make_unique<Watcher>(Rect(0, 0, 1, 1));
+  wv->eventMask = evBroadcast;
+  Watcher* watcher = w->Insert(std::move(wv));
+  auto a = std::make_unique<View>(Rect(1, 1, 5, 2));
+  a->options |= ofSelectable;
+  View* first = w->Insert(std::move(a));
+  auto b = std::make_unique<View>(Rect(1, 2, 5, 3));
+  b->options |= ofSelectable;
+  w->Insert(std::move(b));
+  watcher->heard.clear();
+  first->Select();
+  EXPECT_EQ(watcher->heard, (std::vector<std::uint16_t>{cmReleasedFocus, cmReceivedFocus}));
+  EXPECT_TRUE(first->GetState(sfFocused));
+}
+
+}  // namespace
+}  // namespace tv::coretest
