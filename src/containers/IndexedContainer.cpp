@@ -49,8 +49,7 @@ bool IndexedContainer::Free(void* item) {
 }
 
 bool IndexedContainer::FreeAll() {
-  // Once an error is pending every further AtFree would do nothing.
-  for (std::int32_t i = LastIndex(); i >= low_ && status_ >= 0; --i) AtFree(i);
+  for (std::int32_t i = LastIndex(); i >= low_; --i) AtFree(i);
   return status_ >= 0;
 }
 

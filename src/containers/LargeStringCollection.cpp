@@ -229,9 +229,9 @@ void LargeStringCollection::Store(tv::Stream& s) {
 
 // Growth is all or nothing: every allocation is checked against the largest free block before
 // it is made and logged in a journal; on the first failure the journal gives them all back and
-// the collection is as it was. The directory is replaced only when the block count changes,
-// and a block is allocated again only when its size changes (the old last block, unless it was
-// full already); nothing is committed before every allocation has succeeded.
+// the collection is as it was. The directory is replaced only when the block count changes;
+// the old last block is always allocated again (at full size when blocks are added) and its
+// items copied over. Nothing is committed before every allocation has succeeded.
 bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldBlocks = BlockCount(limit_);
   std::int32_t newBlocks = BlockCount(newLimit);
@@ -265,9 +265,7 @@ bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldLastSlots = oldBlocks > 0 ? BlockSlots(oldLast, limit_) : 0;
   Slot* replacedLast = nullptr;
   for (std::int32_t b = std::max(oldLast, 0); b < newBlocks; ++b) {
-    std::int32_t slots = BlockSlots(b, newLimit);
-    if (b == oldLast && slots == oldLastSlots) continue;
-    auto* block = static_cast<Slot*>(guarded(SlotBytes(slots)));
+    auto* block = static_cast<Slot*>(guarded(SlotBytes(BlockSlots(b, newLimit))));
     if (!block) return rollback();
     if (b == oldLast) replacedLast = directory[b];
     directory[b] = block;
@@ -286,8 +284,8 @@ bool LargeStringCollection::Grow(std::int32_t newLimit) {
   return true;
 }
 
-// Shrinking needs at most a new last block and a smaller directory; both are allocated before
-// anything is freed, so a failure changes nothing.
+// Shrinking allocates the new last block and, when blocks go, a smaller directory. Both are
+// allocated before anything is freed, so a failure changes nothing.
 bool LargeStringCollection::Shrink(std::int32_t newLimit) {
   if (newLimit == 0) {
     FreeStorage();
@@ -299,17 +297,15 @@ bool LargeStringCollection::Shrink(std::int32_t newLimit) {
   std::int32_t last = newBlocks - 1;
   std::int32_t newSlots = BlockSlots(last, newLimit);
   std::int32_t oldSlots = BlockSlots(last, limit_);
-  bool newBlock = newSlots != oldSlots;
   bool newDirectory = newBlocks != oldBlocks;
-  std::size_t need =
-      (newBlock ? SlotBytes(newSlots) : 0) + (newDirectory ? DirectoryBytes(newBlocks) : 0);
+  std::size_t need = SlotBytes(newSlots) + (newDirectory ? DirectoryBytes(newBlocks) : 0);
   Slot* block = nullptr;
   Slot** directory = nullptr;
   if (dos::MaxAvail() >= need) {
-    if (newBlock) block = static_cast<Slot*>(dos::HeapAlloc(SlotBytes(newSlots)));
+    block = static_cast<Slot*>(dos::HeapAlloc(SlotBytes(newSlots)));
     if (newDirectory) directory = static_cast<Slot**>(dos::HeapAlloc(DirectoryBytes(newBlocks)));
   }
-  if ((newBlock && !block) || (newDirectory && !directory)) {
+  if (!block || (newDirectory && !directory)) {
     if (block) dos::HeapFree(block, SlotBytes(newSlots));
     if (directory) dos::HeapFree(directory, DirectoryBytes(newBlocks));
     Error(coNoMemory, &status_);
@@ -319,12 +315,10 @@ bool LargeStringCollection::Shrink(std::int32_t newLimit) {
   for (std::int32_t b = oldBlocks - 1; b > last; --b) {
     dos::HeapFree(blocks_[b], SlotBytes(BlockSlots(b, limit_)));
   }
-  if (block) {
-    std::int32_t used = count_ - S * last;
-    if (used > 0) std::memcpy(block, blocks_[last], SlotBytes(used));
-    dos::HeapFree(blocks_[last], SlotBytes(oldSlots));
-    blocks_[last] = block;
-  }
+  std::int32_t used = count_ - S * last;
+  if (used > 0) std::memcpy(block, blocks_[last], SlotBytes(used));
+  dos::HeapFree(blocks_[last], SlotBytes(oldSlots));
+  blocks_[last] = block;
   if (directory) {
     std::memcpy(directory, blocks_, DirectoryBytes(newBlocks));
     dos::HeapFree(blocks_, DirectoryBytes(oldBlocks));

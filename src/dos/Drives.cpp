@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 
 #include "dos/DosError.h"
@@ -127,9 +126,8 @@ int SetCurrentDrive(char drive) {
   int i = LetterIndex(drive);
   if (i < 0) return deInvalidDrive;
   const std::string& root = Root(i);
-  if (!Holds(root, HostCurrentDir())) {
-    if (::chdir(root.c_str()) != 0) return DosErrorFromErrno(errno);
-  }
+  // A root that cannot be entered (missing, or not a directory) is a drive that is not there.
+  if (!Holds(root, HostCurrentDir()) && ::chdir(root.c_str()) != 0) return deInvalidDrive;
   current = static_cast<char>('A' + i);
   return deOk;
 }

@@ -38,8 +38,8 @@ void ReloadDriveMap();
 [[nodiscard]] char CurrentDrive();
 
 // Makes Drive the current drive. When the drive's root does not hold the host's current
-// directory, the host changes to that root. Returns 0, deInvalidDrive (bad letter) or the
-// DOS code of the failed change.
+// directory, the host changes to that root. Returns 0, or deInvalidDrive for a bad letter or
+// a root that cannot be entered (the current drive then stays).
 int SetCurrentDrive(char drive);
 
 // The current directory of Drive in DOS form: "C:\" for a root, "C:\BOOKS\NEW" below it,

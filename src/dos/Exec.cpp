@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -42,30 +43,12 @@ bool IsFile(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The host file to run for Program: with a directory, that path; without one, the file of
-// that name in the current directory, else the first executable file of that name along PATH.
+// The host file to run for Program: the path as given, a name without a directory being taken
+// from the current directory (letter case does not matter). PATH is not searched, as DOS does
+// not search it: a program missing here must fail with "file not found" rather than start a
+// namesake from elsewhere.
 std::string FindProgram(std::string_view program) {
-  bool hasDirectory = program.find_first_of("\\/:") != std::string_view::npos;
-  std::string here = HostPath(program);
-  if (hasDirectory || IsFile(here)) return here;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/bin:/bin";
-  std::string firstFound;
-  std::size_t i = 0;
-  while (i <= dirs.size()) {
-    std::size_t end = dirs.find(':', i);
-    if (end == std::string_view::npos) end = dirs.size();
-    std::string dir(dirs.substr(i, end - i));
-    if (dir.empty()) dir = std::string(1, '.');
-    std::string candidate = dir + "/" + std::string(program);
-    if (IsFile(candidate)) {
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-      if (firstFound.empty()) firstFound = candidate;
-    }
-    i = end + 1;
-  }
-  // A file that is there but cannot be run gives "access denied"; none at all "not found".
-  return firstFound.empty() ? here : firstFound;
+  return HostPath(program);
 }
 
 }  // namespace
@@ -139,7 +122,19 @@ int DosExitCode() {
 
 std::string ShellProgram() {
   const char* shell = std::getenv("SHELL");
-  if (shell && shell[0]) return shell;
+  if (!shell || !shell[0]) return "/bin/sh";
+  std::string_view name = shell;
+  if (name.find('/') != std::string_view::npos) return shell;
+  // A bare name is looked for along PATH here, since Exec takes it from the current directory.
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t i = 0; i <= dirs.size();) {
+    std::size_t end = std::min(dirs.find(':', i), dirs.size());
+    std::string dir(dirs.substr(i, end - i));
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
+    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    i = end + 1;
+  }
   return "/bin/sh";
 }
 

@@ -172,7 +172,10 @@ bool LowMemory() {
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {
   if (bytes) {
-    limit = used + *bytes;
+    // A budget larger than what can be counted is no limit short of the whole address space.
+    limit = *bytes > std::numeric_limits<std::size_t>::max() - used
+                ? std::numeric_limits<std::size_t>::max()
+                : used + *bytes;
   } else {
     limit.reset();
   }

@@ -387,6 +387,19 @@ TEST_F(IndexedContainerTest, AtFreeOfABadIndexReleasesAndFreesNothing) {
   EXPECT_EQ(c.released, 1);
 }
 
+// With an error pending, FreeAll still calls AtFree on every index, last first; each refuses,
+// hands its null item back and frees nothing.
+TEST_F(IndexedContainerTest, FreeAllWithAnErrorPendingVisitsEveryIndex) {
+  Fill(3);
+  EXPECT_EQ(c.At(7), nullptr);
+  c.released = 0;
+  EXPECT_FALSE(c.FreeAll());
+  EXPECT_EQ(c.Status(), coIndexError);
+  EXPECT_EQ(c.released, 3);
+  EXPECT_TRUE(c.freed.empty());
+  EXPECT_EQ(c.Count(), 3);
+}
+
 TEST_F(IndexedContainerTest, ClearFreesEverything) {
   Fill(3);
   EXPECT_TRUE(c.Clear());

@@ -377,6 +377,42 @@ TEST_F(LargeStringCollectionTest, ShrinkFailureChangesNothing) {
   ExpectModel();
 }
 
+// A full last block is allocated again, with its items copied, when blocks are added after it
+// or when it becomes the last block of a shrunken collection; without room for a full block
+// both steps fail and change nothing.
+TEST_F(LargeStringCollectionTest, AFullLastBlockIsAllocatedAgain) {
+  struct Case {
+    const char* name;
+    std::int32_t limit;
+    std::int32_t count;
+    std::function<bool()> step;
+    std::int32_t limitAfter;
+  };
+  const Case cases[] = {
+      {"growth past a full block", S, S, [&] { return c->Insert(nullptr); }, S + 10},
+      {"shrink to a full block", 2 * S, S, [&] { return c->SetLimit(S); }, S},
+  };
+  for (const Case& k : cases) {
+    Make(k.limit, 10, k.count);
+    std::size_t used = dos::HeapUsed();
+    {
+      dos::HeapBudget b(S * Slot - 1);
+      EXPECT_FALSE(k.step()) << k.name;
+    }
+    EXPECT_EQ(c->Status(), coNoMemory) << k.name;
+    EXPECT_EQ(c->Limit(), k.limit) << k.name;
+    EXPECT_EQ(dos::HeapUsed(), used) << k.name;
+    c->ClearError();
+    ExpectModel();
+    EXPECT_TRUE(k.step()) << k.name;
+    EXPECT_EQ(c->Limit(), k.limitAfter) << k.name;
+    if (c->Count() > k.count) model.push_back(nullptr);
+    ExpectModel();
+    c.reset();
+    model.clear();
+  }
+}
+
 TEST_F(LargeStringCollectionTest, IndexOfComparesIdentityNotText) {
   Make(10, 10, 3);
   dos::HeapString twin = dos::NewStr("1");

@@ -33,13 +33,29 @@ TEST_F(ExecTest, RunsTheProgramWithTheTailSplitIntoArguments) {
   EXPECT_EQ(dir.Read("args.out"), "");
 }
 
-TEST_F(ExecTest, FindsTheProgramInTheCurrentDirectoryWhateverItsCaseThenAlongPath) {
-  ASSERT_EQ(dos::ChDir(dir.Path()), dos::deOk);
-  ASSERT_EQ(dos::Exec("ECHO.SH", "x"), dos::deOk);
-  EXPECT_EQ(dir.Read("args.out"), "x\n");
+// A bare name comes from the current directory only: a namesake along PATH must not run in
+// place of a missing "lha.exe".
+TEST_F(ExecTest, FindsABareNameInTheCurrentDirectoryWhateverItsCaseAndNowhereElse) {
+  dir.Write("bin/lha.exe", "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+  ::chmod(dir.Path("bin/lha.exe").c_str(), 0755);
+  dir.MakeDir("dist");
+  const char* saved = std::getenv("PATH");
+  std::string keep = saved ? saved : "";
+  ::setenv("PATH", (dir.Path("bin") + ":" + keep).c_str(), 1);
 
-  ASSERT_EQ(dos::Exec("true", ""), dos::deOk);
-  EXPECT_EQ(dos::DosExitCode(), 0);
+  EXPECT_EQ(dos::ChDir(dir.Path()), dos::deOk);
+  EXPECT_EQ(dos::Exec("ECHO.SH", "x"), dos::deOk);
+  EXPECT_EQ(dir.Read("args.out"), "x\n");
+  EXPECT_EQ(dos::ChDir(dir.Path("dist")), dos::deOk);
+  EXPECT_EQ(dos::Exec("lha.exe", "e"), dos::deFileNotFound);
+  EXPECT_EQ(dos::Exec("true", ""), dos::deFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("bin/ran")));
+
+  if (saved) {
+    ::setenv("PATH", keep.c_str(), 1);
+  } else {
+    ::unsetenv("PATH");
+  }
 }
 
 TEST_F(ExecTest, FailedStartsGiveDosErrors) {
@@ -91,7 +107,25 @@ TEST(ShellProgramTest, ShellFromTheEnvironment) {
   EXPECT_EQ(dos::ShellProgram(), "/bin/sh");
   ::unsetenv("SHELL");
   EXPECT_EQ(dos::ShellProgram(), "/bin/sh");
-  if (saved) ::setenv("SHELL", keep.c_str(), 1);
+
+  // A bare name is found along PATH, since Exec would look for it in the current directory.
+  dostest::TempDir dir;
+  dir.Write("bin/myshell", "#!/bin/sh\n");
+  ::chmod(dir.Path("bin/myshell").c_str(), 0755);
+  const char* savedPath = std::getenv("PATH");
+  std::string keepPath = savedPath ? savedPath : "";
+  ::setenv("PATH", ("/nonexistent:" + dir.Path("bin")).c_str(), 1);
+  ::setenv("SHELL", "myshell", 1);
+  EXPECT_EQ(dos::ShellProgram(), dir.Path("bin/myshell"));
+  ::setenv("SHELL", "no-such-shell", 1);
+  EXPECT_EQ(dos::ShellProgram(), "/bin/sh");
+  if (savedPath) ::setenv("PATH", keepPath.c_str(), 1);
+
+  if (saved) {
+    ::setenv("SHELL", keep.c_str(), 1);
+  } else {
+    ::unsetenv("SHELL");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,20 @@ TEST(HeapBudget, CountsBeyondWhatIsInUseAndEndsWithItsScope) {
   void* big = dos::HeapAlloc(1 << 20);
   EXPECT_NE(big, nullptr);
   dos::HeapFree(big, 1 << 20);
+}
+
+// used + Bytes must not wrap round to a budget below what is in use.
+TEST(HeapBudget, AHugeBudgetDoesNotWrap) {
+  void* held = dos::HeapAlloc(100);
+  ASSERT_NE(held, nullptr);
+  {
+    dos::HeapBudget budget(std::numeric_limits<std::size_t>::max());
+    EXPECT_GT(dos::MaxAvail(), std::size_t{1} << 40);
+    void* a = dos::HeapAlloc(64);
+    EXPECT_NE(a, nullptr);
+    dos::HeapFree(a, 64);
+  }
+  dos::HeapFree(held, 100);
 }
 
 TEST(HeapBudget, ZeroBytesGiveNull) {

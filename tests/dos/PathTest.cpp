@@ -105,6 +105,9 @@ TEST_F(PathTest, CurrentDirectoryFollowsChDirAndDrive) {
   EXPECT_EQ(dos::GetDir(0), "C:\\");
 
   EXPECT_EQ(dos::SetCurrentDrive('1'), dos::deInvalidDrive);
+  ASSERT_TRUE(dos::SetDriveRoot('Q', dir.Path("missing")));
+  EXPECT_EQ(dos::SetCurrentDrive('Q'), dos::deInvalidDrive);
+  EXPECT_EQ(dos::CurrentDrive(), 'C');
 }
 
 TEST_F(PathTest, ChDirWithAnotherDriveMakesItCurrent) {
