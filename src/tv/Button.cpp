@@ -179,11 +179,7 @@ void Button::Press() {
   if (flags & bfBroadcast) {
     Message(owner, evBroadcast, command, this);
   } else {
-    Event ev;
-    ev.what = evCommand;
-    ev.message.command = command;
-    ev.message.infoPtr = this;
-    PutEvent(ev);
+    PutEvent(MakeEvent(evCommand, command, this));
   }
 }
 

@@ -25,7 +25,8 @@ void KeepInOwner(View* p) {
   if (r.a.y + dy < 0) dy = -r.a.y;
   if (dx == 0 && dy == 0) return;
   r.Move(dx, dy);
-  p->Locate(r);
+  // Moved, never cut down: a view larger than its owner comes back whole when the owner grows.
+  p->ChangeBounds(r);
 }
 
 Desktop::Desktop(const Rect& bounds) : Group(bounds) {

@@ -35,7 +35,7 @@ class Desktop : public Group {
 };
 
 // Moves P (which has an owner) so that it lies inside its owner's extent, as far as its size
-// allows; nothing happens when it already does.
+// allows; nothing happens when it already does. Its size stays as it is.
 void KeepInOwner(View* p);
 
 }  // namespace tv

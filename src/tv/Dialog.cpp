@@ -18,16 +18,10 @@ void Dialog::HandleEvent(Event& event) {
   switch (event.what) {
     case evKeyDown:
       if (event.keyDown.keyCode == kbEsc) {
-        Event cancel;
-        cancel.what = evCommand;
-        cancel.message.command = cmCancel;
-        PutEvent(cancel);
+        PutEvent(MakeEvent(evCommand, cmCancel));
         ClearEvent(event);
       } else if (event.keyDown.keyCode == kbEnter) {
-        Event press;
-        press.what = evBroadcast;
-        press.message.command = cmDefault;
-        PutEvent(press);
+        PutEvent(MakeEvent(evBroadcast, cmDefault));
         ClearEvent(event);
       }
       break;

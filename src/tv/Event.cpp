@@ -60,4 +60,12 @@ char AltKeyChar(std::uint16_t keyCode) {
   return 0;
 }
 
+Event MakeEvent(std::uint16_t what, std::uint16_t command, void* infoPtr) {
+  Event e;
+  e.what = what;
+  e.message.command = command;
+  e.message.infoPtr = infoPtr;
+  return e;
+}
+
 }  // namespace tv

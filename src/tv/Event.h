@@ -68,6 +68,10 @@ struct Event {
   MessageEvent message;
 };
 
+// A command (What = evCommand) or broadcast (evBroadcast) event with Command and InfoPtr, to
+// post (PutEvent) or to turn a handled key or click into.
+[[nodiscard]] Event MakeEvent(std::uint16_t what, std::uint16_t command, void* infoPtr = nullptr);
+
 // Commands the framework itself uses. Numbers below 256 can be disabled.
 enum : std::uint16_t {
   cmValid = 0,

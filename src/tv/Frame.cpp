@@ -104,13 +104,7 @@ void Frame::HandleEvent(Event& event) {
   if (!w || event.what != evMouseDown) return;
   const Point m = MakeLocal(event.mouse.where);
   const bool active = (state & sfActive) != 0;
-  auto send = [&](std::uint16_t command) {
-    Event e;
-    e.what = evCommand;
-    e.message.command = command;
-    e.message.infoPtr = w;
-    PutEvent(e);
-  };
+  auto send = [&](std::uint16_t command) { PutEvent(MakeEvent(evCommand, command, w)); };
   if (m.y == 0) {
     if ((w->flags & wfClose) && active && m.x >= 2 && m.x <= 4) {
       // The close icon acts when the button is released over it.

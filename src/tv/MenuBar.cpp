@@ -1,6 +1,7 @@
 #include "tv/MenuBar.h"
 
 #include "tv/Group.h"
+#include "tv/MenuColors.h"
 
 namespace tv {
 
@@ -23,20 +24,15 @@ Rect MenuBar::GetItemRect(const MenuItem* target) const {
 }
 
 void MenuBar::Draw() {
-  std::uint16_t normal = GetColor(0x0301);
-  std::uint16_t selected = GetColor(0x0604);
-  std::uint16_t disabled = GetColor(0x0202);
-  std::uint16_t selectedDisabled = GetColor(0x0505);
+  const MenuColors colors(*this);
   DrawBuffer b;
-  b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), size.x);
+  b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors.normal), size.x);
   int x = 1;
   for (const MenuItem* item = menu ? menu->items.get() : nullptr; item; item = item->next.get()) {
     if (item->IsSeparator()) continue;
     int w = CStrLen(item->Name()) + 2;
     if (x + w > size.x) break;
-    bool sel = active_ && item == current;
-    std::uint16_t color =
-        ItemEnabled(item) ? (sel ? selected : normal) : (sel ? selectedDisabled : disabled);
+    std::uint16_t color = colors.Of(ItemEnabled(item), active_ && item == current);
     b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), w);
     b.MoveCStr(x + 1, item->Name(), color);
     x += w;

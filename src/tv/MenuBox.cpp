@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tv/Group.h"
+#include "tv/MenuColors.h"
 
 namespace tv {
 
@@ -40,8 +41,15 @@ Point BoxSize(const Menu* menu) {
 }  // namespace
 
 MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y), aMenu, aParent) {
+    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y), aMenu, aParent), request_(bounds) {
   state |= sfShadow;
+}
+
+void MenuBox::CalcBounds(Rect& bounds, Point delta) {
+  request_.b.x += delta.x;
+  request_.b.y += delta.y;
+  const Point s = BoxSize(menu);
+  bounds = Fit(request_, s.x, s.y);
 }
 
 Rect MenuBox::GetItemRect(const MenuItem* target) const {
@@ -54,11 +62,8 @@ Rect MenuBox::GetItemRect(const MenuItem* target) const {
 }
 
 void MenuBox::Draw() {
-  std::uint16_t normal = GetColor(0x0301);
-  std::uint16_t selected = GetColor(0x0604);
-  std::uint16_t disabled = GetColor(0x0202);
-  std::uint16_t selectedDisabled = GetColor(0x0505);
-  auto frame = static_cast<std::uint8_t>(normal);
+  const MenuColors colors(*this);
+  auto frame = static_cast<std::uint8_t>(colors.normal);
   DrawBuffer b;
   int w = size.x;
 
@@ -74,9 +79,7 @@ void MenuBox::Draw() {
       b.PutChar(0, kTeeLeft);
       b.PutChar(w - 1, kTeeRight);
     } else {
-      bool sel = item == current;
-      std::uint16_t color =
-          ItemEnabled(item) ? (sel ? selected : normal) : (sel ? selectedDisabled : disabled);
+      std::uint16_t color = colors.Of(ItemEnabled(item), item == current);
       auto text = static_cast<std::uint8_t>(color);
       b.MoveChar(0, kVertical, frame, 1);
       b.MoveChar(1, ' ', text, w - 2);

@@ -1,7 +1,8 @@
 #pragma once
 // A menu box: a framed drop-down list of a menu's items, separators as lines, each item's key
-// label right-aligned and a submenu marked by an arrow. It has a shadow. The program keeps it
-// on the screen when the screen changes size.
+// label right-aligned and a submenu marked by an arrow. It has a shadow. When the screen changes
+// size it is placed again from where it was asked to go, so that a box pushed aside or cut by a
+// small screen comes back whole when the screen grows.
 #include "tv/MenuView.h"
 
 namespace tv {
@@ -14,9 +15,14 @@ class MenuBox : public MenuView {
 
   void Draw() override;
   [[nodiscard]] Rect GetItemRect(const MenuItem* item) const override;
+  void CalcBounds(Rect& bounds, Point delta) override;
 
  protected:
   [[nodiscard]] Rect SubMenuBounds(const MenuItem* item) const override;
+
+ private:
+  // The bounds it was made with; the limit corner follows the owner's size.
+  Rect request_;
 };
 
 }  // namespace tv

@@ -29,9 +29,7 @@ MenuItem* ShortcutIn(const Menu* m, std::uint16_t keyCode) {
 }  // namespace
 
 MenuView::MenuView(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : View(bounds), menu(aMenu), parentMenu(aParent) {
-  eventMask |= evBroadcast;
-}
+    : View(bounds), menu(aMenu), parentMenu(aParent) {}
 
 bool MenuView::ItemEnabled(const MenuItem* item) {
   if (!item || item->IsSeparator() || item->disabled) return false;
@@ -320,12 +318,7 @@ void MenuView::DoSelect(Event& event) {
   std::uint16_t command = owner->ExecView(this);
   current = nullptr;
   DrawView();
-  if (command != 0 && CommandEnabled(command)) {
-    Event ev;
-    ev.what = evCommand;
-    ev.message.command = command;
-    PutEvent(ev);
-  }
+  if (command != 0 && CommandEnabled(command)) PutEvent(MakeEvent(evCommand, command));
 }
 
 void MenuView::HandleEvent(Event& event) {
@@ -338,16 +331,11 @@ void MenuView::HandleEvent(Event& event) {
       if (FindItem(AltKeyChar(event.keyDown.keyCode))) {
         DoSelect(event);
       } else if (MenuItem* item = FindShortcut(event.keyDown.keyCode); item && ItemEnabled(item)) {
-        event.what = evCommand;
-        event.message.command = item->command;
-        event.message.infoPtr = nullptr;
+        event = MakeEvent(evCommand, item->command);
       }
       break;
     case evCommand:
       if (event.message.command == cmMenu) DoSelect(event);
-      break;
-    case evBroadcast:
-      if (event.message.command == cmCommandSetChanged) DrawView();
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include "tv/Event.h"
 #include "tv/Menu.h"
+#include "tv/MenuColors.h"
 
 namespace tv {
 
@@ -58,7 +59,6 @@ std::unique_ptr<StatusItem> StdStatusKeys(std::unique_ptr<StatusItem> next) {
 StatusLine::StatusLine(const Rect& bounds, std::unique_ptr<StatusDef> aDefs)
     : View(bounds), defs(std::move(aDefs)) {
   growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
-  eventMask |= evBroadcast;
 }
 
 Palette StatusLine::GetPalette() const {
@@ -97,21 +97,16 @@ StatusItem* StatusLine::ItemAt(Point where) const {
 }
 
 void StatusLine::Draw() {
-  std::uint16_t normal = GetColor(0x0301);
-  std::uint16_t selected = GetColor(0x0604);
-  std::uint16_t disabled = GetColor(0x0202);
-  std::uint16_t selectedDisabled = GetColor(0x0505);
+  const MenuColors colors(*this);
   DrawBuffer b;
-  b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), size.x);
+  b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors.normal), size.x);
   std::uint16_t ctx = CurrentHelpCtx();
   int x = 0;
   for (const StatusItem* item = ItemsFor(ctx); item; item = item->next.get()) {
     if (!item->text) continue;
     int w = CStrLen(item->Text()) + 2;
     if (x + w > size.x) break;
-    bool sel = item == selected_;
-    std::uint16_t color = CommandEnabled(item->command) ? (sel ? selected : normal)
-                                                        : (sel ? selectedDisabled : disabled);
+    std::uint16_t color = colors.Of(CommandEnabled(item->command), item == selected_);
     b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), w);
     b.MoveCStr(x + 1, item->Text(), color);
     x += w;
@@ -119,8 +114,8 @@ void StatusLine::Draw() {
   if (x < size.x - 2) {
     std::string hint = Hint(ctx);
     if (!hint.empty()) {
-      b.MoveChar(x, kVertical, static_cast<std::uint8_t>(normal), 1);
-      b.MoveStr(x + 2, hint, static_cast<std::uint8_t>(normal));
+      b.MoveChar(x, kVertical, static_cast<std::uint8_t>(colors.normal), 1);
+      b.MoveStr(x + 2, hint, static_cast<std::uint8_t>(colors.normal));
     }
   }
   WriteLine(0, 0, size.x, 1, b);
@@ -141,9 +136,7 @@ void StatusLine::HandleEvent(Event& event) {
       selected_ = nullptr;
       DrawView();
       if (item && CommandEnabled(item->command)) {
-        event.what = evCommand;
-        event.message.command = item->command;
-        event.message.infoPtr = nullptr;
+        event = MakeEvent(evCommand, item->command);
       } else {
         ClearEvent(event);
       }
@@ -152,15 +145,10 @@ void StatusLine::HandleEvent(Event& event) {
     case evKeyDown:
       for (StatusItem* item = ItemsFor(CurrentHelpCtx()); item; item = item->next.get()) {
         if (item->keyCode == event.keyDown.keyCode && CommandEnabled(item->command)) {
-          event.what = evCommand;
-          event.message.command = item->command;
-          event.message.infoPtr = nullptr;
+          event = MakeEvent(evCommand, item->command);
           break;
         }
       }
-      break;
-    case evBroadcast:
-      if (event.message.command == cmCommandSetChanged) DrawView();
       break;
     default:
       break;

@@ -60,10 +60,7 @@ void Window::HandleEvent(Event& event) {
         if ((flags & wfClose) && forMe) {
           ClearEvent(event);
           if (state & sfModal) {
-            Event cancel;
-            cancel.what = evCommand;
-            cancel.message.command = cmCancel;
-            PutEvent(cancel);
+            PutEvent(MakeEvent(evCommand, cmCancel));
           } else {
             Close();  // may destroy this window: nothing below may touch it
           }

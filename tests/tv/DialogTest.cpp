@@ -191,6 +191,23 @@ TEST_F(DialogTest, ADialogStaysOnTheScreenWhenTheScreenShrinks) {
   EXPECT_NE(top.find(" Right "), std::string::npos);
 }
 
+TEST_F(DialogTest, ADialogKeepsItsSizeOnAScreenTooSmallForIt) {
+  auto d = std::make_unique<Dialog>(Rect(0, 0, 55, 16), "Big");
+  d->options |= ofCentered;
+  Dialog* raw = d.get();
+  Rect small, large;
+  driver->PushResize(40, 10);
+  driver->PushCall([&] { small = raw->GetBounds(); });
+  driver->PushResize(80, 25);
+  driver->PushCall([&] { large = raw->GetBounds(); });
+  driver->PushKey(kbEsc);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  // Pushed to the top-left corner as far as it goes, but not cut down: when the screen grows
+  // again it is whole and centred as before.
+  EXPECT_EQ(small, Rect(0, 0, 55, 16));
+  EXPECT_EQ(large, Rect(12, 3, 67, 19));
+}
+
 TEST_F(DialogTest, StaticTextIsDrawnInItsRows) {
   auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Text");
   d->Insert(std::make_unique<StaticText>(Rect(2, 2, 22, 5),

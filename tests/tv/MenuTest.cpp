@@ -262,6 +262,23 @@ TEST_F(MenuTest, ABoxStaysOnTheScreenWhenTheScreenShrinks) {
   EXPECT_EQ(app->GetStatusLine()->origin.y, 13);
 }
 
+TEST_F(MenuTest, ABoxCutByASmallScreenIsWholeAgainWhenTheScreenGrows) {
+  std::vector<std::string> rows;
+  driver->PushKey(kbAltW);
+  driver->PushResize(30, 8);  // the 11 rows of the box no longer fit
+  driver->PushResize(80, 25);
+  Snap(rows);
+  driver->PushKey(kbEsc);
+  driver->PushKey(kbEsc);
+  Run();
+  ASSERT_EQ(rows.size(), 25u);
+  // Back below "Window", all 11 rows of it.
+  EXPECT_EQ(rows[1].substr(13, 1), "\xDA");
+  EXPECT_EQ(rows[2].substr(13, 22), "\xB3 Tile               \xB3");
+  EXPECT_EQ(rows[10].substr(13, 22), "\xB3 Close       Alt+F3 \xB3");
+  EXPECT_EQ(rows[11].substr(13, 1), "\xC0");
+}
+
 TEST_F(MenuTest, TheStatusLineShowsTheHintOfTheHighlightedItem) {
   struct HintLine : StatusLine {
     using StatusLine::StatusLine;
