@@ -191,7 +191,7 @@ std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, void* data) {
 void Program::OutOfMemory() {}
 
 void Program::WriteShellMsg() {
-  (void)dos::WriteStdout("Type EXIT to return...\n");
+  (void)dos::WriteStdout("Type exit to return...\n");
 }
 
 void Program::DosShell() {

@@ -240,7 +240,7 @@ TEST_F(ProgramTest, DosShellLeavesAndRetakesTheScreen) {
   EXPECT_EQ(driver->SuspendCount(), 1);
   EXPECT_EQ(driver->ResumeCount(), 1);
   EXPECT_FALSE(driver->Suspended());
-  EXPECT_NE(out.find("Type EXIT to return"), std::string::npos);
+  EXPECT_NE(out.find("Type exit to return"), std::string::npos);
   EXPECT_GT(driver->FlushCount(), flushes);
 }
 
