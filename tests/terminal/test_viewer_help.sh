@@ -37,3 +37,12 @@ tt_expect "exit status" 0 "$TT_RC"
 tt_check_sane
 tt_wait_text "Usage:  Velomar </b=path> </l=port> </p=path> </h> </?>"
 echo "ok: help in a terminal"
+
+# Without a terminal it can drive, the viewer cannot make its application object.
+TT_CONTEXT="no usable terminal"
+rc=0
+env TERM=no-such-terminal "$BIN/Velomar" >"$actual" </dev/null 2>/dev/null || rc=$?
+tt_expect "exit status" 1 "$rc"
+printf 'Error initializing critical program data.\r\n' >"$expected"
+cmp "$expected" "$actual" || tt_fail "start-up failure text differs"
+echo "ok: start-up failure"
