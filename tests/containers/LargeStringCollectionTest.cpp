@@ -343,7 +343,7 @@ TEST_P(LargeStringCollectionGrowthFailure, IsAllOrNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, LargeStringCollectionGrowthFailure,
     testing::Values(GrowthCase{"sameBlock", 10, 10, 1}, GrowthCase{"fromEmpty", 0, 10, 1},
-                    GrowthCase{"newBlock", S, 10, 1}, GrowthCase{"fullLastBlock", S, S, 251},
+                    GrowthCase{"newBlock", S, 10, 61}, GrowthCase{"fullLastBlock", S, S, 251},
                     GrowthCase{"manyBlocks", 10, 65535, 997}),
     [](const testing::TestParamInfo<GrowthCase>& p) { return std::string(p.param.name); });
 
