@@ -8,7 +8,7 @@
 
 #include "book/LoadChapter.h"
 #include "containers/LargeStringCollection.h"
-#include "tv/MemoryStream.h"
+#include "objects/MemoryStream.h"
 
 namespace {
 

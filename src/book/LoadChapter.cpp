@@ -10,7 +10,7 @@
 #include "book/BookReport.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
-#include "tv/BufStream.h"
+#include "objects/BufStream.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

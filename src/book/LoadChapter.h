@@ -10,7 +10,7 @@
 
 #include "book/ChapterSection.h"
 #include "containers/LargeStringCollection.h"
-#include "tv/Stream.h"
+#include "objects/Stream.h"
 
 // The report text when a chapter's file cannot be opened.
 inline constexpr const char* ChapterOpenError = "Error opening chapter file.";

@@ -18,7 +18,7 @@
 #include "book/SettingsItem.h"
 #include "book/SettingsSection.h"
 #include "dos/Heap.h"
-#include "tv/Collection.h"
+#include "objects/Collection.h"
 
 class SettingsFile : public tv::Collection {
  public:

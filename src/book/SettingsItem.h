@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "dos/Heap.h"
-#include "tv/Collection.h"
+#include "objects/Collection.h"
 
 class SettingsItem : public tv::Object {
  public:

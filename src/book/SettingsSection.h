@@ -8,7 +8,7 @@
 
 #include "book/SettingsItem.h"
 #include "dos/Heap.h"
-#include "tv/Collection.h"
+#include "objects/Collection.h"
 
 class SettingsSection : public tv::Collection {
  public:

@@ -5,8 +5,8 @@
 // the concrete container. No operation throws.
 #include <cstdint>
 
-#include "tv/Collection.h"
-#include "tv/Stream.h"
+#include "objects/Collection.h"
+#include "objects/Stream.h"
 
 // Values of Status. Positive values only mark the end of a walk; negative ones are errors and
 // block further work until ClearError.

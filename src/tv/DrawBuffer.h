@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tv/Screen.h"
+#include "terminal/Screen.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "tv/Menu.h"
 
-#include "tv/Event.h"
+#include "terminal/Event.h"
 
 namespace tv {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tv/Rect.h"
+#include "terminal/Rect.h"
 
 namespace tv {
 

@@ -2,7 +2,7 @@
 
 #include "dos/Exec.h"
 #include "dos/StdIo.h"
-#include "tv/Driver.h"
+#include "terminal/Driver.h"
 
 #include <vector>
 

@@ -32,9 +32,9 @@
 #include <utility>
 
 #include "dos/Heap.h"
+#include "terminal/Screen.h"
 #include "tv/Desktop.h"
 #include "tv/Group.h"
-#include "tv/Screen.h"
 #include "tv/Window.h"
 
 namespace tv {

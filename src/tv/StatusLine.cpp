@@ -1,6 +1,6 @@
 #include "tv/StatusLine.h"
 
-#include "tv/Event.h"
+#include "terminal/Event.h"
 #include "tv/Menu.h"
 #include "tv/MenuColors.h"
 

@@ -12,12 +12,12 @@
 #include <memory>
 #include <string_view>
 
-#include "tv/Collection.h"
+#include "objects/Collection.h"
+#include "terminal/Event.h"
+#include "terminal/Rect.h"
 #include "tv/CommandSet.h"
 #include "tv/DrawBuffer.h"
-#include "tv/Event.h"
 #include "tv/Palette.h"
-#include "tv/Rect.h"
 
 namespace tv {
 

@@ -4,8 +4,8 @@
 
 #include "dos/Args.h"
 #include "dos/StdIo.h"
-#include "tv/Driver.h"
-#include "tv/NcursesDriver.h"
+#include "terminal/Driver.h"
+#include "terminal/NcursesDriver.h"
 #include "viewer/CommandLine.h"
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerTexts.h"

@@ -13,7 +13,7 @@
 #include "WrapReference.h"
 #include "book/ChapterSection.h"
 #include "dos/Heap.h"
-#include "tv/MemoryStream.h"
+#include "objects/MemoryStream.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/Heap.h"
-#include "tv/MemoryStream.h"
+#include "objects/MemoryStream.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tv/Driver.h"
-#include "tv/HeadlessDriver.h"
+#include "terminal/Driver.h"
+#include "terminal/HeadlessDriver.h"
 #include "tv/Program.h"
 
 namespace tv::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tv/HeadlessDriver.h"
+#include "terminal/HeadlessDriver.h"
 #include "tv/Program.h"
 
 namespace tv::coretest {

@@ -7,7 +7,7 @@
 
 #include "book/BookReport.h"
 #include "dos/Heap.h"
-#include "tv/HeadlessDriver.h"
+#include "terminal/HeadlessDriver.h"
 #include "tv/Window.h"
 #include "viewer/ViewerCommands.h"
 

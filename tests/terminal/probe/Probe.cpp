@@ -14,8 +14,8 @@
 #include <deque>
 #include <string>
 
-#include "tv/Cp437.h"
-#include "tv/NcursesDriver.h"
+#include "terminal/Cp437.h"
+#include "terminal/NcursesDriver.h"
 
 namespace {
 

@@ -1,0 +1,65 @@
+#include "objects/Collection.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/Heap.h"
+
+namespace tv {
+
+static std::size_t BlockBytes(int limit) {
+  return static_cast<std::size_t>(limit) * sizeof(Object*);
+}
+
+Collection::Collection(int limit, int delta) : delta_(std::max(delta, 0)) {
+  (void)SetLimit(limit);
+}
+
+Collection::~Collection() {
+  FreeAll();
+  dos::HeapFree(items_, BlockBytes(limit_));
+}
+
+Object* Collection::At(int index) const {
+  if (index < 0 || index >= count_) return nullptr;
+  return items_[index];
+}
+
+bool Collection::Insert(Object* item) {
+  if (!item) return false;
+  if (count_ == limit_) {
+    if (delta_ == 0 || limit_ >= MaxCollectionSize || dos::LowMemory()) return false;
+    if (!SetLimit(limit_ + delta_)) return false;
+  }
+  items_[count_++] = item;
+  return true;
+}
+
+int Collection::IndexOf(const Object* item) const {
+  for (int i = 0; i < count_; ++i) {
+    if (items_[i] == item) return i;
+  }
+  return -1;
+}
+
+void Collection::FreeAll() {
+  // Items go last first, so an item that looks at the ones before it still finds them.
+  while (count_ > 0) delete items_[--count_];
+}
+
+bool Collection::SetLimit(int newLimit) {
+  newLimit = std::clamp(newLimit, count_, MaxCollectionSize);
+  if (newLimit == limit_) return true;
+  Object** grown = nullptr;
+  if (newLimit > 0) {
+    grown = static_cast<Object**>(dos::HeapAlloc(BlockBytes(newLimit)));
+    if (!grown) return false;
+    if (count_ > 0) std::memcpy(grown, items_, BlockBytes(count_));
+  }
+  dos::HeapFree(items_, BlockBytes(limit_));
+  items_ = grown;
+  limit_ = newLimit;
+  return true;
+}
+
+}  // namespace tv

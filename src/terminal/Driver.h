@@ -1,0 +1,44 @@
+#pragma once
+// A driver connects the framework to a terminal (NcursesDriver) or to a test (HeadlessDriver).
+// The application draws into its ScreenBuffer and hands it to Flush; input comes from GetEvent.
+#include <memory>
+
+#include "terminal/Event.h"
+#include "terminal/Screen.h"
+
+namespace tv {
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // The size of the terminal in cells.
+  [[nodiscard]] virtual Point Size() const = 0;
+
+  // Shows the cells of Screen, which has the driver's size. Drivers may send only what changed
+  // since the last Flush.
+  virtual void Flush(const ScreenBuffer& screen) = 0;
+
+  // Places the hardware cursor; hidden when Visible is false. Insert selects a block cursor.
+  virtual void SetCursor(Point where, bool visible, bool insert) = 0;
+
+  // Waits at most TimeoutMs milliseconds (-1: without limit) for input and fills Ev with a key,
+  // mouse or wheel event, or with the broadcast cmScreenResized after the terminal changed size
+  // (Size() then gives the new size). Returns false when no event arrived in time.
+  virtual bool GetEvent(Event& ev, int timeoutMs) = 0;
+
+  // Leaves full-screen mode so that a child program can use the terminal, and enters it again.
+  // After Resume the next Flush repaints every cell.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+
+  // Sounds the bell (a no-op where the terminal has none).
+  virtual void Beep() {}
+};
+
+// The driver the framework uses. The program (or a test) sets it before it makes the
+// application; the framework never makes one itself.
+void SetDriver(std::unique_ptr<Driver> driver);
+[[nodiscard]] Driver* GetDriver();
+
+}  // namespace tv

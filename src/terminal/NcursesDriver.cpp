@@ -1,0 +1,470 @@
+#include "terminal/NcursesDriver.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "terminal/Cp437.h"
+#include "terminal/KeyInput.h"
+#include "terminal/MouseInput.h"
+#include "terminal/TerminalGuard.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace tv {
+
+namespace {
+
+// Drags are reported only in button-event tracking mode, which ncurses does not ask for.
+constexpr const char* kDragReportsOn = "\x1b[?1002h";
+constexpr const char* kDragReportsOff = "\x1b[?1002l";
+constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
+
+// Codes for the sequences this driver defines itself, clear of those ncurses hands out.
+constexpr int kFirstOwnKeyCode = 0x6000;
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// PC colour numbers have red and blue the other way round from curses.
+short CursesColor(int pc) {
+  return static_cast<short>((pc & 0x0A) | ((pc & 1) << 2) | ((pc & 4) >> 2));
+}
+
+void WriteRaw(std::FILE* out, const char* text) {
+  std::fflush(out);
+  const char* p = text;
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = write(fileno(out), p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+std::string TermString(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+}  // namespace
+
+struct NcursesDriver::State {
+  ~State() {
+    if (tty != nullptr) std::fclose(tty);
+  }
+  void WriteRaw(const char* text) const { tv::WriteRaw(out, text); }
+
+  SCREEN* screen = nullptr;
+  std::FILE* out = stdout;
+  std::FILE* in = stdin;
+  std::FILE* tty = nullptr;  // opened here when standard output is redirected
+  bool unicode = false;
+  int colors = 0;
+  bool whiteOnBlackIsDefault = false;
+
+  // How each byte is shown: the character and, for line drawing, A_ALTCHARSET.
+  std::array<wchar_t, 256> glyph{};
+  std::array<attr_t, 256> glyphAttrs{};
+  // Colour pair and video attributes of each cell attribute, made when first used.
+  std::array<short, 256> pairOfAttr{};
+  std::array<attr_t, 256> attrsOfAttr{};
+  std::array<short, 256> pairOfColors{};  // by curses foreground * 16 + background
+  short nextPair = 1;
+
+  Point size;
+  ScreenBuffer shown;  // what the terminal shows
+  bool repaintAll = true;
+  std::vector<cchar_t> run;
+
+  Point cursor;
+  bool cursorVisible = false;
+  bool cursorInsert = false;
+  int cursorShape = -1;  // as curs_set last set it
+
+  KeyInput keys;
+  MouseInput mouse;
+  std::unique_ptr<TerminalGuard> guard;
+  bool suspended = false;
+  bool resizePending = false;
+  std::deque<Event> queued;  // events read but not yet delivered
+
+  void MakeGlyphs();
+  void ResolveKeys();
+  void ColorsOf(std::uint8_t attr, short& pair, attr_t& attrs);
+  void PlaceCursor();
+  bool FollowSize();
+  void ReadMouse();
+  bool TranslateMouse(const MEVENT& me, Event& ev);
+};
+
+void NcursesDriver::State::MakeGlyphs() {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    if (unicode) {
+      glyph[b] = static_cast<wchar_t>(Cp437ToUnicode(byte));
+      glyphAttrs[b] = A_NORMAL;
+    } else {
+      const Cp437Fallback f = Cp437FallbackOf(byte);
+      glyph[b] = static_cast<unsigned char>(f.acs != 0 ? f.acs : f.ascii);
+      glyphAttrs[b] = f.acs != 0 ? A_ALTCHARSET : A_NORMAL;
+    }
+  }
+}
+
+// Extended keys have codes that differ from one terminal description to the next, and some
+// descriptions lack them: find each, and define the xterm sequences the description lacks.
+void NcursesDriver::State::ResolveKeys() {
+  int next = kFirstOwnKeyCode;
+  const auto bind = [&](const std::string& seq, KeyDownEvent key) {
+    int code = key_defined(seq.c_str());
+    if (code == 0 && define_key(seq.c_str(), next) == OK) code = next++;
+    if (code > 0 && !keys.IsMapped(code)) keys.MapCode(code, key);
+  };
+  for (const std::string& name : KeyInput::ExtendedNames()) {
+    const std::string seq = TermString(name.c_str());
+    KeyDownEvent key;
+    if (!seq.empty() && KeyInput::KeyOfExtendedName(name, key)) bind(seq, key);
+  }
+  for (const std::string& seq : KeyInput::KnownSequences()) {
+    KeyDownEvent key;
+    if (KeyInput::ParseSequence(std::string_view(seq).substr(1), key)) bind(seq, key);
+  }
+}
+
+void NcursesDriver::State::ColorsOf(std::uint8_t attr, short& pair, attr_t& attrs) {
+  if (pairOfAttr[attr] >= 0) {
+    pair = pairOfAttr[attr];
+    attrs = attrsOfAttr[attr];
+    return;
+  }
+  const int fg = attr & 0x0F;
+  const int bg = attr >> 4;
+  attrs = A_NORMAL;
+  pair = 0;
+  if (colors == 0) {
+    if ((bg & 7) != 0) attrs |= A_REVERSE;
+    if (fg & 8) attrs |= A_BOLD;
+  } else {
+    short cf = 0;
+    short cb = 0;
+    if (colors >= 16) {
+      cf = CursesColor(fg);
+      cb = CursesColor(bg);
+    } else {
+      // Eight colours: bright foregrounds become bold, bright backgrounds their dark kin.
+      cf = CursesColor(fg & 7);
+      cb = CursesColor(bg & 7);
+      if (fg & 8) attrs |= A_BOLD;
+    }
+    const int key = cf * 16 + cb;
+    if (cf == COLOR_WHITE && cb == COLOR_BLACK && whiteOnBlackIsDefault) {
+      pair = 0;
+    } else if (pairOfColors[key] > 0) {
+      pair = pairOfColors[key];
+    } else if (nextPair < COLOR_PAIRS && init_pair(nextPair, cf, cb) == OK) {
+      pair = nextPair++;
+      pairOfColors[key] = pair;
+    }
+  }
+  pairOfAttr[attr] = pair;
+  attrsOfAttr[attr] = attrs;
+}
+
+void NcursesDriver::State::PlaceCursor() {
+  const int x = cursor.x < 0 ? 0 : cursor.x >= size.x ? size.x - 1 : cursor.x;
+  const int y = cursor.y < 0 ? 0 : cursor.y >= size.y ? size.y - 1 : cursor.y;
+  const int shape = cursorVisible ? (cursorInsert ? 2 : 1) : 0;
+  if (shape != cursorShape) {
+    // Some terminals make the cursor "very visible" without showing it: show it first.
+    curs_set(shape == 0 ? 0 : 1);
+    if (shape == 2) curs_set(2);
+    cursorShape = shape;
+  }
+  wmove(stdscr, y, x);
+}
+
+// Takes the terminal's current size; true when it changed.
+bool NcursesDriver::State::FollowSize() {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  repaintAll = true;
+  if (cols == size.x && rows == size.y) return false;
+  size = {cols, rows};
+  shown.Resize(cols, rows);
+  return true;
+}
+
+// ncurses keeps the reports that arrived together and hands them out newest first; they go
+// into the queue oldest first.
+void NcursesDriver::State::ReadMouse() {
+  std::vector<MEVENT> reports;
+  MEVENT me{};
+  while (reports.size() < 64 && getmouse(&me) == OK) reports.push_back(me);
+  for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
+    Event ev;
+    if (TranslateMouse(*it, ev)) queued.push_back(ev);
+  }
+}
+
+bool NcursesDriver::State::TranslateMouse(const MEVENT& me, Event& ev) {
+  const mmask_t b = me.bstate;
+  MouseReport r;
+  r.where = {me.x, me.y};
+  if (b & BUTTON1_PRESSED) r.pressed |= mbLeftButton;
+  if (b & BUTTON2_PRESSED) r.pressed |= mbMiddleButton;
+  if (b & BUTTON3_PRESSED) r.pressed |= mbRightButton;
+  if (b & BUTTON1_RELEASED) r.released |= mbLeftButton;
+  if (b & BUTTON2_RELEASED) r.released |= mbMiddleButton;
+  if (b & BUTTON3_RELEASED) r.released |= mbRightButton;
+  if (b & BUTTON4_PRESSED) r.wheel = mwUp;
+  if (b & BUTTON5_PRESSED) r.wheel = mwDown;
+  if (b & BUTTON_SHIFT) r.controlKeyState |= kbLeftShift;
+  if (b & BUTTON_CTRL) r.controlKeyState |= kbCtrlShift;
+  if (b & BUTTON_ALT) r.controlKeyState |= kbAltShift;
+  return mouse.Translate(r, NowMs(), ev);
+}
+
+std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
+  std::setlocale(LC_ALL, "");
+  // Numbers keep their C form whatever the user's locale.
+  std::setlocale(LC_NUMERIC, "C");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == 0) return nullptr;
+
+  auto s = std::make_unique<State>();
+  s->unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // With standard output redirected, the screen goes to the terminal itself and the output
+  // (the program's texts) where it was sent, as on a PC.
+  if (!isatty(STDOUT_FILENO)) {
+    s->tty = std::fopen("/dev/tty", "r+");
+    if (s->tty != nullptr) s->out = s->in = s->tty;
+  }
+  // The guard saves the terminal modes before ncurses changes them.
+  s->guard = TerminalGuard::Install(fileno(s->in), fileno(s->out));
+  if (!s->guard) return nullptr;
+  s->screen = newterm(nullptr, s->out, s->in);
+  if (s->screen == nullptr) return nullptr;
+  set_term(s->screen);
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(0);
+
+  if (has_colors() && start_color() == OK) {
+    s->colors = COLORS >= 16 ? 16 : COLORS >= 8 ? 8 : 0;
+    s->whiteOnBlackIsDefault = assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK;
+  }
+  s->pairOfAttr.fill(-1);
+
+  // Presses and releases only: with clicks in the mask, ncurses merges reports that arrive
+  // together into clicks and loses the presses; double clicks are found by MouseInput.
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
+                BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
+                BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT | REPORT_MOUSE_POSITION,
+            nullptr);
+  mouseinterval(0);
+
+  s->MakeGlyphs();
+  s->ResolveKeys();
+
+  std::string reset = kMouseReportsOff;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += TermString(cap);
+  s->guard->SetResetString(reset);
+
+  s->FollowSize();
+  erase();
+  refresh();
+  s->WriteRaw(kDragReportsOn);
+  return std::unique_ptr<NcursesDriver>(new NcursesDriver(std::move(s)));
+}
+
+NcursesDriver::NcursesDriver(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+NcursesDriver::~NcursesDriver() {
+  if (!s_->suspended) {
+    s_->WriteRaw(kDragReportsOff);
+    curs_set(1);
+    endwin();
+  }
+  delscreen(s_->screen);
+  s_->guard.reset();
+}
+
+Point NcursesDriver::Size() const {
+  return s_->size;
+}
+
+bool NcursesDriver::Unicode() const {
+  return s_->unicode;
+}
+
+int NcursesDriver::Colors() const {
+  return s_->colors;
+}
+
+void NcursesDriver::Flush(const ScreenBuffer& screen) {
+  State& s = *s_;
+  if (s.suspended) return;
+  const int cols = std::min(screen.Cols(), s.size.x);
+  const int rows = std::min(screen.Rows(), s.size.y);
+  s.run.resize(static_cast<std::size_t>(cols));
+  for (int y = 0; y < rows; ++y) {
+    const Cell* src = screen.Row(y);
+    Cell* old = s.shown.Row(y);
+    int x = 0;
+    while (x < cols) {
+      if (!s.repaintAll && src[x] == old[x]) {
+        ++x;
+        continue;
+      }
+      // Send the run of changed cells in one call.
+      const int start = x;
+      int n = 0;
+      while (x < cols && (s.repaintAll || src[x] != old[x])) {
+        short pair = 0;
+        attr_t attrs = A_NORMAL;
+        s.ColorsOf(src[x].attr, pair, attrs);
+        const wchar_t wc[2] = {s.glyph[src[x].ch], 0};
+        setcchar(&s.run[static_cast<std::size_t>(n)], wc, attrs | s.glyphAttrs[src[x].ch], pair,
+                 nullptr);
+        old[x] = src[x];
+        ++n;
+        ++x;
+      }
+      mvadd_wchnstr(y, start, s.run.data(), n);
+    }
+  }
+  s.repaintAll = false;
+  s.PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void NcursesDriver::SetCursor(Point where, bool visible, bool insert) {
+  State& s = *s_;
+  if (where == s.cursor && visible == s.cursorVisible && insert == s.cursorInsert) return;
+  s.cursor = where;
+  s.cursorVisible = visible;
+  s.cursorInsert = insert;
+  if (s.suspended) return;
+  s.PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
+  State& s = *s_;
+  ev = {};
+  const std::int64_t deadline = NowMs() + (timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    if (!s.queued.empty()) {
+      ev = s.queued.front();
+      s.queued.pop_front();
+      return true;
+    }
+    if (s.resizePending) {
+      s.resizePending = false;
+      ev.what = evBroadcast;
+      ev.message.command = cmScreenResized;
+      return true;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const std::int64_t left = deadline - NowMs();
+      wait = left < 0 ? 0 : static_cast<int>(left);
+    }
+    wtimeout(stdscr, wait);
+    wint_t ch = 0;
+    int r = wget_wch(stdscr, &ch);
+    if (r == ERR) {
+      if (timeoutMs >= 0 && NowMs() >= deadline) return false;
+      continue;  // interrupted by a signal
+    }
+    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+      if (s.FollowSize()) s.resizePending = true;
+      clearok(curscr, TRUE);
+      continue;
+    }
+    if (r == KEY_CODE_YES && ch == KEY_MOUSE) {
+      s.ReadMouse();
+      continue;
+    }
+    KeyDownEvent key;
+    bool got = s.keys.Feed(ch, r == KEY_CODE_YES, key);
+    // The rest of an escape sequence is already waiting when there is one: ESC on its own is
+    // the Esc key, ESC with a character right behind it is Alt with that character.
+    while (!got && s.keys.Pending()) {
+      wtimeout(stdscr, 0);
+      r = wget_wch(stdscr, &ch);
+      if (r == ERR) {
+        got = s.keys.Flush(key);
+      } else if (r == KEY_CODE_YES && (ch == KEY_MOUSE || ch == KEY_RESIZE)) {
+        got = s.keys.Flush(key);
+        ungetch(static_cast<int>(ch));
+        break;
+      } else {
+        got = s.keys.Feed(ch, r == KEY_CODE_YES, key);
+      }
+    }
+    if (got) {
+      ev.what = evKeyDown;
+      ev.keyDown = key;
+      return true;
+    }
+  }
+}
+
+void NcursesDriver::Suspend() {
+  State& s = *s_;
+  if (s.suspended) return;
+  s.WriteRaw(kDragReportsOff);
+  def_prog_mode();
+  curs_set(1);
+  endwin();
+  s.guard->SetActive(false);
+  s.suspended = true;
+}
+
+void NcursesDriver::Resume() {
+  State& s = *s_;
+  if (!s.suspended) return;
+  s.suspended = false;
+  reset_prog_mode();
+  s.guard->SetActive(true);
+  clearok(curscr, TRUE);
+  refresh();
+  s.WriteRaw(kDragReportsOn);
+  if (s.FollowSize()) s.resizePending = true;
+  // The screen the child left behind is gone: the next Flush sends every cell.
+  s.repaintAll = true;
+  s.cursorShape = -1;
+  s.PlaceCursor();
+  refresh();
+}
+
+void NcursesDriver::Beep() {
+  if (!s_->suspended) beep();
+}
+
+}  // namespace tv

@@ -1,0 +1,45 @@
+#pragma once
+// The screen: a grid of cells, each a code-page-437 character byte and a colour attribute
+// (low nibble foreground 0-15, high nibble background 0-15, in the PC colour order:
+// 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8-15 bright).
+#include <cstdint>
+#include <vector>
+
+#include "terminal/Rect.h"
+
+namespace tv {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class ScreenBuffer {
+ public:
+  ScreenBuffer() = default;
+  ScreenBuffer(int cols, int rows) { Resize(cols, rows); }
+
+  void Resize(int cols, int rows) {
+    size_ = {cols, rows};
+    cells_.assign(static_cast<std::size_t>(cols) * rows, Cell{});
+  }
+  [[nodiscard]] Point Size() const { return size_; }
+  [[nodiscard]] int Cols() const { return size_.x; }
+  [[nodiscard]] int Rows() const { return size_.y; }
+
+  [[nodiscard]] Cell& At(int x, int y) { return cells_[static_cast<std::size_t>(y) * size_.x + x]; }
+  [[nodiscard]] const Cell& At(int x, int y) const {
+    return cells_[static_cast<std::size_t>(y) * size_.x + x];
+  }
+  [[nodiscard]] Cell* Row(int y) { return &cells_[static_cast<std::size_t>(y) * size_.x]; }
+  [[nodiscard]] const Cell* Row(int y) const {
+    return &cells_[static_cast<std::size_t>(y) * size_.x];
+  }
+
+ private:
+  Point size_;
+  std::vector<Cell> cells_;
+};
+
+}  // namespace tv

@@ -1,0 +1,141 @@
+#include "terminal/TerminalGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace tv {
+namespace {
+
+// A pseudo terminal to stand in for the user's terminal.
+struct Pty {
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~Pty() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+// Runs Body in a child that has a guard on Pty, and returns how the child ended and what the
+// guard wrote.
+struct Outcome {
+  int status = 0;
+  std::string written;
+};
+
+template <typename F>
+Outcome RunGuarded(Pty& pty, bool active, F body) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    auto guard = TerminalGuard::Install(pty.slave, pipeFds[1]);
+    if (!guard) _exit(90);
+    guard->SetResetString("RESET");
+    guard->SetActive(active);
+    body();
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  Outcome o;
+  o.written = ReadAll(pipeFds[0]);
+  close(pipeFds[0]);
+  waitpid(pid, &o.status, 0);
+  return o;
+}
+
+void MakeRaw(int fd) {
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+}
+
+class TerminalGuardTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalGuardTest, FatalSignalRestoresTheTerminalAndEndsTheProgram) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  const int sig = GetParam();
+  const Outcome o = RunGuarded(pty, true, [&] {
+    MakeRaw(pty.slave);
+    if (sig == SIGSEGV) {
+      // A real fault, not only the signal: a write to a page that allows none.
+      void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      *static_cast<volatile int*>(page) = 1;
+    }
+    raise(sig);
+  });
+  ASSERT_TRUE(WIFSIGNALED(o.status)) << "status " << o.status;
+  EXPECT_EQ(WTERMSIG(o.status), sig);
+  EXPECT_EQ(o.written, "RESET");
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalGuardTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT));
+
+TEST(TerminalGuard, InactiveGuardOnlyRestoresModes) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  termios before{};
+  tcgetattr(pty.slave, &before);
+  const Outcome o = RunGuarded(pty, false, [&] {
+    MakeRaw(pty.slave);
+    raise(SIGTERM);
+  });
+  EXPECT_TRUE(WIFSIGNALED(o.status));
+  EXPECT_EQ(o.written, "");
+  termios after{};
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST(TerminalGuard, OneAtATimeAndHandlersComeBack) {
+  struct sigaction old {};
+  sigaction(SIGTERM, nullptr, &old);
+  {
+    auto guard = TerminalGuard::Install(-1, -1);
+    ASSERT_TRUE(guard);
+    EXPECT_FALSE(TerminalGuard::Install(-1, -1));
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_NE(now.sa_handler, old.sa_handler);
+  }
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, old.sa_handler);
+  EXPECT_TRUE(TerminalGuard::Install(-1, -1));
+}
+
+}  // namespace
+}  // namespace tv
