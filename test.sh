@@ -5,7 +5,7 @@
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux
+tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux lhasa jlha-utils
 jobs="$(nproc)"
 
 echo "== Release build and tests"
