@@ -96,8 +96,7 @@ bool ResourceFile::ReadIndex() {
   std::int64_t linkPos = base_ + dataSize;
   if (linkPos + BackLinkSize <= streamSize && HasSignature(s, linkPos, BackLinkSignature)) {
     unsigned char length[4];
-    if (!ReadAt(s, linkPos + 4, length, 4) || U32(length) != dataSize + BackLinkSize)
-      return false;
+    if (!ReadAt(s, linkPos + 4, length, 4) || U32(length) != dataSize + BackLinkSize) return false;
   }
 
   s.Reset();

@@ -73,7 +73,7 @@ template <class T>
 [[nodiscard]] StreamType StreamTypeOf(std::uint16_t id) {
   StreamType type;
   type.Id = id;
-  if constexpr (requires(Stream& s) { T::Load(s); }) type.Load = &detail::LoadAs<T>;
+  if constexpr (requires(Stream & s) { T::Load(s); }) type.Load = &detail::LoadAs<T>;
   if constexpr (requires(const T& t, Stream& s) { t.Store(s); }) {
     type.Type = &typeid(T);
     type.Store = &detail::StoreAs<T>;

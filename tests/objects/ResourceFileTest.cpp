@@ -31,14 +31,14 @@ Bytes Append(Bytes a, const Bytes& b) {
 
 // Two leaves put as "B" (0x0B0B) then "A" (0x0A0A), laid out by hand.
 const Bytes TwoLeaves = {
-    'F', 'B', 'P', 'R', 47, 0, 0, 0, 20, 0, 0, 0,  // header: size 47, index at 20
-    0xE9, 0x03, 0x0B, 0x0B,                        // 12: "B"
-    0xE9, 0x03, 0x0A, 0x0A,                        // 16: "A"
-    3 - 1, 0, 8, 0, 8, 0,                          // 20: count 2, limit 8, step 8
-    16, 0, 0, 0, 4, 0, 0, 0, 1, 'A',               // "A" at 16, 4 bytes
-    12, 0, 0, 0, 4, 0, 0, 0, 1, 'B',               // "B" at 12, 4 bytes
-    0,                                             // no duplicates
-    'F', 'B', 'B', 'L', 55, 0, 0, 0,               // back-link: 47 + 8
+    'F',   'B',  'P',  'R',  47, 0, 0, 0, 20, 0,   0, 0,  // header: size 47, index at 20
+    0xE9,  0x03, 0x0B, 0x0B,                              // 12: "B"
+    0xE9,  0x03, 0x0A, 0x0A,                              // 16: "A"
+    3 - 1, 0,    8,    0,    8,  0,                       // 20: count 2, limit 8, step 8
+    16,    0,    0,    0,    4,  0, 0, 0, 1,  'A',        // "A" at 16, 4 bytes
+    12,    0,    0,    0,    4,  0, 0, 0, 1,  'B',        // "B" at 12, 4 bytes
+    0,                                                    // no duplicates
+    'F',   'B',  'B',  'L',  55, 0, 0, 0,                 // back-link: 47 + 8
 };
 
 TEST(ResourceWriterTest, WritesHeaderObjectsSortedIndexAndBackLink) {
@@ -250,7 +250,8 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
   std::string path = dir + "/INSTALL.EXE";
   {
     std::ofstream program(path, std::ios::binary);
-    program << "\x7F" "ELF and the rest of a program";
+    program << "\x7F"
+               "ELF and the rest of a program";
   }
   Bytes data = RichData();
   {
@@ -307,6 +308,22 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
   EXPECT_EQ(missing.Count(), 0);
   EXPECT_EQ(missing.Get("Strings"), nullptr);
   std::filesystem::remove_all(dir);
+}
+
+// The fuzz target's seed: a program with a string list and nested boxes appended.
+TEST(ResourceFileTest, TheFixtureLoads) {
+  testobj::RegisterTestTypes();
+  ASSERT_TRUE(tv::RegisterStringLists());
+  tv::ResourceFile file(
+      tv::BufStream::Open(VELOMAR_FIXTURES "/objects/resource.res", tv::stOpenRead, 1024));
+  EXPECT_EQ(file.Base(), 4);
+  ASSERT_EQ(file.Count(), 2);
+  auto outer = file.Get<Box>("Outer");
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->Items.size(), 4u);
+  auto strings = file.Get<tv::StringList>("Strings");
+  ASSERT_TRUE(strings);
+  EXPECT_EQ(strings->Get(7), "hhhhhhh");
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ class Failing : public tv::Object {
 
 TEST(StreamRegistryTest, RegistrationRefusesConflictsAndAcceptsRepeats) {
   testobj::RegisterTestTypes();
-  EXPECT_TRUE(tv::RegisterType<Leaf>(testobj::LeafId));  // the same again
-  EXPECT_FALSE(tv::RegisterType<Leaf>(1100));            // the class under another number
+  EXPECT_TRUE(tv::RegisterType<Leaf>(testobj::LeafId));    // the same again
+  EXPECT_FALSE(tv::RegisterType<Leaf>(1100));              // the class under another number
   EXPECT_FALSE(tv::RegisterType<Other>(testobj::LeafId));  // the number with another loader
   EXPECT_FALSE(tv::RegisterType<Other>(0));                // 0 is the null object
   EXPECT_TRUE(tv::RegisterType<Other>(1101));

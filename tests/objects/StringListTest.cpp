@@ -18,13 +18,13 @@ Bytes Append(Bytes a, const Bytes& b) {
 
 // Stored form of keys 3 ("ab") and 4 ("") in one record, and key 9 ("xyz") in another.
 const Bytes Stored = {
-    52, 0,                   // type number
-    9, 0,                    // block size
-    2, 'a', 'b', 0,          // keys 3 and 4
-    3, 'x', 'y', 'z', 0,     // key 9; the last byte is padding inside the block
-    2, 0,                    // two records
-    3, 0, 2, 0, 0, 0,        // keys 3.., 2 strings, offset 0
-    9, 0, 1, 0, 4, 0,        // key 9, 1 string, offset 4
+    52, 0,                    // type number
+    9,  0,                    // block size
+    2,  'a', 'b', 0,          // keys 3 and 4
+    3,  'x', 'y', 'z', 0,     // key 9; the last byte is padding inside the block
+    2,  0,                    // two records
+    3,  0,   2,   0,   0, 0,  // keys 3.., 2 strings, offset 0
+    9,  0,   1,   0,   4, 0,  // key 9, 1 string, offset 4
 };
 
 TEST(StringListMakerTest, GroupsConsecutiveKeysIntoRecords) {
