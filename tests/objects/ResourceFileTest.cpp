@@ -16,17 +16,13 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testobj::Append;
 using testobj::Box;
+using testobj::Bytes;
 using testobj::Leaf;
 
 std::unique_ptr<tv::ResourceFile> Open(const Bytes& data) {
   return std::make_unique<tv::ResourceFile>(std::make_unique<tv::MemoryStream>(data));
-}
-
-Bytes Append(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // Two leaves put as "B" (0x0B0B) then "A" (0x0A0A), laid out by hand.
@@ -135,9 +131,7 @@ TEST(ResourceFileTest, FindsTheDataBehindAProgramImage) {
 TEST(ResourceFileTest, DamagedIndexGivesEmptyFileOrMissingEntries) {
   testobj::RegisterTestTypes();
   auto patched = [](std::size_t pos, std::initializer_list<std::uint8_t> bytes) {
-    Bytes data = TwoLeaves;
-    for (std::uint8_t b : bytes) data[pos++] = b;
-    return data;
+    return testobj::Patched(TwoLeaves, pos, bytes);
   };
   struct Case {
     const char* name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestObjects.h"
+
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 #include "objects/StreamRegistry.h"
@@ -9,12 +11,8 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Append(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using testobj::Append;
+using testobj::Bytes;
 
 // Stored form of keys 3 ("ab") and 4 ("") in one record, and key 9 ("xyz") in another.
 const Bytes Stored = {
@@ -103,9 +101,7 @@ TEST(StringListTest, ReadsEachStringFromTheStreamOnDemand) {
 
 TEST(StringListTest, DamagedDataGivesEmptyStringsOrNoList) {
   auto patched = [](std::size_t pos, std::initializer_list<std::uint8_t> bytes) {
-    Bytes data = Stored;
-    for (std::uint8_t b : bytes) data[pos++] = b;
-    return data;
+    return testobj::Patched(Stored, pos, bytes);
   };
   struct Case {
     const char* name;

@@ -1,6 +1,8 @@
 #pragma once
-// Small stream types for the object tests: a leaf with one number and a box of nested objects.
+// Small stream types for the object tests, a leaf with one number and a box of nested
+// objects, and helpers for hand-made byte fixtures.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,19 @@ class Box : public tv::Object {
   }
   std::vector<std::unique_ptr<tv::Object>> Items;
 };
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Append(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Data with Bytes written over it from Pos on.
+inline Bytes Patched(Bytes data, std::size_t pos, std::initializer_list<std::uint8_t> bytes) {
+  for (std::uint8_t b : bytes) data.at(pos++) = b;
+  return data;
+}
 
 inline void RegisterTestTypes() {
   (void)tv::RegisterType<Leaf>(LeafId);
