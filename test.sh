@@ -24,7 +24,7 @@ if command -v clang++ >/dev/null; then
   echo "== Fuzz targets (short bounded runs)"
   CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
     -DVELOMAR_TERMINAL_TESTS=OFF >/dev/null
-  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter
+  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_resource
   ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
 fi
 echo "== All tests passed"

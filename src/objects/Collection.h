@@ -4,13 +4,9 @@
 // pointers it holds at most 16380 items; growing it goes through the heap facade and may fail.
 #include <cstdint>
 
-namespace tv {
+#include "objects/Object.h"
 
-// The base of every object a collection can own: destroyed through its virtual destructor.
-class Object {
- public:
-  virtual ~Object() = default;
-};
+namespace tv {
 
 // The most items one collection can hold.
 inline constexpr int MaxCollectionSize = 16380;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/StreamRegistry.h"
+
 namespace tv {
 
 void Stream::Error(int code, int info) {
@@ -93,6 +95,37 @@ void Stream::CopyFrom(Stream& source, std::int64_t count) {
     Write(chunk, n);
     count -= static_cast<std::int64_t>(n);
   }
+}
+
+void Stream::Put(const Object* obj) {
+  if (Status != stOk) return;
+  if (!obj) {
+    WriteU16(0);
+    return;
+  }
+  const StreamType* type = FindStorer(typeid(*obj));
+  if (!type) {
+    Error(stPutError, 0);
+    return;
+  }
+  WriteU16(type->Id);
+  type->Store(*obj, *this);
+}
+
+std::unique_ptr<Object> Stream::GetObject() {
+  std::uint16_t id = ReadU16();
+  if (Status != stOk || id == 0) return nullptr;
+  LoadFunction load = FindLoader(id);
+  if (!load || getNesting_ >= MaxGetNesting) {
+    Error(stGetError, id);
+    return nullptr;
+  }
+  ++getNesting_;
+  std::unique_ptr<Object> obj = load(*this);
+  --getNesting_;
+  if (Status != stOk) return nullptr;
+  if (!obj) Error(stGetError, id);
+  return obj;
 }
 
 }  // namespace tv

@@ -3,10 +3,12 @@
 // Reads past the end or on a failed stream set Status and fill the buffer with zeros.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "dos/Heap.h"
+#include "objects/Object.h"
 
 namespace tv {
 
@@ -65,6 +67,34 @@ class Stream {
   // Copies Count bytes from Source at its position to this stream; errors of either side
   // end the copy and are recorded on the stream where they happened.
   void CopyFrom(Stream& source, std::int64_t count);
+
+  // Objects (see objects/StreamRegistry.h). Put writes 0 for null, otherwise the registered
+  // type number of Obj's class and then its fields; an unregistered class gives stPutError
+  // (ErrorInfo 0) and writes nothing.
+  void Put(const Object* obj);
+  // Reads a type number and loads the object through its registered loader. Null, with no
+  // error, for number 0. Null, and the stream failed, when the number is not registered
+  // (stGetError, ErrorInfo the number), when the loader fails (its error, or stGetError),
+  // when the object is not a T (stGetError), or when objects are nested more than
+  // MaxGetNesting deep (stGetError), which keeps hostile data from exhausting the stack.
+  template <class T = Object>
+  [[nodiscard]] std::unique_ptr<T> Get() {
+    std::unique_ptr<Object> obj = GetObject();
+    if (!obj) return nullptr;
+    T* typed = dynamic_cast<T*>(obj.get());
+    if (!typed) {
+      Error(stGetError, 0);
+      return nullptr;
+    }
+    obj.release();
+    return std::unique_ptr<T>(typed);
+  }
+
+  static constexpr int MaxGetNesting = 32;
+
+ private:
+  std::unique_ptr<Object> GetObject();
+  int getNesting_ = 0;
 };
 
 }  // namespace tv
