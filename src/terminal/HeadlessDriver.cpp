@@ -1,6 +1,8 @@
 #include "terminal/HeadlessDriver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "terminal/Cp437.h"
 
@@ -27,6 +29,7 @@ void HeadlessDriver::SetCursor(Point where, bool visible, bool insert) {
 }
 
 bool HeadlessDriver::GetEvent(Event& ev, int) {
+  idlePolls_ = script_.empty() ? idlePolls_ + 1 : 0;
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
@@ -41,17 +44,31 @@ bool HeadlessDriver::GetEvent(Event& ev, int) {
     ev = step.event;
     return true;
   }
-  if (!QuitWhenIdle) return false;
-  // Esc and cmQuit by turns: Esc ends a dialog, a message box or a menu left open by the
-  // script, cmQuit then ends the program's loop.
+  if (scriptEnd == ScriptEnd::Fail) {
+    if (!ranOut_ && idlePolls_ <= MaxIdlePolls) return false;
+    if (!ranOut_) {
+      ranOut_ = true;
+      if (!onScriptEnd) {
+        std::fprintf(stderr, "HeadlessDriver: the script ran out while input was awaited\n%s",
+                     Dump().c_str());
+        std::abort();
+      }
+      onScriptEnd();
+    }
+  }
+  // Esc ends a dialog, a message box or a menu left open by the script, cmQuit then ends the
+  // program's loop; a failed script also ends a loop that follows the mouse.
+  const int turns = scriptEnd == ScriptEnd::Fail ? 3 : 2;
+  const int turn = endTurn_++ % turns;
   ev = {};
-  idleEsc_ = !idleEsc_;
-  if (idleEsc_) {
+  if (turn == 0) {
     ev.what = evKeyDown;
     ev.keyDown.keyCode = kbEsc;
-  } else {
+  } else if (turn == 1) {
     ev.what = evCommand;
     ev.message.command = cmQuit;
+  } else {
+    ev.what = evMouseUp;
   }
   return true;
 }

@@ -22,9 +22,8 @@ class HeadlessDriver final : public Driver {
   void Flush(const ScreenBuffer& screen) override;
   void SetCursor(Point where, bool visible, bool insert) override;
   // Returns the next scripted event; the wait time does not matter. Calls in the script run
-  // when they are reached, and the event after them is returned. An empty script gives false,
-  // or, while QuitWhenIdle is set, Esc and the command cmQuit by turns, so that a program under
-  // test always ends, also with a dialog or menu left open.
+  // when they are reached, and the event after them is returned. What a used-up script gives
+  // depends on scriptEnd (see ScriptEnd).
   bool GetEvent(Event& ev, int timeoutMs) override;
   void Suspend() override;
   void Resume() override;
@@ -44,7 +43,24 @@ class HeadlessDriver final : public Driver {
   void PushCall(std::function<void()> call);
   [[nodiscard]] std::size_t Pending() const { return script_.size(); }
 
-  bool QuitWhenIdle = true;
+  // What happens when the program asks for input the script does not have.
+  enum class ScriptEnd {
+    // A poll of a used-up script gives no event, as an idle terminal would, so a test can run
+    // the program until it is idle (Program::ProcessEvents). A loop that goes on polling
+    // (more than MaxIdlePolls polls in a row with nothing new in the script) waits for input
+    // the test forgot: the script has run out. Then onScriptEnd is called once (without one
+    // the driver prints the screen to standard error and aborts), and from then on the
+    // driver gives a mouse release, Esc and cmQuit by turns, so that every loop ends.
+    Fail,
+    // The old lenient end, for a test that asks for it: Esc and cmQuit by turns at once,
+    // quietly, so that a program ends also with a dialog or menu left open.
+    Quit,
+  };
+  ScriptEnd scriptEnd = ScriptEnd::Fail;
+  std::function<void()> onScriptEnd;
+  static constexpr int MaxIdlePolls = 64;
+  // True once the script ran out (ScriptEnd::Fail).
+  [[nodiscard]] bool ScriptRanOut() const { return ranOut_; }
 
   // The screen as last flushed (Flush calls while suspended count but show nothing). Rows are CP437
   // bytes (Text) or UTF-8 (Utf8).
@@ -85,7 +101,9 @@ class HeadlessDriver final : public Driver {
   int suspends_ = 0;
   int resumes_ = 0;
   int beeps_ = 0;
-  bool idleEsc_ = false;
+  int idlePolls_ = 0;
+  int endTurn_ = 0;
+  bool ranOut_ = false;
 };
 
 }  // namespace tv

@@ -34,9 +34,8 @@ Button::Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aComma
       command(aCommand),
       flags(aFlags),
       amDefault((aFlags & bfDefault) != 0) {
-  options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
+  SetOptions(ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess, true);
   eventMask |= evBroadcast;
-  if (!CommandEnabled(aCommand)) state |= sfDisabled;
 }
 
 Palette Button::GetPalette() const {
@@ -51,14 +50,14 @@ void Button::Draw() {
 // held down shows its face one cell to the right, without the shadow.
 void Button::DrawState(bool down) {
   std::uint8_t faceColor = cNormal;
-  if (state & sfDisabled)
+  if (State() & sfDisabled)
     faceColor = cDisabled;
-  else if (state & sfFocused)
+  else if (State() & sfFocused)
     faceColor = cSelected;
   else if (amDefault)
     faceColor = cDefault;
   std::uint16_t face = GetColor(static_cast<std::uint16_t>((cShortcut << 8) | faceColor));
-  if (state & sfDisabled) face = static_cast<std::uint16_t>((face & 0xFF) | ((face & 0xFF) << 8));
+  if (State() & sfDisabled) face = static_cast<std::uint16_t>((face & 0xFF) | ((face & 0xFF) << 8));
   auto faceAttr = static_cast<std::uint8_t>(face);
   auto shadow = static_cast<std::uint8_t>(GetColor(cShadow));
 
@@ -101,7 +100,7 @@ void Button::HandleEvent(Event& event) {
   View::HandleEvent(event);
   switch (event.what) {
     case evMouseDown: {
-      if (state & sfDisabled) break;
+      if (State() & sfDisabled) break;
       // The button shows pressed while the pointer stays on it; releasing it there presses.
       do {
         bool inside = InFace(event.mouse.where);
@@ -122,9 +121,9 @@ void Button::HandleEvent(Event& event) {
       char hot = HotKey(title);
       std::uint16_t key = event.keyDown.keyCode;
       bool altHot = hot && key == AltKeyOf(hot);
-      bool plainHot = hot && owner && owner->phase == Group::Phase::PostProcess &&
+      bool plainHot = hot && Owner() && Owner()->phase == Group::Phase::PostProcess &&
                       Upper(static_cast<char>(event.keyDown.charCode())) == hot;
-      bool space = (state & sfFocused) && event.keyDown.charCode() == ' ';
+      bool space = (State() & sfFocused) && event.keyDown.charCode() == ' ';
       if (altHot || plainHot || space) {
         Press();
         ClearEvent(event);
@@ -134,7 +133,7 @@ void Button::HandleEvent(Event& event) {
     case evBroadcast:
       switch (event.message.command) {
         case cmDefault:
-          if (amDefault && !(state & sfDisabled)) {
+          if (amDefault && !(State() & sfDisabled)) {
             Press();
             ClearEvent(event);
           }
@@ -147,10 +146,7 @@ void Button::HandleEvent(Event& event) {
           }
           break;
         case cmCommandSetChanged:
-          if (CommandEnabled(command) == ((state & sfDisabled) != 0)) {
-            SetState(sfDisabled, !CommandEnabled(command));
-            DrawView();
-          }
+          FollowCommand();
           break;
         default:
           break;
@@ -161,23 +157,32 @@ void Button::HandleEvent(Event& event) {
   }
 }
 
+void Button::FollowCommand() {
+  const bool disabled = !CommandEnabled(command);
+  if (disabled == GetState(sfDisabled)) return;
+  SetState(sfDisabled, disabled);
+  DrawView();
+}
+
 void Button::SetState(std::uint16_t flag, bool enable) {
   View::SetState(flag, enable);
+  // The command set belongs to the tree's root, which a button only has once it shows.
+  if ((flag & sfExposed) && enable) FollowCommand();
   if (flag & (sfSelected | sfActive)) DrawView();
   if (flag & sfFocused) MakeDefault(enable);
 }
 
 void Button::MakeDefault(bool enable) {
   if (flags & bfDefault) return;
-  if (owner) Message(owner, evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
+  if (Owner()) Message(Owner(), evBroadcast, enable ? cmGrabDefault : cmReleaseDefault, this);
   amDefault = enable;
   DrawView();
 }
 
 void Button::Press() {
-  Message(owner, evBroadcast, cmRecordHistory);
+  Message(Owner(), evBroadcast, cmRecordHistory);
   if (flags & bfBroadcast) {
-    Message(owner, evBroadcast, command, this);
+    Message(Owner(), evBroadcast, command, this);
   } else {
     PutEvent(MakeEvent(evCommand, command, this));
   }

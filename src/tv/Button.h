@@ -50,6 +50,8 @@ class Button : public View {
   bool amDefault;
 
  private:
+  // Disables or enables the button as its command is in the command set.
+  void FollowCommand();
   void DrawState(bool down);
   [[nodiscard]] bool InFace(Point where) const;
   bool down_ = false;

@@ -14,8 +14,8 @@ int Divider(int lo, int hi, int num, int pos) {
 }  // namespace
 
 void KeepInOwner(View* p) {
-  if (!p || !p->owner) return;
-  const Point room = p->owner->size;
+  if (!p || !p->Owner()) return;
+  const Point room = p->Owner()->size;
   Rect r = p->GetBounds();
   int dx = 0;
   int dy = 0;
@@ -25,7 +25,7 @@ void KeepInOwner(View* p) {
   if (r.a.y + dy < 0) dy = -r.a.y;
   if (dx == 0 && dy == 0) return;
   r.Move(dx, dy);
-  // Moved, never cut down: a view larger than its owner comes back whole when the owner grows.
+  // Moved, never cut down: a view larger than its Owner() comes back whole when the Owner() grows.
   p->ChangeBounds(r);
 }
 
@@ -39,7 +39,7 @@ namespace {
 std::vector<View*> Tileable(const std::vector<View*>& subviews) {
   std::vector<View*> list;
   for (View* p : subviews)
-    if ((p->options & ofTileable) && (p->state & sfVisible)) list.push_back(p);
+    if ((p->Options() & ofTileable) && (p->State() & sfVisible)) list.push_back(p);
   return list;
 }
 
@@ -114,8 +114,8 @@ void Desktop::HandleEvent(Event& event) {
       ClearEvent(event);
       break;
     case cmPrev:
-      if (current && current != background && Valid(cmReleasedFocus))
-        current->PutInFrontOf(background);
+      if (Current() && Current() != background && Valid(cmReleasedFocus))
+        Current()->PutInFrontOf(background);
       ClearEvent(event);
       break;
     default:

@@ -31,7 +31,7 @@ void Dialog::HandleEvent(Event& event) {
         case cmCancel:
         case cmYes:
         case cmNo:
-          if (state & sfModal) {
+          if (State() & sfModal) {
             EndModal(event.message.command);
             ClearEvent(event);
           }
@@ -52,10 +52,10 @@ bool Dialog::Valid(std::uint16_t command) {
 
 void Dialog::CalcBounds(Rect& bounds, Point delta) {
   bounds = GetBounds();
-  if (!owner) return;
+  if (!Owner()) return;
   int w = bounds.Width(), h = bounds.Height();
-  if (options & ofCenterX) bounds.a.x = (owner->size.x - w) / 2;
-  if (options & ofCenterY) bounds.a.y = (owner->size.y - h) / 2;
+  if (Options() & ofCenterX) bounds.a.x = (Owner()->size.x - w) / 2;
+  if (Options() & ofCenterY) bounds.a.y = (Owner()->size.y - h) / 2;
   bounds.b = {bounds.a.x + w, bounds.a.y + h};
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "tv/Window.h"
 
 namespace tv {
 
@@ -22,18 +21,14 @@ constexpr std::uint8_t kUnzoomGlyph = 0x12;  // ↕
 
 }  // namespace
 
-Frame::Frame(const Rect& bounds) : View(bounds) {
+Frame::Frame(const Rect& bounds, FrameHost* aHost) : View(bounds), host_(aHost) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
 
-Window* Frame::OwnerWindow() const {
-  return dynamic_cast<Window*>(owner);
-}
-
 void Frame::Draw() {
-  Window* w = OwnerWindow();
-  const bool active = (state & sfActive) != 0;
-  const bool dragging = (state & sfDragging) != 0;
+  FrameHost* w = host_;
+  const bool active = (State() & sfActive) != 0;
+  const bool dragging = (State() & sfDragging) != 0;
   const BoxChars& box = (active && !dragging) ? kDouble : kSingle;
   const std::uint8_t frameAttr = MapColor(active ? 3 : 1);
   const std::uint8_t titleAttr = MapColor(active ? 4 : 2);
@@ -50,13 +45,15 @@ void Frame::Draw() {
     b.PutChar(width - 1, top ? box.tr : bottom ? box.br : box.v);
 
     if (top && w) {
+      const std::uint8_t flags = w->FrameFlags();
+      const std::int16_t number = w->FrameNumber();
       const bool icons = active && !dragging;
-      const bool close = icons && (w->flags & wfClose) && width >= 8;
-      const bool zoom = icons && (w->flags & wfZoom) && width >= 14;
+      const bool close = icons && (flags & wfClose) && width >= 8;
+      const bool zoom = icons && (flags & wfZoom) && width >= 14;
       // Room for the title between the icons (and the number) on either side.
-      const int reserve = (w->flags & (wfClose | wfZoom)) ? 6 : 1;
+      const int reserve = (flags & (wfClose | wfZoom)) ? 6 : 1;
       int room = width - 2 * reserve - 2;
-      if (w->number != wnNoNumber && w->number < 10) room -= 2;
+      if (number != wnNoNumber && number < 10) room -= 2;
       if (room > 0) {
         std::string_view t = w->GetTitle(room);
         if (!t.empty()) {
@@ -65,9 +62,9 @@ void Frame::Draw() {
           b.MoveStr(at, text, titleAttr);
         }
       }
-      if (w->number != wnNoNumber && w->number < 10) {
+      if (number != wnNoNumber && number < 10) {
         const int at = width - (zoom ? 7 : 3);
-        if (at > 1) b.PutChar(at, static_cast<std::uint8_t>('0' + w->number));
+        if (at > 1) b.PutChar(at, static_cast<std::uint8_t>('0' + number));
       }
       if (close) {
         b.MoveChar(2, '[', iconAttr, 1);
@@ -80,7 +77,7 @@ void Frame::Draw() {
         b.MoveChar(width - 3, ']', iconAttr, 1);
       }
     }
-    if (bottom && w && active && !dragging && (w->flags & wfGrow) && width >= 3) {
+    if (bottom && w && active && !dragging && (w->FrameFlags() & wfGrow) && width >= 3) {
       b.MoveChar(width - 2, kSingle.h, iconAttr, 1);
       b.MoveChar(width - 1, kSingle.br, iconAttr, 1);
     }
@@ -88,40 +85,33 @@ void Frame::Draw() {
   }
 }
 
-void Frame::DragWindow(Event& event, std::uint8_t mode) {
-  Window* w = OwnerWindow();
-  if (!w->owner) return;
-  Point minSize, maxSize;
-  w->SizeLimits(minSize, maxSize);
-  w->DragView(event, static_cast<std::uint8_t>(w->dragMode | mode), w->owner->GetExtent(), minSize,
-              maxSize);
-  ClearEvent(event);
-}
-
 void Frame::HandleEvent(Event& event) {
   View::HandleEvent(event);
-  Window* w = OwnerWindow();
+  FrameHost* w = host_;
   if (!w || event.what != evMouseDown) return;
+  const std::uint8_t flags = w->FrameFlags();
   const Point m = MakeLocal(event.mouse.where);
-  const bool active = (state & sfActive) != 0;
-  auto send = [&](std::uint16_t command) { PutEvent(MakeEvent(evCommand, command, w)); };
+  const bool active = (State() & sfActive) != 0;
+  auto send = [&](std::uint16_t command) { PutEvent(MakeEvent(evCommand, command, Owner())); };
   if (m.y == 0) {
-    if ((w->flags & wfClose) && active && m.x >= 2 && m.x <= 4) {
+    if ((flags & wfClose) && active && m.x >= 2 && m.x <= 4) {
       // The close icon acts when the button is released over it.
       while (MouseEvent(event, evMouseMove | evMouseAuto)) {
       }
       const Point up = MakeLocal(event.mouse.where);
       if (up.y == 0 && up.x >= 2 && up.x <= 4) send(cmClose);
       ClearEvent(event);
-    } else if ((w->flags & wfZoom) && active &&
+    } else if ((flags & wfZoom) && active &&
                ((m.x >= size.x - 5 && m.x <= size.x - 3) || event.mouse.doubleClick)) {
       send(cmZoom);
       ClearEvent(event);
-    } else if (w->flags & wfMove) {
-      DragWindow(event, dmDragMove);
+    } else if (flags & wfMove) {
+      w->DragFrame(event, dmDragMove);
+      ClearEvent(event);
     }
-  } else if (active && m.x >= size.x - 2 && m.y >= size.y - 1 && (w->flags & wfGrow)) {
-    DragWindow(event, dmDragGrow);
+  } else if (active && m.x >= size.x - 2 && m.y >= size.y - 1 && (flags & wfGrow)) {
+    w->DragFrame(event, dmDragGrow);
+    ClearEvent(event);
   }
 }
 

@@ -7,15 +7,52 @@
 // Mouse: a click on the close icon (released on it) sends cmClose to the window, a click on the
 // zoom icon or a double click on the top row sends cmZoom, dragging the top row moves the window
 // and dragging the resize corner resizes it (as the window's flags allow).
+//
+// The frame learns all it shows and does from its host (FrameHost), which the window that
+// makes it gives it; a frame without a host is a plain border.
+#include <cstdint>
+#include <string_view>
+
 #include "tv/View.h"
 
 namespace tv {
 
-class Window;
+// Window flags (Window::flags): what the frame offers and the window allows.
+enum : std::uint8_t {
+  wfMove = 0x01,
+  wfGrow = 0x02,
+  wfClose = 0x04,
+  wfZoom = 0x08,
+};
+
+// A window without a number.
+inline constexpr std::int16_t wnNoNumber = 0;
+
+// What a frame needs from the window it frames.
+class FrameHost {
+ public:
+  FrameHost(const FrameHost&) = delete;
+  FrameHost& operator=(const FrameHost&) = delete;
+
+  // The wf flags.
+  [[nodiscard]] virtual std::uint8_t FrameFlags() const = 0;
+  // 1 to 9 are shown; wnNoNumber for none.
+  [[nodiscard]] virtual std::int16_t FrameNumber() const = 0;
+  // The title, cut to at most MaxSize characters.
+  [[nodiscard]] virtual std::string_view GetTitle(int maxSize) const = 0;
+  [[nodiscard]] virtual bool IsZoomed() = 0;
+  // Moves (dmDragMove) or resizes (dmDragGrow) the window by the mouse from Event, a press.
+  virtual void DragFrame(Event& event, std::uint8_t mode) = 0;
+
+ protected:
+  FrameHost() = default;
+  ~FrameHost() = default;
+};
 
 class Frame : public View {
  public:
-  explicit Frame(const Rect& bounds);
+  // Host (not owned) is the window the frame belongs to; it outlives the frame.
+  explicit Frame(const Rect& bounds, FrameHost* aHost = nullptr);
 
   void Draw() override;
   void HandleEvent(Event& event) override;
@@ -23,8 +60,7 @@ class Frame : public View {
   [[nodiscard]] Palette GetPalette() const override;
 
  private:
-  [[nodiscard]] Window* OwnerWindow() const;
-  void DragWindow(Event& event, std::uint8_t mode);
+  FrameHost* host_;
 };
 
 }  // namespace tv

@@ -1,6 +1,5 @@
 #include "tv/Group.h"
 
-#include "tv/Program.h"
 
 namespace tv {
 
@@ -9,41 +8,41 @@ int lockedGroups = 0;
 }  // namespace
 
 Group::Group(const Rect& bounds) : View(bounds) {
-  options |= ofSelectable | ofBuffered;
+  options_ |= ofSelectable | ofBuffered;
   eventMask = 0xFFFF;
 }
 
 Group::~Group() {
   // The subviews go quietly: no selection changes while the whole group is taken down.
-  current = nullptr;
+  current_ = nullptr;
   while (!subviews_.empty()) {
     View* p = subviews_.front();
     UnlinkView(p);
-    p->owner = nullptr;
+    p->owner_ = nullptr;
     delete p;
   }
   if (lockCount_ > 0) --lockedGroups;
 }
 
 void Group::InsertView(std::unique_ptr<View> p, View* target) {
-  if (!p || p->owner) {
+  if (!p || p->owner_) {
     // Owned elsewhere already: never destroy another group's view.
     if (p) p.release();
     return;
   }
-  if (target && target->owner != this) target = First();
+  if (target && target->owner_ != this) target = First();
   View* v = p.release();
-  if (v->options & ofCenterX) v->origin.x = (size.x - v->size.x) / 2;
-  if (v->options & ofCenterY) v->origin.y = (size.y - v->size.y) / 2;
-  const std::uint16_t saveState = v->state;
+  if (v->options_ & ofCenterX) v->origin.x = (size.x - v->size.x) / 2;
+  if (v->options_ & ofCenterY) v->origin.y = (size.y - v->size.y) / 2;
+  const std::uint16_t saveState = v->state_;
   v->Hide();
   const std::size_t index = target ? static_cast<std::size_t>(IndexOf(target)) : subviews_.size();
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), v);
   for (Walk* w = walks_; w; w = w->outer)
     if (index < w->next) ++w->next;
-  v->owner = this;
+  v->owner_ = this;
   if (saveState & sfVisible) v->Show();
-  if (state & sfActive) v->SetState(sfActive, true);
+  if (state_ & sfActive) v->SetState(sfActive, true);
 }
 
 void Group::UnlinkView(View* p) {
@@ -55,22 +54,26 @@ void Group::UnlinkView(View* p) {
 }
 
 std::unique_ptr<View> Group::Remove(View* p) {
-  if (!p || p->owner != this) return nullptr;
-  const std::uint16_t saveState = p->state;
+  if (!p || p->owner_ != this || (p->state_ & sfModal)) return nullptr;
+  const std::uint16_t saveState = p->state_;
   p->Hide();
   UnlinkView(p);
-  p->owner = nullptr;
-  if (current == p) {
-    current = nullptr;
+  p->owner_ = nullptr;
+  if (current_ == p) {
+    current_ = nullptr;
     ResetCurrent();
   }
-  if (p->state & sfExposed) p->SetState(sfExposed, false);
+  if (p->state_ & sfExposed) p->SetState(sfExposed, false);
   if (saveState & sfVisible) p->Show();
   DrawView();
   return std::unique_ptr<View>(p);
 }
 
 void Group::Delete(View* p) {
+  if (p && p->owner_ == this && (p->state_ & sfModal)) {
+    p->EndModal(cmCancel);
+    return;
+  }
   std::unique_ptr<View> gone = Remove(p);
 }
 
@@ -95,18 +98,18 @@ View* Group::FirstThat(const std::function<bool(View*)>& test) {
 
 View* Group::FirstMatch(std::uint16_t aState, std::uint16_t aOptions) {
   return FirstThat([&](View* p) {
-    return (p->state & aState) == aState && (p->options & aOptions) == aOptions;
+    return (p->state_ & aState) == aState && (p->options_ & aOptions) == aOptions;
   });
 }
 
 void Group::SetCurrent(View* p, SelectMode mode) {
-  if (current == p) return;
+  if (current_ == p) return;
   Lock();
-  if (current && (state & sfFocused)) current->SetState(sfFocused, false);
-  if (mode != SelectMode::Enter && current) current->SetState(sfSelected, false);
+  if (current_ && (state_ & sfFocused)) current_->SetState(sfFocused, false);
+  if (mode != SelectMode::Enter && current_) current_->SetState(sfSelected, false);
   if (mode != SelectMode::Leave && p) p->SetState(sfSelected, true);
-  if (p && (state & sfFocused)) p->SetState(sfFocused, true);
-  current = p;
+  if (p && (state_ & sfFocused)) p->SetState(sfFocused, true);
+  current_ = p;
   Unlock();
 }
 
@@ -115,9 +118,9 @@ void Group::ResetCurrent() {
 }
 
 View* Group::FindNext(bool forwards) {
-  if (!current || subviews_.empty()) return nullptr;
+  if (!current_ || subviews_.empty()) return nullptr;
   const int n = static_cast<int>(subviews_.size());
-  const int start = IndexOf(current);
+  const int start = IndexOf(current_);
   if (start < 0) return nullptr;
   int i = start;
   for (;;) {
@@ -125,7 +128,7 @@ View* Group::FindNext(bool forwards) {
     i = forwards ? (i + 1) % n : (i - 1 + n) % n;
     if (i == start) return nullptr;
     View* p = subviews_[static_cast<std::size_t>(i)];
-    if ((p->state & (sfVisible | sfDisabled)) == sfVisible && (p->options & ofSelectable)) return p;
+    if ((p->state_ & (sfVisible | sfDisabled)) == sfVisible && (p->options_ & ofSelectable)) return p;
   }
 }
 
@@ -155,27 +158,40 @@ bool Group::AnyLocked() {
 }
 
 std::uint16_t Group::ExecView(View* p) {
-  if (!p) return cmCancel;
-  const std::uint16_t saveOptions = p->options;
-  Group* saveOwner = p->owner;
-  View* saveTopView = topView_;
-  View* saveCurrent = current;
+  if (!p || !p->owner_) return cmCancel;
+  return RunModal(p);
+}
+
+std::uint16_t Group::ExecOwned(std::unique_ptr<View>& p) {
+  if (!p || p->owner_) return cmCancel;
+  View* raw = p.get();
+  InsertView(std::move(p), First());
+  const std::uint16_t result = RunModal(raw);
+  // The view cannot have left the group during its run (Remove and Delete refuse a modal
+  // view), so this gives back the very view that was taken.
+  p = Remove(raw);
+  return result;
+}
+
+std::uint16_t Group::RunModal(View* p) {
+  const std::uint16_t saveOptions = p->options_;
+  ViewRoot* root = Root();
+  View* saveModal = root ? root->ModalView() : nullptr;
+  View* saveCurrent = current_;
   const CommandSet saveCommands = GetCommands();
-  topView_ = p;
-  p->options &= static_cast<std::uint16_t>(~ofSelectable);
+  if (root) root->SetModalView(p);
+  p->options_ &= static_cast<std::uint16_t>(~ofSelectable);
   p->SetState(sfModal, true);
   SetCurrent(p, SelectMode::Enter);
-  if (!saveOwner) InsertView(std::unique_ptr<View>(p), First());
   const std::uint16_t result = p->Execute();
   // The previous current view comes back before P leaves, so that removing P does not pick
   // another view.
   // It may have gone while P ran; only its address is compared here.
   if (IndexOf(saveCurrent) < 0) saveCurrent = nullptr;
   SetCurrent(saveCurrent, SelectMode::Leave);
-  if (!saveOwner) Remove(p).release();
   p->SetState(sfModal, false);
-  p->options = saveOptions;
-  topView_ = saveTopView;
+  p->options_ = saveOptions;
+  if (root) root->SetModalView(saveModal);
   SetCommands(saveCommands);
   return result;
 }
@@ -194,30 +210,30 @@ std::uint16_t Group::Execute() {
 }
 
 void Group::EndModal(std::uint16_t command) {
-  if (state & sfModal)
+  if (state_ & sfModal)
     endState_ = command;
   else
     View::EndModal(command);
 }
 
 void Group::EventError(Event& event) {
-  if (owner) owner->EventError(event);
+  if (owner_) owner_->EventError(event);
 }
 
 void Group::Draw() {
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     View* p = *it;
-    if (!(p->state & sfVisible)) continue;
+    if (!(p->state_ & sfVisible)) continue;
     p->Draw();
-    if (p->state & sfShadow) p->DrawShadow();
+    if (p->state_ & sfShadow) p->DrawShadow();
   }
 }
 
 void Group::RouteTo(View* p, Event& event, Phase part) {
   if (!p) return;
-  if ((p->state & sfDisabled) && (event.what & (PositionalEvents | FocusedEvents))) return;
-  if (part == Phase::PreProcess && !(p->options & ofPreProcess)) return;
-  if (part == Phase::PostProcess && !(p->options & ofPostProcess)) return;
+  if ((p->state_ & sfDisabled) && (event.what & (PositionalEvents | FocusedEvents))) return;
+  if (part == Phase::PreProcess && !(p->options_ & ofPreProcess)) return;
+  if (part == Phase::PostProcess && !(p->options_ & ofPostProcess)) return;
   phase = part;
   if (event.what & p->eventMask) p->HandleEvent(event);
 }
@@ -226,7 +242,7 @@ void Group::HandleEvent(Event& event) {
   View::HandleEvent(event);
   if (event.what & FocusedEvents) {
     ForEach([&](View* p) { RouteTo(p, event, Phase::PreProcess); });
-    RouteTo(current, event, Phase::Focused);
+    RouteTo(current_, event, Phase::Focused);
     ForEach([&](View* p) { RouteTo(p, event, Phase::PostProcess); });
   } else if (event.what & PositionalEvents) {
     RouteTo(FirstThat([&](View* p) { return p->ContainsMouse(event); }), event, Phase::Focused);
@@ -243,10 +259,10 @@ void Group::SetState(std::uint16_t flag, bool enable) {
     ForEach([&](View* p) { p->SetState(flag & (sfActive | sfDragging), enable); });
     Unlock();
   }
-  if ((flag & sfFocused) && current) current->SetState(sfFocused, enable);
+  if ((flag & sfFocused) && current_) current_->SetState(sfFocused, enable);
   if (flag & sfExposed) {
     ForEach([&](View* p) {
-      if (enable ? (p->state & sfVisible) != 0 : (p->state & sfExposed) != 0)
+      if (enable ? (p->state_ & sfVisible) != 0 : (p->state_ & sfExposed) != 0)
         p->SetState(sfExposed, enable);
     });
   }
@@ -272,14 +288,14 @@ void Group::ChangeBounds(const Rect& bounds) {
 
 bool Group::Valid(std::uint16_t command) {
   if (command == cmReleasedFocus) {
-    if (current && (current->options & ofValidate)) return current->Valid(command);
+    if (current_ && (current_->options_ & ofValidate)) return current_->Valid(command);
     return true;
   }
   return FirstThat([&](View* p) { return !p->Valid(command); }) == nullptr;
 }
 
 std::uint16_t Group::GetHelpCtx() {
-  std::uint16_t h = current ? current->GetHelpCtx() : hcNoContext;
+  std::uint16_t h = current_ ? current_->GetHelpCtx() : hcNoContext;
   if (h == hcNoContext) h = View::GetHelpCtx();
   return h;
 }

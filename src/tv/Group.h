@@ -50,10 +50,12 @@ class Group : public View {
   }
   void InsertView(std::unique_ptr<View> p, View* target);
 
-  // Takes P out of the group and gives it back (null when P is not a subview). A view that was
-  // visible stays marked visible, so it shows again when inserted anywhere.
+  // Takes P out of the group and gives it back (null when P is not a subview, or while it is
+  // being run modally). A view that was visible stays marked visible, so it shows again when
+  // inserted anywhere.
   std::unique_ptr<View> Remove(View* p);
-  // Removes and destroys P.
+  // Removes and destroys P; a P that is being run modally is not destroyed, its run ends with
+  // cmCancel instead.
   void Delete(View* p);
 
   // Subviews, front (0) to back.
@@ -70,8 +72,8 @@ class Group : public View {
   // The frontmost subview that has all of State and all of Options.
   [[nodiscard]] View* FirstMatch(std::uint16_t aState, std::uint16_t aOptions);
 
-  // The current (selected) subview, or null.
-  View* current = nullptr;
+  // The current (selected) subview, or null; SetCurrent changes it.
+  [[nodiscard]] View* Current() const { return current_; }
   Phase phase = Phase::Focused;
   void SetCurrent(View* p, SelectMode mode);
   // Makes the frontmost visible selectable subview current.
@@ -94,10 +96,23 @@ class Group : public View {
   // True while any group is locked.
   [[nodiscard]] static bool AnyLocked();
 
-  // Runs P modally: P is inserted when it has no owner (and removed again afterwards; it stays
-  // the caller's), made current and run with its Execute; the previous current view and the
-  // command set are restored afterwards. Returns the command that ended the loop (cmCancel for
-  // null P). Modal loops nest.
+  // Runs P modally: P is made current and run with its Execute; the previous current view and
+  // the command set are restored afterwards. Returns the command that ended the loop. Modal
+  // loops nest. While P runs it cannot be removed or destroyed (Close, Destroy and Delete end
+  // its run with cmCancel instead).
+  //
+  // This form takes P from the caller for the run: P (which must have no owner) is inserted
+  // into this group, and when the run ends it is removed and given back in P. cmCancel, and P
+  // left as it is, for null P or a P that already has an owner.
+  template <class T>
+  std::uint16_t ExecView(std::unique_ptr<T>& p) {
+    std::unique_ptr<View> v(p.release());
+    const std::uint16_t result = ExecOwned(v);
+    p.reset(static_cast<T*>(v.release()));
+    return result;
+  }
+  // This form runs P where it is: P must already be a view of the tree (a menu bar runs itself
+  // this way); cmCancel for null P or a P without owner.
   std::uint16_t ExecView(View* p);
   // The modal loop: fetches and handles events until EndModal, then asks Valid of the end
   // command and goes on when it refuses.
@@ -130,6 +145,8 @@ class Group : public View {
 
  private:
   friend class View;
+  std::uint16_t ExecOwned(std::unique_ptr<View>& p);
+  std::uint16_t RunModal(View* p);
   void RouteTo(View* p, Event& event, Phase part);
   void UnlinkView(View* p);  // takes P out of the list without any state change
   // Active ForEach walks, so that removals and insertions keep their positions right.
@@ -138,6 +155,7 @@ class Group : public View {
     Walk* outer;
   };
   std::vector<View*> subviews_;
+  View* current_ = nullptr;
   Walk* walks_ = nullptr;
   int lockCount_ = 0;
 };

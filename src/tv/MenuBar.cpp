@@ -1,6 +1,7 @@
 #include "tv/MenuBar.h"
 
 #include "tv/Group.h"
+#include "tv/MenuBox.h"
 #include "tv/MenuColors.h"
 
 namespace tv {
@@ -8,7 +9,11 @@ namespace tv {
 MenuBar::MenuBar(const Rect& bounds, std::unique_ptr<Menu> aMenu)
     : MenuView(bounds, aMenu.get(), nullptr), ownedMenu_(std::move(aMenu)) {
   growMode = gfGrowHiX;
-  options |= ofPreProcess;
+  SetOptions(ofPreProcess, true);
+}
+
+std::unique_ptr<MenuView> MenuBar::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
+  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
 }
 
 // Each entry takes its text and a blank on either side; the first starts at column 1.
@@ -42,7 +47,7 @@ void MenuBar::Draw() {
 
 Rect MenuBar::SubMenuBounds(const MenuItem* item) const {
   Rect r = GetItemRect(item);
-  Point limit = owner ? owner->size : Point{origin.x + size.x, origin.y + 1};
+  Point limit = Owner() ? Owner()->size : Point{origin.x + size.x, origin.y + 1};
   return {origin.x + r.a.x, origin.y + 1, limit.x, limit.y};
 }
 

@@ -42,7 +42,11 @@ Point BoxSize(const Menu* menu) {
 
 MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent)
     : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y), aMenu, aParent), request_(bounds) {
-  state |= sfShadow;
+  SetState(sfShadow, true);
+}
+
+std::unique_ptr<MenuView> MenuBox::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
+  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
 }
 
 void MenuBox::CalcBounds(Rect& bounds, Point delta) {
@@ -102,7 +106,7 @@ void MenuBox::Draw() {
 
 Rect MenuBox::SubMenuBounds(const MenuItem* item) const {
   Rect r = GetItemRect(item);
-  Point limit = owner ? owner->size : Point{origin.x + size.x, origin.y + size.y};
+  Point limit = Owner() ? Owner()->size : Point{origin.x + size.x, origin.y + size.y};
   return {origin.x + size.x - 2, origin.y + r.a.y, limit.x, limit.y};
 }
 

@@ -3,6 +3,8 @@
 // label right-aligned and a submenu marked by an arrow. It has a shadow. When the screen changes
 // size it is placed again from where it was asked to go, so that a box pushed aside or cut by a
 // small screen comes back whole when the screen grows.
+#include <memory>
+
 #include "tv/MenuView.h"
 
 namespace tv {
@@ -16,6 +18,8 @@ class MenuBox : public MenuView {
   void Draw() override;
   [[nodiscard]] Rect GetItemRect(const MenuItem* item) const override;
   void CalcBounds(Rect& bounds, Point delta) override;
+  [[nodiscard]] std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
+                                                     MenuView* aParent) override;
 
  protected:
   [[nodiscard]] Rect SubMenuBounds(const MenuItem* item) const override;

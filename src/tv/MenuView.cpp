@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "tv/Group.h"
-#include "tv/MenuBox.h"
 
 namespace tv {
 
@@ -31,7 +30,7 @@ MenuItem* ShortcutIn(const Menu* m, std::uint16_t keyCode) {
 MenuView::MenuView(const Rect& bounds, Menu* aMenu, MenuView* aParent)
     : View(bounds), menu(aMenu), parentMenu(aParent) {}
 
-bool MenuView::ItemEnabled(const MenuItem* item) {
+bool MenuView::ItemEnabled(const MenuItem* item) const {
   if (!item || item->IsSeparator() || item->disabled) return false;
   return item->IsSubMenu() || CommandEnabled(item->command);
 }
@@ -54,10 +53,6 @@ MenuItem* MenuView::ItemAt(Point where) const {
   for (MenuItem* item = menu->items.get(); item; item = item->next.get())
     if (!item->IsSeparator() && GetItemRect(item).Contains(local)) return item;
   return nullptr;
-}
-
-std::unique_ptr<MenuView> MenuView::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
-  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
 }
 
 std::uint16_t MenuView::GetHelpCtx() {
@@ -160,15 +155,16 @@ std::uint16_t MenuView::Execute() {
 
 MenuView::Step MenuView::OpenSubMenu(bool& boxWasOpen) {
   MenuItem* item = current;
-  if (!item || !item->IsSubMenu() || !owner) return {};
+  if (!item || !item->IsSubMenu() || !Owner()) return {};
   std::unique_ptr<MenuView> box = NewSubView(SubMenuBounds(item), item->subMenu.get(), this);
   if (!box) return {};
   boxWasOpen = true;
-  std::uint16_t command = owner->ExecView(box.get());
+  std::uint16_t command = Owner()->ExecView(box);
   if (command != 0) {
     result_ = command;
     return {Outcome::CloseAll, false};
   }
+  if (!box) return {Outcome::CloseAll, false};
   if (box->closeAll_) return {Outcome::CloseAll, false};
   if (box->passUp_) {
     Event event = *box->passUp_;
@@ -201,7 +197,7 @@ MenuView::Step MenuView::HandleMenuEvent(Event& event, bool& boxWasOpen) {
       return {Outcome::CloseAll, false};
     case evBroadcast:
       // The rest of the screen keeps hearing broadcasts (command set changes, resizing).
-      if (owner) owner->HandleEvent(event);
+      if (Owner()) Owner()->HandleEvent(event);
       if (event.what == evBroadcast && event.message.command == cmCommandSetChanged) DrawView();
       return {};
     default:
@@ -313,9 +309,9 @@ MenuView::Step MenuView::HandleKey(Event& event) {
 void MenuView::DoSelect(Event& event) {
   startEvent_ = event;
   ClearEvent(event);
-  if (!owner) return;
+  if (!Owner()) return;
   current = nullptr;
-  std::uint16_t command = owner->ExecView(this);
+  std::uint16_t command = Owner()->ExecView(this);
   current = nullptr;
   DrawView();
   if (command != 0 && CommandEnabled(command)) PutEvent(MakeEvent(evCommand, command));

@@ -37,14 +37,14 @@ class MenuView : public View {
   [[nodiscard]] virtual Rect GetItemRect(const MenuItem* item) const = 0;
   // The item under the screen point Where, or null (also for separators).
   [[nodiscard]] MenuItem* ItemAt(Point where) const;
-  // Makes the box for a submenu. Bounds: its desired top-left corner in A and the corner it
-  // must stay within in B (owner coordinates).
+  // Makes the box for a submenu (the menu bar and the menu box make a MenuBox). Bounds: its
+  // desired top-left corner in A and the corner it must stay within in B (owner coordinates).
   [[nodiscard]] virtual std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
-                                                             MenuView* aParent);
+                                                             MenuView* aParent) = 0;
 
   // True when Item can be chosen: a submenu entry, or a command item whose command is enabled
   // and that is not disabled itself.
-  [[nodiscard]] static bool ItemEnabled(const MenuItem* item);
+  [[nodiscard]] bool ItemEnabled(const MenuItem* item) const;
 
   Menu* menu;
   MenuView* parentMenu;

@@ -33,7 +33,7 @@ std::uint16_t Run(const Rect& bounds, std::string_view text, std::uint16_t optio
   Program* program = GetProgram();
   if (!program) return cmCancel;
   auto dialog = std::make_unique<Dialog>(bounds, kTitles[options & 0x3]);
-  if (centred) dialog->options |= ofCentered;
+  if (centred) dialog->SetOptions(ofCentered, true);
   int w = dialog->size.x, h = dialog->size.y;
   dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
 
@@ -51,7 +51,7 @@ std::uint16_t Run(const Rect& bounds, std::string_view text, std::uint16_t optio
     x += kButtonWidth + kButtonGap;
   }
   if (first) first->Select();
-  return program->ExecView(dialog.get());
+  return program->ExecView(dialog);
 }
 
 }  // namespace

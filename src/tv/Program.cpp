@@ -36,8 +36,9 @@ bool Program::CanCreate() {
 
 Program::Program() : Group(ScreenRect()) {
   theProgram = this;
-  state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
-  options = 0;
+  SetRoot(this);
+  SetState(sfVisible | sfSelected | sfFocused | sfModal | sfExposed, true);
+  SetOptions(Options(), false);
   screen_.Resize(size.x, size.y);
   SetCommands(InitialCommands());
   ClearCommandSetChanged();
@@ -49,6 +50,7 @@ Program::~Program() {
   menuBar_ = nullptr;
   statusLine_ = nullptr;
   theProgram = nullptr;
+  SetRoot(nullptr);
 }
 
 bool Program::InitProgram() {
@@ -178,13 +180,15 @@ Window* Program::InsertWindow(std::unique_ptr<Window> window) {
   return desktop_->Insert(std::move(w));
 }
 
-std::uint16_t Program::ExecuteDialog(std::unique_ptr<View> dialog, void* data) {
-  std::unique_ptr<View> d = ValidView(std::move(dialog));
-  if (!d) return cmCancel;
+std::uint16_t Program::RunDialog(std::unique_ptr<Dialog> dialog, void* data,
+                                 std::size_t dataSize) {
+  std::unique_ptr<Dialog> d = ValidView(std::move(dialog));
+  // A record of another shape would be read and written past its end.
+  if (!d || d->DataSize() != dataSize) return cmCancel;
   if (data) d->SetData(data);
   Group* host = desktop_ ? static_cast<Group*>(desktop_) : this;
-  const std::uint16_t result = host->ExecView(d.get());
-  if (result != cmCancel && data) d->GetData(data);
+  const std::uint16_t result = host->ExecView(d);
+  if (d && result != cmCancel && data) d->GetData(data);
   return result;
 }
 
@@ -229,25 +233,25 @@ void Program::PlaceCursor() {
   View* v = this;
   for (;;) {
     auto* g = dynamic_cast<Group*>(v);
-    if (!g || !g->current) break;
-    v = g->current;
+    if (!g || !g->Current()) break;
+    v = g->Current();
   }
-  const bool wanted = v != this && (v->state & (sfFocused | sfCursorVis | sfVisible)) ==
+  const bool wanted = v != this && (v->State() & (sfFocused | sfCursorVis | sfVisible)) ==
                                        (sfFocused | sfCursorVis | sfVisible);
   Point where = v->MakeGlobal(v->cursor);
   bool shown = wanted && v->GetExtent().Contains(v->cursor);
   // The cursor stays hidden when the spot is outside an owner or under a view in front.
-  for (View* child = v; shown && child->owner; child = child->owner) {
-    Group* g = child->owner;
+  for (View* child = v; shown && child->Owner(); child = child->Owner()) {
+    Group* g = child->Owner();
     const Point local = g->MakeLocal(where);
     if (!g->GetExtent().Contains(local)) shown = false;
     for (View* p : g->Subviews()) {
       if (p == child) break;
-      if ((p->state & sfVisible) && p->GetBounds().Contains(local)) shown = false;
+      if (p->GetState(sfVisible) && p->GetBounds().Contains(local)) shown = false;
     }
   }
   if (!shown) where = {0, 0};
-  driver->SetCursor(where, shown, shown && (v->state & sfCursorIns));
+  driver->SetCursor(where, shown, shown && v->GetState(sfCursorIns));
 }
 
 void Program::Resize() {

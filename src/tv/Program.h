@@ -1,5 +1,5 @@
 #pragma once
-// The program: the group at the top of every view tree. It holds the desktop, the menu bar and
+// The program: the group at the top of the application's view tree, and its root (ViewRoot). It holds the desktop, the menu bar and
 // the status line, each made by an overridable hook, keeps the screen buffer, fetches events
 // from the driver, runs the main loop and answers the application-wide commands.
 //
@@ -29,17 +29,20 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "dos/Heap.h"
 #include "terminal/Screen.h"
 #include "tv/Desktop.h"
+#include "tv/Dialog.h"
 #include "tv/Group.h"
+#include "tv/ViewRoot.h"
 #include "tv/Window.h"
 
 namespace tv {
 
-class Program : public Group {
+class Program : public Group, public ViewRoot {
  public:
   ~Program() override;
 
@@ -63,7 +66,10 @@ class Program : public Group {
   void GetEvent(Event& event) override;
   void PutEvent(const Event& event) override;
   // Gives back an event that was taken but not handled: GetEvent returns it next.
-  void UngetEvent(const Event& event) { pending_.push_front(event); }
+  void UngetEvent(const Event& event) override { pending_.push_front(event); }
+  // ViewRoot: the event source is GetEvent and PutEvent.
+  void NextEvent(Event& event) override { GetEvent(event); }
+  void PostEvent(const Event& event) override { PutEvent(event); }
   void HandleEvent(Event& event) override;
   // Runs when no event is waiting: redraws the status line when the help context of the top
   // view changed. Override to do background work (call the base).
@@ -88,10 +94,21 @@ class Program : public Group {
   // Validates the window (ValidView) and inserts it into the desktop when the desktop's
   // current view lets the focus go. Returns it, or null when it was refused (and destroyed).
   Window* InsertWindow(std::unique_ptr<Window> window);
-  // Validates the dialog, loads Data into it (when not null), runs it modally on the desktop,
-  // copies its values back to Data unless it ended with cmCancel, and destroys it. Returns
-  // the end command; cmCancel when it was refused.
-  std::uint16_t ExecuteDialog(std::unique_ptr<View> dialog, void* data);
+  // Validates the dialog, loads Data into it, runs it modally on the desktop, copies its values
+  // back to Data unless it ended with cmCancel, and destroys it. Data is a plain struct whose
+  // layout follows the dialog's controls (see View::DataSize). Returns the end command;
+  // cmCancel, without running it, when it was refused or when the size of T is not the
+  // dialog's data size.
+  template <class T>
+  std::uint16_t ExecuteDialog(std::unique_ptr<Dialog> dialog, T& data) {
+    static_assert(std::is_trivially_copyable_v<T>, "a data record is copied byte by byte");
+    static_assert(!std::is_pointer_v<T>, "pass the record, not a pointer to it");
+    return RunDialog(std::move(dialog), &data, sizeof(T));
+  }
+  // The same for a dialog without data (its data size must be 0).
+  std::uint16_t ExecuteDialog(std::unique_ptr<Dialog> dialog) {
+    return RunDialog(std::move(dialog), nullptr, 0);
+  }
   // Called when a view was refused for lack of memory. Does nothing by default.
   virtual void OutOfMemory();
 
@@ -104,11 +121,11 @@ class Program : public Group {
   // Paints the whole screen now (unless a group is locked) and hands it to the driver.
   void Redraw();
   // Marks the screen for repainting before the next wait for input.
-  void Invalidate() { needRepaint_ = true; }
+  void Invalidate() override { needRepaint_ = true; }
   [[nodiscard]] bool NeedsRepaint() const { return needRepaint_; }
   // The cells of the last repaint.
   [[nodiscard]] const ScreenBuffer& Screen() const { return screen_; }
-  [[nodiscard]] ScreenBuffer& Screen() { return screen_; }
+  [[nodiscard]] ScreenBuffer& Screen() override { return screen_; }
   // Makes the screen buffer and every view follow the driver's current size.
   void Resize();
 
@@ -134,6 +151,7 @@ class Program : public Group {
  private:
   [[nodiscard]] static bool CanCreate();
   [[nodiscard]] bool InitProgram();
+  std::uint16_t RunDialog(std::unique_ptr<Dialog> dialog, void* data, std::size_t dataSize);
   void Paint();
   void PlaceCursor();
 

@@ -69,7 +69,7 @@ std::string StatusLine::Hint(std::uint16_t) {
   return {};
 }
 
-std::uint16_t StatusLine::CurrentHelpCtx() {
+std::uint16_t StatusLine::CurrentHelpCtx() const {
   View* top = TopView();
   if (!top) return hcNoContext;
   return top->GetHelpCtx();

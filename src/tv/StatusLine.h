@@ -88,7 +88,7 @@ class StatusLine : public View {
   [[nodiscard]] virtual std::string Hint(std::uint16_t aHelpCtx);
 
   // The help context the status line shows: that of the view being run.
-  [[nodiscard]] static std::uint16_t CurrentHelpCtx();
+  [[nodiscard]] std::uint16_t CurrentHelpCtx() const;
   // The items of the first definition covering HelpCtx, or null.
   [[nodiscard]] StatusItem* ItemsFor(std::uint16_t aHelpCtx) const;
 

@@ -3,22 +3,14 @@
 #include <climits>
 
 #include "tv/Group.h"
-#include "tv/Program.h"
 
 namespace tv {
 
-View* View::topView_ = nullptr;
-
 namespace {
 
-CommandSet& CurrentCommands() {
-  static CommandSet commands = CommandSet::All();
-  return commands;
-}
-bool commandSetChanged = false;
-
-void MarkScreen() {
-  if (Program* p = GetProgram()) p->Invalidate();
+// Asks the root of View's tree for a repaint.
+void MarkScreen(const View& view) {
+  if (ViewRoot* root = view.Root()) root->Invalidate();
 }
 
 int Range(int v, int lo, int hi) {
@@ -49,8 +41,8 @@ View::View(const Rect& bounds) {
 }
 
 View::~View() {
-  if (owner) owner->Remove(this).release();
-  if (topView_ == this) topView_ = nullptr;
+  if (ViewRoot* root = Root(); root && root->ModalView() == this) root->SetModalView(nullptr);
+  if (owner_) owner_->Remove(this).release();
 }
 
 // --- Geometry -----------------------------------------------------------------------------
@@ -65,7 +57,7 @@ Rect View::GetExtent() const {
 
 Rect View::GetClipRect() const {
   Rect r = GetBounds();
-  if (state & sfShadow) {
+  if (state_ & sfShadow) {
     r.b.x += 2;
     r.b.y += 1;
   }
@@ -73,12 +65,12 @@ Rect View::GetClipRect() const {
 }
 
 Point View::MakeGlobal(Point local) const {
-  for (const View* v = this; v; v = v->owner) local = local + v->origin;
+  for (const View* v = this; v; v = v->owner_) local = local + v->origin;
   return local;
 }
 
 Point View::MakeLocal(Point global) const {
-  for (const View* v = this; v; v = v->owner) global = global - v->origin;
+  for (const View* v = this; v; v = v->owner_) global = global - v->origin;
   return global;
 }
 
@@ -87,7 +79,7 @@ bool View::MouseInView(Point mouse) const {
 }
 
 bool View::ContainsMouse(const Event& event) const {
-  return (state & sfVisible) && MouseInView(event.mouse.where);
+  return (state_ & sfVisible) && MouseInView(event.mouse.where);
 }
 
 void View::SetBounds(const Rect& bounds) {
@@ -97,24 +89,24 @@ void View::SetBounds(const Rect& bounds) {
 
 void View::ChangeBounds(const Rect& bounds) {
   SetBounds(bounds);
-  MarkScreen();
+  MarkScreen(*this);
 }
 
 void View::CalcBounds(Rect& bounds, Point delta) {
   bounds = GetBounds();
   auto grow = [this](int& edge, int s, int d) {
     if (growMode & gfGrowRel) {
-      // Scales with the owner: S is its new size, S - D the old one.
+      // Scales with the owner_: S is its new size, S - D the old one.
       if (s != d) edge = (edge * s + ((s - d) >> 1)) / (s - d);
     } else {
       edge += d;
     }
   };
-  if (owner) {
-    if (growMode & gfGrowLoX) grow(bounds.a.x, owner->size.x, delta.x);
-    if (growMode & gfGrowHiX) grow(bounds.b.x, owner->size.x, delta.x);
-    if (growMode & gfGrowLoY) grow(bounds.a.y, owner->size.y, delta.y);
-    if (growMode & gfGrowHiY) grow(bounds.b.y, owner->size.y, delta.y);
+  if (owner_) {
+    if (growMode & gfGrowLoX) grow(bounds.a.x, owner_->size.x, delta.x);
+    if (growMode & gfGrowHiX) grow(bounds.b.x, owner_->size.x, delta.x);
+    if (growMode & gfGrowLoY) grow(bounds.a.y, owner_->size.y, delta.y);
+    if (growMode & gfGrowHiY) grow(bounds.b.y, owner_->size.y, delta.y);
   }
   Point minSize, maxSize;
   SizeLimits(minSize, maxSize);
@@ -124,7 +116,7 @@ void View::CalcBounds(Rect& bounds, Point delta) {
 
 void View::SizeLimits(Point& min, Point& max) {
   min = {0, 0};
-  max = owner ? owner->size : Point{INT_MAX, INT_MAX};
+  max = owner_ ? owner_->size : Point{INT_MAX, INT_MAX};
 }
 
 void View::Locate(Rect bounds) {
@@ -240,30 +232,38 @@ void View::Draw() {
 }
 
 void View::DrawView() {
-  if (Exposed()) MarkScreen();
+  if (Exposed()) MarkScreen(*this);
 }
 
 bool View::Exposed() const {
   const View* v = this;
-  for (; v->owner; v = v->owner)
-    if (!(v->state & sfVisible)) return false;
-  return (v->state & sfVisible) && v == GetProgram();
+  for (; v->owner_; v = v->owner_)
+    if (!(v->state_ & sfVisible)) return false;
+  return (v->state_ & sfVisible) && v->root_;
+}
+
+const View* View::TopOfChain() const {
+  const View* v = this;
+  while (v->owner_) v = v->owner_;
+  return v;
+}
+
+ViewRoot* View::Root() const {
+  return TopOfChain()->root_;
 }
 
 Rect View::ScreenClip() const {
-  Program* program = GetProgram();
-  if (!program) return {};
   Rect clip = GetExtent();
   const View* v = this;
   for (;;) {
-    if (!(v->state & sfVisible)) return {};
+    if (!(v->state_ & sfVisible)) return {};
     clip.Intersect(v->GetExtent());
-    if (!v->owner) break;
+    if (!v->owner_) break;
     clip.Move(v->origin.x, v->origin.y);
-    v = v->owner;
+    v = v->owner_;
   }
-  if (v != program) return {};
-  const ScreenBuffer& screen = program->Screen();
+  if (!v->root_) return {};
+  const ScreenBuffer& screen = v->root_->Screen();
   clip.Intersect(Rect(0, 0, screen.Cols(), screen.Rows()));
   return clip;
 }
@@ -271,7 +271,7 @@ Rect View::ScreenClip() const {
 void View::WriteBuf(int x, int y, int w, int h, const Cell* buf) {
   const Rect clip = ScreenClip();
   if (clip.Empty() || !buf) return;
-  ScreenBuffer& screen = GetProgram()->Screen();
+  ScreenBuffer& screen = Root()->Screen();
   const Point g = MakeGlobal({x, y});
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; ++col) {
@@ -305,9 +305,9 @@ void View::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
 }
 
 void View::DrawShadow() {
-  const Rect clip = owner ? owner->ScreenClip() : Rect();
+  const Rect clip = owner_ ? owner_->ScreenClip() : Rect();
   if (clip.Empty()) return;
-  ScreenBuffer& screen = GetProgram()->Screen();
+  ScreenBuffer& screen = Root()->Screen();
   const Point g = MakeGlobal({0, 0});
   auto shade = [&](int x, int y) {
     if (clip.Contains({x, y})) screen.At(x, y).attr = ShadowAttr;
@@ -331,7 +331,7 @@ std::uint16_t View::GetColor(std::uint16_t color) const {
 }
 
 std::uint8_t View::MapColor(std::uint8_t index) const {
-  for (const View* v = this; v; v = v->owner) {
+  for (const View* v = this; v; v = v->owner_) {
     const Palette p = v->GetPalette();
     if (p.empty()) continue;
     if (index == 0 || index > p.size()) return ErrorAttr;
@@ -342,7 +342,7 @@ std::uint8_t View::MapColor(std::uint8_t index) const {
 
 void View::SetCursor(int x, int y) {
   cursor = {x, y};
-  if (state & sfFocused) MarkScreen();
+  if (state_ & sfFocused) MarkScreen(*this);
 }
 
 void View::ShowCursor() {
@@ -362,59 +362,69 @@ void View::BlockCursor() {
 
 void View::SetState(std::uint16_t flag, bool enable) {
   if (enable)
-    state |= flag;
+    state_ |= flag;
   else
-    state &= static_cast<std::uint16_t>(~flag);
-  if (!owner) return;
+    state_ &= static_cast<std::uint16_t>(~flag);
+  if (!owner_) return;
   switch (flag) {
     case sfVisible:
-      if (owner->state & sfExposed) SetState(sfExposed, enable);
-      MarkScreen();
-      if (options & ofSelectable) owner->ResetCurrent();
+      if (owner_->state_ & sfExposed) SetState(sfExposed, enable);
+      MarkScreen(*this);
+      if (options_ & ofSelectable) owner_->ResetCurrent();
       break;
     case sfCursorVis:
     case sfCursorIns:
     case sfShadow:
-      MarkScreen();
+      MarkScreen(*this);
       break;
     case sfFocused:
-      MarkScreen();
-      Message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+      MarkScreen(*this);
+      Message(owner_, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
       break;
     default:
       break;
   }
 }
 
+void View::SetOptions(std::uint16_t flags, bool enable) {
+  const std::uint16_t old = options_;
+  if (enable)
+    options_ |= flags;
+  else
+    options_ &= static_cast<std::uint16_t>(~flags);
+  if ((old & ofSelectable) && !(options_ & ofSelectable) && owner_ && owner_->current_ == this)
+    owner_->ResetCurrent();
+}
+
 void View::Show() {
-  if (!(state & sfVisible)) SetState(sfVisible, true);
+  if (!(state_ & sfVisible)) SetState(sfVisible, true);
 }
 
 void View::Hide() {
-  if (state & sfVisible) SetState(sfVisible, false);
+  if (state_ & sfVisible) SetState(sfVisible, false);
 }
 
 void View::Select() {
-  if (!(options & ofSelectable)) return;
-  if (options & ofTopSelect)
+  if (!(options_ & ofSelectable)) return;
+  if (options_ & ofTopSelect)
     MakeFirst();
-  else if (owner)
-    owner->SetCurrent(this, SelectMode::Normal);
+  else if (owner_)
+    owner_->SetCurrent(this, SelectMode::Normal);
 }
 
 bool View::Focus() {
-  if (state & (sfSelected | sfModal)) return true;
-  if (!owner) return true;
-  if (!owner->Focus()) return false;
-  View* cur = owner->current;
-  if (cur && (cur->options & ofValidate) && !cur->Valid(cmReleasedFocus)) return false;
+  if (state_ & (sfSelected | sfModal)) return true;
+  if (!owner_) return true;
+  if (!owner_->Focus()) return false;
+  View* cur = owner_->current_;
+  if (cur && (cur->options_ & ofValidate) && !cur->Valid(cmReleasedFocus)) return false;
   Select();
   return true;
 }
 
 void View::PutInFrontOf(View* target) {
-  if (!owner || target == this || (target && target->owner != owner)) return;
-  Group* g = owner;
+  if (!owner_ || target == this || (target && target->owner_ != owner_)) return;
+  Group* g = owner_;
   const int at = g->IndexOf(this);
   const int to = target ? g->IndexOf(target) : static_cast<int>(g->subviews_.size());
   if (to == at + 1) return;  // already right in front of it
@@ -423,20 +433,20 @@ void View::PutInFrontOf(View* target) {
   g->subviews_.insert(g->subviews_.begin() + index, this);
   for (Group::Walk* w = g->walks_; w; w = w->outer)
     if (static_cast<std::size_t>(index) < w->next) ++w->next;
-  if (state & sfVisible) MarkScreen();
-  if (options & ofSelectable) g->ResetCurrent();
+  if (state_ & sfVisible) MarkScreen(*this);
+  if (options_ & ofSelectable) g->ResetCurrent();
 }
 
 void View::MakeFirst() {
-  if (owner) PutInFrontOf(owner->First());
+  if (owner_) PutInFrontOf(owner_->First());
 }
 
 // --- Events -------------------------------------------------------------------------------
 
 void View::HandleEvent(Event& event) {
-  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&
-      (options & ofSelectable)) {
-    if (!Focus() || !(options & ofFirstClick)) ClearEvent(event);
+  if (event.what == evMouseDown && !(state_ & (sfSelected | sfDisabled)) &&
+      (options_ & ofSelectable)) {
+    if (!Focus() || !(options_ & ofFirstClick)) ClearEvent(event);
   }
 }
 
@@ -446,14 +456,19 @@ void View::ClearEvent(Event& event) {
 }
 
 void View::GetEvent(Event& event) {
-  if (owner)
-    owner->GetEvent(event);
+  if (owner_)
+    owner_->GetEvent(event);
+  else if (root_)
+    root_->NextEvent(event);
   else
     event = Event{};
 }
 
 void View::PutEvent(const Event& event) {
-  if (owner) owner->PutEvent(event);
+  if (owner_)
+    owner_->PutEvent(event);
+  else if (root_)
+    root_->PostEvent(event);
 }
 
 bool View::MouseEvent(Event& event, std::uint16_t mask) {
@@ -474,11 +489,7 @@ bool View::EventAvail() {
   GetEvent(event);
   if (event.what == evNothing) return false;
   // Put it back in front of any other posted event, so the order of events is kept.
-  if (Program* program = GetProgram()) {
-    program->UngetEvent(event);
-  } else {
-    PutEvent(event);
-  }
+  if (ViewRoot* root = Root()) root->UngetEvent(event);
   return true;
 }
 
@@ -496,7 +507,7 @@ bool View::Valid(std::uint16_t) {
 }
 
 std::uint16_t View::GetHelpCtx() {
-  return (state & sfDragging) ? hcDragging : helpCtx;
+  return (state_ & sfDragging) ? hcDragging : helpCtx;
 }
 
 std::size_t View::DataSize() {
@@ -506,26 +517,30 @@ void View::GetData(void*) {}
 void View::SetData(const void*) {}
 
 View* View::NextView() const {
-  if (!owner) return nullptr;
-  const auto& list = owner->Subviews();
-  const int i = owner->IndexOf(this);
+  if (!owner_) return nullptr;
+  const auto& list = owner_->Subviews();
+  const int i = owner_->IndexOf(this);
   return i + 1 < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i + 1)] : nullptr;
 }
 
 View* View::PrevView() const {
-  if (!owner) return nullptr;
-  const int i = owner->IndexOf(this);
-  return i > 0 ? owner->Subviews()[static_cast<std::size_t>(i - 1)] : nullptr;
+  if (!owner_) return nullptr;
+  const int i = owner_->IndexOf(this);
+  return i > 0 ? owner_->Subviews()[static_cast<std::size_t>(i - 1)] : nullptr;
 }
 
-View* View::TopView() {
-  return topView_ ? topView_ : GetProgram();
+View* View::TopView() const {
+  const View* top = TopOfChain();
+  if (!top->root_) return nullptr;
+  View* modal = top->root_->ModalView();
+  return modal ? modal : const_cast<View*>(top);
 }
 
 // --- Commands -----------------------------------------------------------------------------
 
-bool View::CommandEnabled(std::uint16_t command) {
-  return command > 255 || CurrentCommands().Has(command);
+bool View::CommandEnabled(std::uint16_t command) const {
+  const ViewRoot* root = Root();
+  return !root || root->IsCommandEnabled(command);
 }
 
 void View::EnableCommand(std::uint16_t command) {
@@ -537,29 +552,20 @@ void View::DisableCommand(std::uint16_t command) {
 }
 
 void View::EnableCommands(const CommandSet& commands) {
-  SetCommands(CurrentCommands() + commands);
+  if (ViewRoot* root = Root()) root->ChangeCommands(root->EnabledCommands() + commands);
 }
 
 void View::DisableCommands(const CommandSet& commands) {
-  SetCommands(CurrentCommands() - commands);
+  if (ViewRoot* root = Root()) root->ChangeCommands(root->EnabledCommands() - commands);
 }
 
-CommandSet View::GetCommands() {
-  return CurrentCommands();
+CommandSet View::GetCommands() const {
+  const ViewRoot* root = Root();
+  return root ? root->EnabledCommands() : CommandSet::All();
 }
 
 void View::SetCommands(const CommandSet& commands) {
-  if (CurrentCommands() == commands) return;
-  CurrentCommands() = commands;
-  commandSetChanged = true;
-}
-
-bool View::CommandSetChanged() {
-  return commandSetChanged;
-}
-
-void View::ClearCommandSetChanged() {
-  commandSetChanged = false;
+  if (ViewRoot* root = Root()) root->ChangeCommands(commands);
 }
 
 // --- Free functions -----------------------------------------------------------------------
@@ -578,8 +584,11 @@ void* Message(View* receiver, std::uint16_t what, std::uint16_t command, void* i
 
 void Destroy(View* view) {
   if (!view) return;
-  if (view->owner) {
-    view->owner->Delete(view);
+  if (view->GetState(sfModal)) {
+    // Whoever runs it owns it and takes it back when the run ends.
+    view->EndModal(cmCancel);
+  } else if (Group* owner = view->Owner()) {
+    owner->Delete(view);
   } else {
     delete view;
   }

@@ -1,16 +1,20 @@
 #pragma once
 // The view: a rectangle of the screen that draws itself and handles events. Views live in
-// groups (Group.h); the program (Program.h) is the group at the top of every view tree.
+// groups (Group.h); the view at the top of a tree is its root (ViewRoot.h): the program, or an
+// OffscreenRoot for a control tested on its own. A view reaches the root only through its
+// owner chain.
 //
 // Drawing: Draw writes the view's own rectangle through WriteBuf, WriteLine, WriteChar and
-// WriteStr, in local coordinates, clipped to the view's extent and its owners' extents. Views
-// never draw on their own initiative: DrawView marks the screen for repainting and the program
-// repaints the whole visible view tree back to front (painter's order, shadows included) before
-// it next waits for input. So a view calls DrawView after any change that shows.
+// WriteStr, in local coordinates, clipped to the view's extent and its owners' extents, into
+// the root's screen buffer. Views never draw on their own initiative: DrawView asks the root to
+// repaint, and the root repaints the whole visible view tree back to front (painter's order,
+// shadows included) before it next waits for input. So a view calls DrawView after any change
+// that shows.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "objects/Collection.h"
 #include "terminal/Event.h"
@@ -18,6 +22,7 @@
 #include "tv/CommandSet.h"
 #include "tv/DrawBuffer.h"
 #include "tv/Palette.h"
+#include "tv/ViewRoot.h"
 
 namespace tv {
 
@@ -136,7 +141,7 @@ class View : public Object {
   // Marks the view for repainting (nothing happens while it is not exposed).
   void DrawView();
   // True when the view is visible on the screen: it and all its owners are visible and the
-  // chain reaches the program.
+  // chain reaches a root.
   [[nodiscard]] bool Exposed() const;
 
   // Writes a W x H block of cells at X, Y; Buf holds W cells per row. A draw buffer holds one
@@ -169,7 +174,14 @@ class View : public Object {
   // the owner pick a new current view, sfFocused broadcasts cmReceivedFocus or cmReleasedFocus
   // to the owner, groups pass sfActive, sfDragging, sfFocused and sfExposed to their subviews.
   virtual void SetState(std::uint16_t flag, bool enable);
-  [[nodiscard]] bool GetState(std::uint16_t flags) const { return (state & flags) == flags; }
+  [[nodiscard]] bool GetState(std::uint16_t flags) const { return (state_ & flags) == flags; }
+  [[nodiscard]] std::uint16_t State() const { return state_; }
+  // Sets or clears option flags. A view that stops being selectable while it is its owner's
+  // current view makes the owner pick another one.
+  void SetOptions(std::uint16_t flags, bool enable);
+  [[nodiscard]] std::uint16_t Options() const { return options_; }
+  // The group the view is in, or null; only Group's insertion and removal change it.
+  [[nodiscard]] Group* Owner() const { return owner_; }
   void Show();
   void Hide();
   // Makes the view the current view of its owner (selectable views only); ofTopSelect views
@@ -188,7 +200,8 @@ class View : public Object {
   virtual void HandleEvent(Event& event);
   // Marks Event as handled: what := evNothing, infoPtr := this.
   void ClearEvent(Event& event);
-  // Event fetching and posting, passed up the owner chain to the program.
+  // Event fetching and posting, passed up the owner chain to the root (a view outside any tree
+  // gets evNothing, and what it posts is lost).
   virtual void GetEvent(Event& event);
   virtual void PutEvent(const Event& event);
   // Fetches events until one of the classes in Mask (or a mouse-up) arrives. True when it is
@@ -219,45 +232,70 @@ class View : public Object {
   // The next view behind this one in its owner (null for the backmost), and the one in front.
   [[nodiscard]] View* NextView() const;
   [[nodiscard]] View* PrevView() const;
-  // The innermost view being executed modally (the program when none is).
-  [[nodiscard]] static View* TopView();
+  // The innermost view being executed modally in the view's tree (the tree's top view when
+  // none is); null outside a tree with a root.
+  [[nodiscard]] View* TopView() const;
+  // The root of the view's tree, found through the owner chain; null when the chain ends in a
+  // view that is no root.
+  [[nodiscard]] ViewRoot* Root() const;
 
   // --- Commands ---------------------------------------------------------------------------
-  // The application's command set. Commands from 256 up are always enabled. A change of the
-  // set makes the program broadcast cmCommandSetChanged once before the next event.
-  [[nodiscard]] static bool CommandEnabled(std::uint16_t command);
-  static void EnableCommand(std::uint16_t command);
-  static void DisableCommand(std::uint16_t command);
-  static void EnableCommands(const CommandSet& commands);
-  static void DisableCommands(const CommandSet& commands);
-  [[nodiscard]] static CommandSet GetCommands();
-  static void SetCommands(const CommandSet& commands);
-  // Whether the set changed since the flag was last cleared, and clearing it.
-  [[nodiscard]] static bool CommandSetChanged();
-  static void ClearCommandSetChanged();
+  // The command set of the view's root (ViewRoot). Commands from 256 up are always enabled;
+  // outside a tree with a root every command counts as enabled and changes are ignored.
+  [[nodiscard]] bool CommandEnabled(std::uint16_t command) const;
+  void EnableCommand(std::uint16_t command);
+  void DisableCommand(std::uint16_t command);
+  void EnableCommands(const CommandSet& commands);
+  void DisableCommands(const CommandSet& commands);
+  [[nodiscard]] CommandSet GetCommands() const;
+  void SetCommands(const CommandSet& commands);
+
+  // --- Typed data records -----------------------------------------------------------------
+  // Loads or stores the view's data record (see DataSize) from or into Rec, a plain struct
+  // whose layout follows the view's controls. False, and nothing copied, when the size of T
+  // is not the view's data size.
+  template <class T>
+  [[nodiscard]] bool SetRecord(const T& rec) {
+    static_assert(std::is_trivially_copyable_v<T>, "a data record is copied byte by byte");
+    if (sizeof(T) != DataSize()) return false;
+    SetData(&rec);
+    return true;
+  }
+  template <class T>
+  [[nodiscard]] bool GetRecord(T& rec) {
+    static_assert(std::is_trivially_copyable_v<T>, "a data record is copied byte by byte");
+    if (sizeof(T) != DataSize()) return false;
+    GetData(&rec);
+    return true;
+  }
 
   // --- Fields -----------------------------------------------------------------------------
-  Group* owner = nullptr;
   Point origin;  // in the owner's coordinates
   Point size;
   Point cursor;
   std::uint8_t growMode = 0;
   std::uint8_t dragMode = dmLimitLoY;
   std::uint16_t helpCtx = hcNoContext;
-  std::uint16_t state = sfVisible;
-  std::uint16_t options = 0;
   std::uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
  protected:
-  // Draws the shadow of the view over what is behind it (called by the owner while painting).
-  friend class Group;
-  void DrawShadow();
+  // Makes the view the top of a tree whose root is Root (the view must have no owner); null
+  // makes it an ordinary view again. A root calls this for its own view.
+  void SetRoot(ViewRoot* root) { root_ = root; }
 
  private:
+  friend class Group;
+  // Draws the shadow of the view over what is behind it (called by the owner while painting).
+  void DrawShadow();
   // The screen rectangle the view may write into; empty when it is not exposed.
   [[nodiscard]] Rect ScreenClip() const;
-  // The view being executed by ExecView, or null.
-  static View* topView_;
+  // The view at the end of the owner chain.
+  [[nodiscard]] const View* TopOfChain() const;
+
+  Group* owner_ = nullptr;
+  ViewRoot* root_ = nullptr;
+  std::uint16_t state_ = sfVisible;
+  std::uint16_t options_ = 0;
 };
 
 // Sends a direct message to Receiver: an event of class What with Command and the infos is
@@ -267,7 +305,8 @@ void* Message(View* receiver, std::uint16_t what, std::uint16_t command, void* i
               std::int32_t infoLong = 0);
 
 // Removes View from its owner and destroys it (null is ignored). Use this, not delete, for a
-// view inside a group: the view leaves while its own SetState still runs.
+// view inside a group: the view leaves while its own SetState still runs. A view that is being
+// run modally is not destroyed: its run ends with cmCancel, and whoever runs it keeps it.
 void Destroy(View* view);
 
 }  // namespace tv

@@ -4,15 +4,17 @@ namespace tv {
 
 Window::Window(const Rect& bounds, std::string_view aTitle, std::int16_t aNumber)
     : Group(bounds), zoomRect(GetBounds()), number(aNumber), title(aTitle.substr(0, 255)) {
-  state |= sfShadow;
-  options |= ofSelectable | ofTopSelect;
+  SetState(sfShadow, true);
+  SetOptions(ofSelectable | ofTopSelect, true);
   growMode = gfGrowAll | gfGrowRel;
-  frame = Insert(std::make_unique<Frame>(GetExtent()));
+  frame = Insert(std::make_unique<Frame>(GetExtent(), this));
 }
 
 void Window::Close() {
   if (!Valid(cmClose)) return;
-  if (owner) {
+  if (GetState(sfModal)) {
+    EndModal(cmCancel);
+  } else if (Owner()) {
     frame = nullptr;
     Destroy(this);
   } else {
@@ -29,6 +31,14 @@ void Window::Zoom() {
   } else {
     Locate(zoomRect);
   }
+}
+
+void Window::DragFrame(Event& event, std::uint8_t mode) {
+  if (!Owner()) return;
+  Point minSize, maxSize;
+  SizeLimits(minSize, maxSize);
+  DragView(event, static_cast<std::uint8_t>(dragMode | mode), Owner()->GetExtent(), minSize,
+           maxSize);
 }
 
 bool Window::IsZoomed() {
@@ -48,18 +58,18 @@ void Window::HandleEvent(Event& event) {
     const bool forMe = !event.message.infoPtr || event.message.infoPtr == this;
     switch (event.message.command) {
       case cmResize:
-        if ((flags & (wfMove | wfGrow)) && owner && forMe) {
+        if ((flags & (wfMove | wfGrow)) && Owner() && forMe) {
           Point minSize, maxSize;
           SizeLimits(minSize, maxSize);
           DragView(event, static_cast<std::uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
-                   owner->GetExtent(), minSize, maxSize);
+                   Owner()->GetExtent(), minSize, maxSize);
           ClearEvent(event);
         }
         break;
       case cmClose:
         if ((flags & wfClose) && forMe) {
           ClearEvent(event);
-          if (state & sfModal) {
+          if (State() & sfModal) {
             PutEvent(MakeEvent(evCommand, cmCancel));
           } else {
             Close();  // may destroy this window: nothing below may touch it
@@ -85,7 +95,7 @@ void Window::HandleEvent(Event& event) {
       ClearEvent(event);
     }
   } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
-             event.message.infoLong == number && number != wnNoNumber && (options & ofSelectable)) {
+             event.message.infoLong == number && number != wnNoNumber && (Options() & ofSelectable)) {
     Select();
     ClearEvent(event);
   }

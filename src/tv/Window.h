@@ -20,14 +20,6 @@
 
 namespace tv {
 
-// Window flags (Window::flags).
-enum : std::uint8_t {
-  wfMove = 0x01,
-  wfGrow = 0x02,
-  wfClose = 0x04,
-  wfZoom = 0x08,
-};
-
 // Window palettes (Window::palette).
 enum : std::int16_t {
   wpBlueWindow = 0,
@@ -42,26 +34,29 @@ enum : std::int16_t {
   dpGrayDialog = 2,
 };
 
-// A window without a number.
-inline constexpr std::int16_t wnNoNumber = 0;
-
 // The smallest size of a window.
 inline constexpr Point MinWinSize{16, 6};
 
-class Window : public Group {
+class Window : public Group, public FrameHost {
  public:
   // A window with a frame, titled Title (cut to 255 characters), numbered Number (1 to 9 can be
   // selected with Alt+digit, wnNoNumber for none); all four flags, blue palette, shadow.
   Window(const Rect& bounds, std::string_view aTitle, std::int16_t aNumber);
 
   // Closes the window when Valid(cmClose) agrees: it is removed and destroyed (a window with
-  // no owner is only hidden). Nothing may use the window afterwards.
+  // no owner is only hidden). Nothing may use the window afterwards. A window being run
+  // modally is not destroyed: its run ends with cmCancel and whoever runs it keeps it.
   virtual void Close();
   // Toggles between the largest size (the owner's extent) and the zoom rectangle.
   virtual void Zoom();
   // The title shown in the frame, cut to at most MaxSize characters.
-  [[nodiscard]] virtual std::string_view GetTitle(int maxSize) const;
-  [[nodiscard]] bool IsZoomed();
+  [[nodiscard]] std::string_view GetTitle(int maxSize) const override;
+  [[nodiscard]] bool IsZoomed() override;
+
+  // FrameHost.
+  [[nodiscard]] std::uint8_t FrameFlags() const override { return flags; }
+  [[nodiscard]] std::int16_t FrameNumber() const override { return number; }
+  void DragFrame(Event& event, std::uint8_t mode) override;
 
   void HandleEvent(Event& event) override;
   void SetState(std::uint16_t flag, bool enable) override;

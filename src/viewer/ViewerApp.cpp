@@ -136,12 +136,12 @@ bool ViewerApp::IsChapterWindow(View* view) const {
 
 void ViewerApp::ShowAbout() {
   auto dialog = std::make_unique<Dialog>(Rect(0, 0, 55, 16), "About Velomar");
-  dialog->options |= ofCentered;
+  dialog->SetOptions(ofCentered, true);
   dialog->Insert(std::make_unique<StaticText>(Rect(2, 2, 53, 12), AboutText));
   auto ok = std::make_unique<Button>(Rect(25, 13, 35, 15), "O~k~", cmOK, bfDefault);
-  ok->options |= ofCenterX;
+  ok->SetOptions(ofCenterX, true);
   dialog->Insert(std::move(ok));
-  ExecuteDialog(std::move(dialog), nullptr);
+  ExecuteDialog(std::move(dialog));
 }
 
 void ViewerApp::OutOfMemory() {

@@ -46,8 +46,42 @@ TEST(HeadlessDriver, DeliversTheScriptInOrder) {
   EXPECT_EQ(d.Pending(), 0u);
 }
 
-TEST(HeadlessDriver, EmptyScriptQuitsUnlessTold) {
+TEST(HeadlessDriver, AUsedUpScriptFailsOnceALoopKeepsWaiting) {
   HeadlessDriver d;
+  int failures = 0;
+  d.onScriptEnd = [&] { ++failures; };
+  Event ev;
+  // Polls of an empty script are idle rounds, as on a quiet terminal.
+  for (int i = 0; i < HeadlessDriver::MaxIdlePolls; ++i) ASSERT_FALSE(d.GetEvent(ev, 100));
+  EXPECT_FALSE(d.ScriptRanOut());
+  // Something new in the script starts the count again.
+  d.PushKey(kbF1);
+  EXPECT_EQ(Next(d).keyDown.keyCode, kbF1);
+  for (int i = 0; i < HeadlessDriver::MaxIdlePolls; ++i) ASSERT_FALSE(d.GetEvent(ev, 100));
+  EXPECT_EQ(failures, 0);
+  // One more poll in a row is a loop waiting for input the script does not have: it fails,
+  // once, and every kind of loop is then ended.
+  std::vector<std::uint16_t> kinds;
+  for (int i = 0; i < 6; ++i) kinds.push_back(Next(d).what);
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(d.ScriptRanOut());
+  EXPECT_EQ(kinds, (std::vector<std::uint16_t>{evKeyDown, evCommand, evMouseUp, evKeyDown,
+                                                evCommand, evMouseUp}));
+}
+
+TEST(HeadlessDriverDeathTest, AUsedUpScriptWithoutAHandlerAborts) {
+  HeadlessDriver d;
+  Event ev;
+  EXPECT_DEATH(
+      {
+        for (int i = 0; i <= HeadlessDriver::MaxIdlePolls; ++i) (void)d.GetEvent(ev, 100);
+      },
+      "script ran out");
+}
+
+TEST(HeadlessDriver, TheLenientEndQuitsQuietly) {
+  HeadlessDriver d;
+  d.scriptEnd = HeadlessDriver::ScriptEnd::Quit;
   // Esc and quit by turns: every dialog or menu left open by a script, and every loop, ends.
   for (int i = 0; i < 3; ++i) {
     const Event esc = Next(d);
@@ -57,9 +91,7 @@ TEST(HeadlessDriver, EmptyScriptQuitsUnlessTold) {
     EXPECT_EQ(quit.what, evCommand);
     EXPECT_EQ(quit.message.command, cmQuit);
   }
-  d.QuitWhenIdle = false;
-  Event ev;
-  EXPECT_FALSE(d.GetEvent(ev, 100));
+  EXPECT_FALSE(d.ScriptRanOut());
 }
 
 TEST(HeadlessDriver, ResizeTakesEffectWhenReached) {
@@ -89,7 +121,8 @@ TEST(HeadlessDriver, CallsRunAtTheirPlace) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(Next(d).keyDown.keyCode, kbF2);
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
-  EXPECT_EQ(Next(d).keyDown.keyCode, kbEsc);  // the script is used up
+  Event ev;
+  EXPECT_FALSE(d.GetEvent(ev, 100));  // the script is used up
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 

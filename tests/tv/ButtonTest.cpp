@@ -19,7 +19,7 @@ enum : std::uint16_t { cmGo = 120, cmLocked = 121 };
 // A focused control that takes the printable keys, as an input line does.
 class KeyEater : public View {
  public:
-  explicit KeyEater(const Rect& r) : View(r) { options |= ofSelectable; }
+  explicit KeyEater(const Rect& r) : View(r) { SetOptions(ofSelectable, true); }
   void HandleEvent(Event& event) override {
     View::HandleEvent(event);
     if (event.what == evKeyDown && event.keyDown.charCode() >= ' ') ClearEvent(event);
@@ -51,7 +51,7 @@ class ButtonTest : public AppTest {
   // Runs the dialog through the script; an Esc at the end closes it.
   std::uint16_t Exec() {
     driver->PushKey(kbEsc);
-    return app->GetDesktop()->ExecView(dialog.get());
+    return app->GetDesktop()->ExecView(dialog);
   }
   std::unique_ptr<Dialog> dialog;
 };
@@ -88,7 +88,7 @@ TEST_F(ButtonTest, AHeldButtonShowsPressedAndPressesOnRelease) {
 }
 
 TEST_F(ButtonTest, ADisabledButtonIsGreyedAndCannotBePressed) {
-  View::DisableCommand(cmLocked);
+  app->DisableCommand(cmLocked);
   Button* locked = Add(Rect(2, 2, 14, 4), "~L~ocked", cmLocked, bfNormal);
   Add(Rect(16, 2, 28, 4), "~O~pen", cmOK, bfDefault);
   std::uint8_t lockedAttr = 0, openAttr = 0;
@@ -104,11 +104,11 @@ TEST_F(ButtonTest, ADisabledButtonIsGreyedAndCannotBePressed) {
 }
 
 TEST_F(ButtonTest, EnablingTheCommandEnablesTheButton) {
-  View::DisableCommand(cmLocked);
+  app->DisableCommand(cmLocked);
   Button* locked = Add(Rect(2, 2, 14, 4), "~L~ocked", cmLocked, bfBroadcast);
   auto* listener = dialog->Insert(std::make_unique<Listener>(Rect(0, 0, 1, 1), cmLocked));
   driver->PushKey(kbAltL);  // disabled: nothing
-  driver->PushCall([] { View::EnableCommand(cmLocked); });
+  driver->PushCall([this] { app->EnableCommand(cmLocked); });
   driver->PushKey(kbNoKey);  // a round, so that the change is broadcast
   driver->PushKey(kbAltL);
   Exec();

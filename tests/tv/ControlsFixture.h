@@ -53,6 +53,11 @@ class AppTest : public ::testing::Test {
   void Start(int cols = 80, int rows = 25) {
     auto d = std::make_unique<HeadlessDriver>(cols, rows);
     driver = d.get();
+    // A test that leaves the program waiting for input it did not script fails here.
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n"
+                    << driver->Dump();
+    };
     SetDriver(std::move(d));
     app = Program::Create<TestApp>();
     ASSERT_TRUE(app);
@@ -64,19 +69,17 @@ class AppTest : public ::testing::Test {
     TheHooks() = {};
   }
 
-  // Runs the program through the script (it quits when the script is used up) and shows the
-  // final screen.
+  // Runs the program through the script and a final cmQuit, and shows the final screen. A
+  // script that leaves a dialog or menu open makes the test fail (the quit does not reach the
+  // program's loop).
   void Run() {
+    PushCommand(cmQuit);
     app->Run();
     app->Redraw();
   }
 
   // Runs the queued events without quitting and shows the screen.
-  void Settle() {
-    driver->QuitWhenIdle = false;
-    app->ProcessEvents();
-    driver->QuitWhenIdle = true;
-  }
+  void Settle() { app->ProcessEvents(); }
 
   // Puts a command event into the script.
   void PushCommand(std::uint16_t command) {

@@ -29,7 +29,11 @@ class CoreTest : public ::testing::Test {
     app.reset();
     auto d = std::make_unique<HeadlessDriver>(cols, rows);
     driver = d.get();
-    driver->QuitWhenIdle = false;
+    // A test that leaves the program waiting for input it did not script fails here.
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n"
+                    << driver->Dump();
+    };
     SetDriver(std::move(d));
     app = Program::Create<TestProgram>();
     ASSERT_NE(app, nullptr);

@@ -12,7 +12,7 @@ class DesktopTest : public CoreTest {
     std::vector<Window*> list;
     for (int i = 0; i < n; ++i) {
       auto w = std::make_unique<Window>(Rect(i, i, 30 + i, 10 + i), "W", wnNoNumber);
-      w->options |= ofTileable;
+      w->SetOptions(ofTileable, true);
       list.insert(list.begin(), app->InsertWindow(std::move(w)));
     }
     return list;
@@ -89,7 +89,7 @@ TEST_F(DesktopTest, TooSmallAreaIsATileError) {
   CountingDesktop desk(Rect(0, 0, 20, 8));
   for (int i = 0; i < 5; ++i) {
     auto w = std::make_unique<Window>(Rect(0, 0, 16, 6), "W", wnNoNumber);
-    w->options |= ofTileable;
+    w->SetOptions(ofTileable, true);
     desk.Insert(std::move(w));
   }
   const Rect before = desk.First()->GetBounds();
@@ -111,14 +111,14 @@ TEST_F(DesktopTest, NextAndPrevCycleTheWindows) {
   PushCommand(cmNext);
   app->ProcessEvents();
   EXPECT_EQ(order(), (std::vector<View*>{a, c, b}));
-  EXPECT_EQ(Desk()->current, a);
+  EXPECT_EQ(Desk()->Current(), a);
   PushCommand(cmNext);
   app->ProcessEvents();
   EXPECT_EQ(order(), (std::vector<View*>{b, a, c}));
   PushCommand(cmPrev);
   app->ProcessEvents();
   EXPECT_EQ(order(), (std::vector<View*>{a, c, b}));
-  EXPECT_EQ(Desk()->current, a);
+  EXPECT_EQ(Desk()->Current(), a);
   EXPECT_TRUE(a->GetState(sfActive));
   EXPECT_FALSE(b->GetState(sfActive));
 }

@@ -19,7 +19,7 @@ using testing::AppTest;
 // A selectable control with a 16-bit value in the data record.
 class ValueControl : public View {
  public:
-  explicit ValueControl(const Rect& r) : View(r) { options |= ofSelectable; }
+  explicit ValueControl(const Rect& r) : View(r) { SetOptions(ofSelectable, true); }
   std::size_t DataSize() override { return sizeof value; }
   void GetData(void* rec) override { std::memcpy(rec, &value, sizeof value); }
   void SetData(const void* rec) override { std::memcpy(&value, rec, sizeof value); }
@@ -42,7 +42,7 @@ class DialogTest : public AppTest {
     return d;
   }
 
-  std::uint16_t Exec(Dialog* d) { return app->GetDesktop()->ExecView(d); }
+  std::uint16_t Exec(std::unique_ptr<Dialog>& d) { return app->GetDesktop()->ExecView(d); }
 
   ValueControl* control = nullptr;
   Button* ok = nullptr;
@@ -62,7 +62,7 @@ TEST_P(DialogKeysTest, EndsWithTheCommandOfTheKeys) {
   auto d = MakeDialog();
   for (std::uint16_t key : GetParam().keys) driver->PushKey(key);
   PushCommand(cmYes);  // ends the dialog should the keys not
-  EXPECT_EQ(Exec(d.get()), GetParam().result);
+  EXPECT_EQ(Exec(d), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +98,7 @@ TEST_F(DialogTest, TheDefaultButtonIsDrawnAsSuch) {
     noPlain = driver->Attr(noAt.x, noAt.y);
   });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(Exec(d.get()), cmCancel);
+  EXPECT_EQ(Exec(d), cmCancel);
   EXPECT_EQ(okFocused, noFocused);
   EXPECT_EQ(okAfterTab, noPlain);
   EXPECT_NE(okDefault, okFocused);
@@ -109,23 +109,23 @@ TEST_F(DialogTest, TheCloseIconCancels) {
   auto d = MakeDialog();
   driver->PushClick({10 + 3, 6});  // "[■]" at columns 2 to 4 of the top row
   driver->PushKey(kbEnter);        // would be OK, had the click not ended the dialog
-  EXPECT_EQ(Exec(d.get()), cmCancel);
+  EXPECT_EQ(Exec(d), cmCancel);
 }
 
 TEST_F(DialogTest, TheCloseCommandCancels) {
   auto d = MakeDialog();
   PushCommand(cmClose);
   driver->PushKey(kbEnter);
-  EXPECT_EQ(Exec(d.get()), cmCancel);
+  EXPECT_EQ(Exec(d), cmCancel);
 }
 
 TEST_F(DialogTest, AClickOnAButtonPressesIt) {
   auto d = MakeDialog();
   driver->PushClick({10 + 29, 6 + 6});
-  EXPECT_EQ(Exec(d.get()), cmCancel);
+  EXPECT_EQ(Exec(d), cmCancel);
   d = MakeDialog();
   driver->PushClick({10 + 17, 6 + 6});
-  EXPECT_EQ(Exec(d.get()), cmNo);
+  EXPECT_EQ(Exec(d), cmNo);
 }
 
 TEST_F(DialogTest, TheDataRecordFollowsTheInsertionOrder) {
@@ -149,27 +149,27 @@ TEST_F(DialogTest, TheDataRecordFollowsTheInsertionOrder) {
     first->value = 70;
   });
   driver->PushKey(kbEnter);
-  EXPECT_EQ(app->ExecuteDialog(make(), &rec), cmOK);
+  EXPECT_EQ(app->ExecuteDialog(make(), rec), cmOK);
   EXPECT_EQ(seen, 7);
   EXPECT_EQ(rec.first, 70);
   EXPECT_EQ(rec.second, 9);
 
   driver->PushCall([&] { first->value = 1; });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(make(), &rec), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(make(), rec), cmCancel);
   EXPECT_EQ(rec.first, 70) << "a cancelled dialog leaves the record alone";
 }
 
 TEST_F(DialogTest, ACentredDialogStaysCentredWhenTheScreenChangesSize) {
   auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Centred");
-  d->options |= ofCentered;
+  d->SetOptions(ofCentered, true);
   Dialog* raw = d.get();
   Rect before, after;
   driver->PushCall([&] { before = raw->GetBounds(); });
   driver->PushResize(100, 40);
   driver->PushCall([&] { after = raw->GetBounds(); });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d)), cmCancel);
   // The desktop is the screen without its first and last rows.
   EXPECT_EQ(before, Rect(25, 7, 55, 15));
   EXPECT_EQ(after, Rect(35, 15, 65, 23));
@@ -186,14 +186,14 @@ TEST_F(DialogTest, ADialogStaysOnTheScreenWhenTheScreenShrinks) {
     top = Row(1 + after.a.y);
   });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d)), cmCancel);
   EXPECT_EQ(after, Rect(12, 4, 50, 14));
   EXPECT_NE(top.find(" Right "), std::string::npos);
 }
 
 TEST_F(DialogTest, ADialogKeepsItsSizeOnAScreenTooSmallForIt) {
   auto d = std::make_unique<Dialog>(Rect(0, 0, 55, 16), "Big");
-  d->options |= ofCentered;
+  d->SetOptions(ofCentered, true);
   Dialog* raw = d.get();
   Rect small, large;
   driver->PushResize(40, 10);
@@ -201,7 +201,7 @@ TEST_F(DialogTest, ADialogKeepsItsSizeOnAScreenTooSmallForIt) {
   driver->PushResize(80, 25);
   driver->PushCall([&] { large = raw->GetBounds(); });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d)), cmCancel);
   // Pushed to the top-left corner as far as it goes, but not cut down: when the screen grows
   // again it is whole and centred as before.
   EXPECT_EQ(small, Rect(0, 0, 55, 16));
@@ -218,7 +218,7 @@ TEST_F(DialogTest, StaticTextIsDrawnInItsRows) {
     for (int y = 3; y <= 5; ++y) rows.push_back(driver->Text(y).substr(2, 20));
   });
   driver->PushKey(kbEsc);
-  EXPECT_EQ(app->ExecuteDialog(std::move(d), nullptr), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(std::move(d)), cmCancel);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "      Centred       ");
   EXPECT_EQ(rows[1], "left                ");

@@ -35,7 +35,7 @@ struct Routed {
   }
   Recorder* Add(int x, const char* name, std::uint16_t options) {
     auto v = std::make_unique<Recorder>(Rect(x, 0, x + 10, 10), name, &log);
-    v->options |= options;
+    v->SetOptions(options, true);
     v->eventMask = 0xFFFF;
     return group->Insert(std::move(v));
   }
@@ -43,7 +43,7 @@ struct Routed {
 
 TEST_F(GroupTest, FocusedEventsGoToPreProcessThenCurrentThenPostProcess) {
   Routed r(Desk());
-  ASSERT_EQ(r.group->current, r.focused);
+  ASSERT_EQ(r.group->Current(), r.focused);
   Event e = Key('a');
   r.group->HandleEvent(e);
   EXPECT_EQ(r.log, (std::vector<std::string>{"pre", "focused", "post"}));
@@ -109,36 +109,36 @@ TEST_F(GroupTest, TabOrderIsInsertionOrder) {
   std::vector<View*> items;
   for (int i = 0; i < 4; ++i) {
     auto v = std::make_unique<View>(Rect(1, 1 + i, 10, 2 + i));
-    v->options |= ofSelectable;
+    v->SetOptions(ofSelectable, true);
     items.push_back(w->Insert(std::move(v)));
   }
   items[2]->SetState(sfDisabled, true);
   w->SelectNext(false);  // from the last inserted on to the first
-  ASSERT_EQ(w->current, items[0]);
+  ASSERT_EQ(w->Current(), items[0]);
   const View* expected[] = {items[1], items[3], items[0], items[1]};
   for (const View* v : expected) {
     driver->PushKey(kbTab);
     app->ProcessEvents();
-    EXPECT_EQ(w->current, v);
+    EXPECT_EQ(w->Current(), v);
   }
   driver->PushKey(kbShiftTab);
   app->ProcessEvents();
-  EXPECT_EQ(w->current, items[0]);
+  EXPECT_EQ(w->Current(), items[0]);
 }
 
 TEST_F(GroupTest, RemovedViewCanBeInsertedAgain) {
   auto* a = AddWindow(Rect(0, 0, 30, 10), "A");
   auto* b = AddWindow(Rect(5, 5, 35, 15), "B");
-  ASSERT_EQ(Desk()->current, b);
+  ASSERT_EQ(Desk()->Current(), b);
   std::unique_ptr<View> taken = Desk()->Remove(b);
   ASSERT_EQ(taken.get(), b);
-  EXPECT_EQ(b->owner, nullptr);
-  EXPECT_EQ(Desk()->current, a);
+  EXPECT_EQ(b->Owner(), nullptr);
+  EXPECT_EQ(Desk()->Current(), a);
   EXPECT_FALSE(b->GetState(sfSelected));
   EXPECT_TRUE(b->GetState(sfVisible)) << "stays marked visible for the next insertion";
   EXPECT_FALSE(b->GetState(sfExposed));
   Desk()->Insert(std::move(taken));
-  EXPECT_EQ(Desk()->current, b);
+  EXPECT_EQ(Desk()->Current(), b);
   EXPECT_TRUE(b->GetState(sfExposed));
   EXPECT_EQ(Desk()->Remove(nullptr), nullptr);
 }
@@ -148,10 +148,10 @@ TEST_F(GroupTest, DestroyedViewLeavesItsOwner) {
   auto* b = AddWindow(Rect(5, 5, 35, 15), "B");
   Destroy(b);
   EXPECT_EQ(Desk()->IndexOf(b), -1);
-  EXPECT_EQ(Desk()->current, a);
+  EXPECT_EQ(Desk()->Current(), a);
   // Plain delete works as well: the view takes itself out.
   delete a;
-  EXPECT_EQ(Desk()->current, nullptr);
+  EXPECT_EQ(Desk()->Current(), nullptr);
   EXPECT_EQ(Desk()->Subviews().size(), 1u);  // the background
 }
 
@@ -184,10 +184,11 @@ class Modal : public Group {
     if (c == 'y') EndModal(cmYes);
     if (c == 'n') EndModal(cmNo);
     if (c == 'i') {
-      Modal inner(log, "inner");
-      const std::uint16_t r = owner->ExecView(&inner);
+      auto inner = std::make_unique<Modal>(log, "inner");
+      const std::uint16_t r = Owner()->ExecView(inner);
       log->push_back("inner ended " + std::to_string(r));
-      EXPECT_EQ(inner.owner, nullptr);
+      ASSERT_NE(inner, nullptr) << "the run gives the view back";
+      EXPECT_EQ(inner->Owner(), nullptr);
     }
     ClearEvent(event);
   }
@@ -198,25 +199,26 @@ class Modal : public Group {
 TEST_F(GroupTest, ModalLoopsNestAndReturnTheEndCommand) {
   std::vector<std::string> log;
   auto* w = AddWindow(Rect(0, 0, 30, 10));
-  Modal outer(&log, "outer");
+  auto outer = std::make_unique<Modal>(&log, "outer");
   driver->PushText("aiaynn");
-  EXPECT_EQ(Desk()->ExecView(&outer), cmNo);
+  EXPECT_EQ(Desk()->ExecView(outer), cmNo);
   EXPECT_EQ(log, (std::vector<std::string>{"outer:a", "outer:i", "inner:a", "inner:y",
                                            "inner ended 12", "outer:n"}));
-  EXPECT_EQ(outer.owner, nullptr);
-  EXPECT_EQ(Desk()->current, w);
-  EXPECT_FALSE(outer.GetState(sfModal));
-  EXPECT_EQ(View::TopView(), app.get());
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->Owner(), nullptr);
+  EXPECT_EQ(Desk()->Current(), w);
+  EXPECT_FALSE(outer->GetState(sfModal));
+  EXPECT_EQ(app->TopView(), app.get());
 }
 
 TEST_F(GroupTest, ExecViewRestoresTheCommandSet) {
   std::vector<std::string> log;
-  Modal m(&log, "m");
-  const CommandSet before = View::GetCommands();
-  driver->PushCall([] { View::DisableCommand(cmTile); });
+  auto m = std::make_unique<Modal>(&log, "m");
+  const CommandSet before = app->GetCommands();
+  driver->PushCall([this] { app->DisableCommand(cmTile); });
   driver->PushText("y");
-  EXPECT_EQ(app->ExecView(&m), cmYes);
-  EXPECT_EQ(View::GetCommands(), before);
+  EXPECT_EQ(app->ExecView(m), cmYes);
+  EXPECT_EQ(app->GetCommands(), before);
   EXPECT_EQ(app->ExecView(nullptr), cmCancel);
 }
 
@@ -264,7 +266,7 @@ TEST_F(GroupTest, DataRecordFollowsInsertionOrder) {
 
 TEST_F(GroupTest, CentredInsertion) {
   auto v = std::make_unique<View>(Rect(0, 0, 20, 5));
-  v->options |= ofCentered;
+  v->SetOptions(ofCentered, true);
   View* p = Desk()->Insert(std::move(v));
   EXPECT_EQ(p->origin, (Point{30, 9}));
 }

@@ -43,7 +43,7 @@ class MenuTest : public AppTest {
     TheHooks().menuBar = ViewerLikeBar;
     TheHooks().statusLine = MenuKeyStatusLine;
     Start();
-    View::DisableCommand(cmPrint);
+    app->DisableCommand(cmPrint);
   }
   MenuBar* Bar() const { return static_cast<MenuBar*>(app->GetMenuBar()); }
   // Keeps a copy of the screen at this point of the script.
@@ -171,7 +171,7 @@ TEST_F(MenuTest, EscClosesOneLevelAtATime) {
 TEST_F(MenuTest, ShortcutKeysSendTheirCommandOnlyWhenEnabled) {
   driver->PushKey(kbAltP);  // Print is disabled: nothing
   driver->PushKey(kbF3);
-  driver->PushCall([] { View::EnableCommand(cmPrint); });
+  driver->PushCall([this] { app->EnableCommand(cmPrint); });
   driver->PushKey(kbAltP);
   Run();
   EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{cmOpen, cmPrint}));

@@ -134,7 +134,7 @@ TEST_F(MessageBoxTest, ItIsShownAboveEverythingElse) {
   bool onTop = false;
   driver->PushCall([&] {
     auto* box = dynamic_cast<Dialog*>(app->First());
-    onTop = box && box->owner == app.get();
+    onTop = box && box->Owner() == app.get();
   });
   driver->PushKey(kbEsc);
   (void)MessageBox("On top", mfWarning | mfOKButton);

@@ -30,7 +30,7 @@ TEST_F(ProgramTest, DefaultLayoutLeavesTheFirstAndLastRows) {
   EXPECT_EQ(Desk()->GetBounds(), Rect(0, 1, 80, 24));
   EXPECT_EQ(app->GetMenuBar(), nullptr);
   EXPECT_EQ(app->GetStatusLine(), nullptr);
-  EXPECT_EQ(app->current, Desk());
+  EXPECT_EQ(app->Current(), Desk());
 }
 
 // A program like the installer's: the desktop on every row but the last, a status line there.
@@ -61,7 +61,7 @@ TEST_F(ProgramTest, HooksMakeTheScreenAndTheStatusLineSeesKeysFirst) {
   EXPECT_EQ(hooked->GetStatusLine(), hooked->status);
   auto* w = hooked->InsertWindow(std::make_unique<Window>(Rect(0, 0, 30, 10), "W", 0));
   auto* inner = w->Insert(std::make_unique<Recorder>(Rect(1, 1, 10, 5), "inner", &hooked->log));
-  inner->options |= ofSelectable;
+  inner->SetOptions(ofSelectable, true);
   inner->Select();
   driver->PushKey('k');
   driver->PushClick({5, 24});  // on the status line
@@ -83,7 +83,8 @@ TEST_F(ProgramTest, RunEndsOnQuitWhenEveryViewAgrees) {
     bool Valid(std::uint16_t c) override { return c != cmQuit || ++asked > 1; }
   };
   auto* w = app->InsertWindow(std::make_unique<Reluctant>(Rect(0, 0, 20, 8), "R", 0));
-  driver->QuitWhenIdle = true;  // the empty script then gives cmQuit
+  PushCommand(cmQuit);
+  PushCommand(cmQuit);
   EXPECT_EQ(app->Run(), cmQuit);
   EXPECT_EQ(static_cast<Reluctant*>(w)->asked, 2);
 }
@@ -91,7 +92,7 @@ TEST_F(ProgramTest, RunEndsOnQuitWhenEveryViewAgrees) {
 TEST_F(ProgramTest, PostedEventsComeFirstInOrder) {
   std::vector<std::string> log;
   auto r = std::make_unique<Recorder>(Rect(0, 0, 5, 5), "r", &log);
-  r->options |= ofPostProcess;
+  r->SetOptions(ofPostProcess, true);
   Recorder* rec = Desk()->Insert(std::move(r));
   driver->PushKey('a');
   app->PutEvent(Command(1000));
@@ -121,29 +122,29 @@ TEST_F(ProgramTest, CommandSetChangeIsBroadcastOnceBeforeTheNextEvent) {
   };
   auto l = std::make_unique<Listener>(Rect(0, 0, 1, 1));
   l->eventMask = 0xFFFF;
-  l->options |= ofPostProcess;
+  l->SetOptions(ofPostProcess, true);
   Listener* listener = Desk()->Insert(std::move(l));
-  View::DisableCommand(cmTile);
-  View::DisableCommand(cmCascade);
-  EXPECT_FALSE(View::CommandEnabled(cmTile));
+  app->DisableCommand(cmTile);
+  app->DisableCommand(cmCascade);
+  EXPECT_FALSE(app->CommandEnabled(cmTile));
   driver->PushKey('a');
   driver->PushKey('b');
   app->ProcessEvents();
   EXPECT_EQ(listener->heard, 1);
   EXPECT_EQ(listener->firstKeyAfter, 'a');
-  View::DisableCommand(cmTile);  // no change
+  app->DisableCommand(cmTile);  // no change
   driver->PushKey('c');
   app->ProcessEvents();
   EXPECT_EQ(listener->heard, 1);
-  View::EnableCommand(cmTile);
+  app->EnableCommand(cmTile);
   app->ProcessEvents();
   EXPECT_EQ(listener->heard, 2);
 }
 
 TEST_F(ProgramTest, CommandsFrom256AreAlwaysEnabled) {
-  View::DisableCommand(300);
-  EXPECT_TRUE(View::CommandEnabled(300));
-  EXPECT_FALSE(View::CommandSetChanged());
+  app->DisableCommand(300);
+  EXPECT_TRUE(app->CommandEnabled(300));
+  EXPECT_FALSE(app->CommandSetChanged());
   CommandSet s{cmOK, 255, 256};
   EXPECT_TRUE(s.Has(255));
   EXPECT_FALSE(s.Has(256));
@@ -173,11 +174,11 @@ TEST_F(ProgramTest, InvalidViewIsRefusedWithoutTheMemoryHook) {
 }
 
 // A modal window with a one-byte data record, ended by the keys y (OK) and n (cancel).
-class Box : public Window {
+class Box : public Dialog {
  public:
-  Box() : Window(Rect(20, 5, 50, 15), "Box", wnNoNumber) {}
+  Box() : Dialog(Rect(20, 5, 50, 15), "Box") {}
   void HandleEvent(Event& e) override {
-    Window::HandleEvent(e);
+    Dialog::HandleEvent(e);
     if (e.what == evKeyDown && e.keyDown.charCode() == 'y') EndModal(cmOK);
     if (e.what == evKeyDown && e.keyDown.charCode() == 'n') EndModal(cmCancel);
     if (e.what == evKeyDown && e.keyDown.charCode() == '+') ++value;
@@ -191,16 +192,16 @@ class Box : public Window {
 TEST_F(ProgramTest, ExecuteDialogExchangesTheDataRecordUnlessCancelled) {
   char data = 'a';
   driver->PushText("+y");
-  EXPECT_EQ(app->ExecuteDialog(std::make_unique<Box>(), &data), cmOK);
+  EXPECT_EQ(app->ExecuteDialog(std::make_unique<Box>(), data), cmOK);
   EXPECT_EQ(data, 'b');
   driver->PushText("+n");
-  EXPECT_EQ(app->ExecuteDialog(std::make_unique<Box>(), &data), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(std::make_unique<Box>(), data), cmCancel);
   EXPECT_EQ(data, 'b');
   EXPECT_EQ(Desk()->Subviews().size(), 1u);
 }
 
 TEST_F(ProgramTest, ResizeIsAnsweredInsideAModalLoop) {
-  Box box;
+  auto box = std::make_unique<Box>();
   driver->PushResize(132, 43);
   driver->PushCall([&] {
     EXPECT_EQ(Desk()->GetBounds(), Rect(0, 1, 132, 42));
@@ -212,7 +213,7 @@ TEST_F(ProgramTest, ResizeIsAnsweredInsideAModalLoop) {
     EXPECT_TRUE(driver->Find(" Box ").has_value());
   });
   driver->PushText("y");
-  EXPECT_EQ(Desk()->ExecView(&box), cmOK);
+  EXPECT_EQ(Desk()->ExecView(box), cmOK);
 }
 
 TEST_F(ProgramTest, ProcessEventsStopsAtQuit) {
@@ -247,7 +248,7 @@ TEST_F(ProgramTest, DosShellLeavesAndRetakesTheScreen) {
 TEST_F(ProgramTest, CursorShowsForTheFocusedViewUnlessCovered) {
   Window* w = AddWindow(Rect(10, 2, 40, 12));
   auto v = std::make_unique<View>(Rect(1, 1, 20, 3));
-  v->options |= ofSelectable;
+  v->SetOptions(ofSelectable, true);
   View* field = w->Insert(std::move(v));
   field->ShowCursor();
   field->SetCursor(4, 1);

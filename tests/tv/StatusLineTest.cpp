@@ -41,7 +41,7 @@ std::unique_ptr<View> ViewerLikeStatusLine(Rect r) {
 class Probe : public View {
  public:
   Probe(const Rect& r, std::uint16_t ctx) : View(r) {
-    options |= ofSelectable;
+    SetOptions(ofSelectable, true);
     helpCtx = ctx;
   }
 };
@@ -51,7 +51,7 @@ class StatusLineTest : public AppTest {
   void SetUp() override {
     TheHooks().statusLine = ViewerLikeStatusLine;
     Start();
-    View::DisableCommands(CommandSet{cmCloseBook, cmPrint, cmSearch});
+    app->DisableCommands(CommandSet{cmCloseBook, cmPrint, cmSearch});
   }
 };
 
@@ -80,7 +80,7 @@ TEST_F(StatusLineTest, KeysSendTheirCommandsOnlyWhenEnabled) {
   driver->PushKey(kbF3);
   driver->PushKey(kbCtrlF3);  // disabled
   driver->PushKey(kbAltP);    // disabled, no text
-  driver->PushCall([] { View::EnableCommands(CommandSet{cmCloseBook, cmSearch}); });
+  driver->PushCall([this] { app->EnableCommands(CommandSet{cmCloseBook, cmSearch}); });
   driver->PushKey(kbCtrlF3);
   driver->PushKey(kbAltS);  // enabled, no text
   Run();
@@ -90,7 +90,7 @@ TEST_F(StatusLineTest, KeysSendTheirCommandsOnlyWhenEnabled) {
 TEST_F(StatusLineTest, EnablingACommandUngreysItsItem) {
   std::uint8_t before = 0;
   driver->PushCall([&] { before = driver->Attr(40, 24); });
-  driver->PushCall([] { View::EnableCommand(cmCloseBook); });
+  driver->PushCall([this] { app->EnableCommand(cmCloseBook); });
   driver->PushKey(kbNoKey);
   Run();
   EXPECT_NE(before, driver->Attr(40, 24));

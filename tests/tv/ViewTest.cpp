@@ -163,10 +163,10 @@ TEST_F(ViewTest, FocusChangesAreBroadcastToTheOwner) {
   wv->eventMask = evBroadcast;
   Watcher* watcher = w->Insert(std::move(wv));
   auto a = std::make_unique<View>(Rect(1, 1, 5, 2));
-  a->options |= ofSelectable;
+  a->SetOptions(ofSelectable, true);
   View* first = w->Insert(std::move(a));
   auto b = std::make_unique<View>(Rect(1, 2, 5, 3));
-  b->options |= ofSelectable;
+  b->SetOptions(ofSelectable, true);
   w->Insert(std::move(b));
   watcher->heard.clear();
   first->Select();

@@ -65,28 +65,28 @@ TEST_F(WindowTest, ShadowDarkensWhatIsBehindAndFrontWindowCoversBack) {
 
 TEST_F(WindowTest, WindowCommandsFollowTheSelectedWindow) {
   const std::uint16_t windowCommands[] = {cmClose, cmZoom, cmResize, cmNext, cmPrev};
-  for (auto c : windowCommands) EXPECT_FALSE(View::CommandEnabled(c)) << c;
+  for (auto c : windowCommands) EXPECT_FALSE(app->CommandEnabled(c)) << c;
   Window* a = Open("A");
-  for (auto c : windowCommands) EXPECT_TRUE(View::CommandEnabled(c)) << c;
+  for (auto c : windowCommands) EXPECT_TRUE(app->CommandEnabled(c)) << c;
   Window* b = Open("B");
   b->Close();
-  EXPECT_TRUE(View::CommandEnabled(cmClose)) << "A is selected again";
-  EXPECT_EQ(Desk()->current, a);
+  EXPECT_TRUE(app->CommandEnabled(cmClose)) << "A is selected again";
+  EXPECT_EQ(Desk()->Current(), a);
   driver->PushKey(kbAltF3);
   PushCommand(cmClose);
   app->ProcessEvents();
   EXPECT_FALSE(Alive(a));
-  for (auto c : windowCommands) EXPECT_FALSE(View::CommandEnabled(c)) << c;
+  for (auto c : windowCommands) EXPECT_FALSE(app->CommandEnabled(c)) << c;
 }
 
 TEST_F(WindowTest, FlagsLimitTheWindowCommands) {
   auto w = std::make_unique<Window>(Rect(0, 0, 20, 8), "Fixed", wnNoNumber);
   w->flags = 0;
   app->InsertWindow(std::move(w));
-  EXPECT_TRUE(View::CommandEnabled(cmNext));
-  EXPECT_FALSE(View::CommandEnabled(cmClose));
-  EXPECT_FALSE(View::CommandEnabled(cmZoom));
-  EXPECT_FALSE(View::CommandEnabled(cmResize));
+  EXPECT_TRUE(app->CommandEnabled(cmNext));
+  EXPECT_FALSE(app->CommandEnabled(cmClose));
+  EXPECT_FALSE(app->CommandEnabled(cmZoom));
+  EXPECT_FALSE(app->CommandEnabled(cmResize));
 }
 
 TEST_F(WindowTest, KeyboardMoveAndResize) {
@@ -179,7 +179,7 @@ TEST_F(WindowTest, FirstClickOnABackWindowOnlySelectsIt) {
   Window* front = AddWindow(Rect(30, 5, 60, 15), "Front");
   driver->PushClick({12, 4});
   app->ProcessEvents();
-  EXPECT_EQ(Desk()->current, back);
+  EXPECT_EQ(Desk()->Current(), back);
   EXPECT_EQ(Desk()->First(), back);
   EXPECT_TRUE(back->GetState(sfActive));
   EXPECT_FALSE(front->GetState(sfActive));
@@ -198,10 +198,11 @@ TEST_F(WindowTest, ClosingAModalWindowAsksForCancel) {
       if (e.what == evCommand && e.message.command == cmCancel) EndModal(cmCancel);
     }
   };
-  Modal w(Rect(10, 5, 40, 15), "Modal", wnNoNumber);
+  auto w = std::make_unique<Modal>(Rect(10, 5, 40, 15), "Modal", wnNoNumber);
   PushCommand(cmClose);
-  EXPECT_EQ(Desk()->ExecView(&w), cmCancel);
-  EXPECT_EQ(w.owner, nullptr);
+  EXPECT_EQ(Desk()->ExecView(w), cmCancel);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Owner(), nullptr);
 }
 
 TEST_F(WindowTest, CloseAsksValid) {
@@ -221,7 +222,7 @@ TEST_F(WindowTest, AltDigitSelectsTheNumberedWindow) {
   EXPECT_NE(driver->Text(6).find('2'), std::string::npos);
   driver->PushKey(kbAlt1);
   app->ProcessEvents();
-  EXPECT_EQ(Desk()->current, one);
+  EXPECT_EQ(Desk()->Current(), one);
 }
 
 }  // namespace

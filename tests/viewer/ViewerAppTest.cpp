@@ -19,7 +19,7 @@ namespace {
 class FakeChapterWindow : public Window {
  public:
   explicit FakeChapterWindow(const Rect& r) : Window(r, "Chapter", wnNoNumber) {
-    options |= ofTileable;
+    SetOptions(ofTileable, true);
   }
 };
 
@@ -38,6 +38,11 @@ class ViewerAppTest : public ::testing::Test {
   void SetUp() override {
     auto d = std::make_unique<HeadlessDriver>(80, 25);
     driver = d.get();
+    // A test that leaves the program waiting for input it did not script fails here.
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n"
+                    << driver->Dump();
+    };
     SetDriver(std::move(d));
     app = Program::Create<TestViewerApp>();
     ASSERT_NE(app, nullptr);
@@ -49,8 +54,12 @@ class ViewerAppTest : public ::testing::Test {
     SetDriver(nullptr);
   }
 
-  // Runs the application over the script; the headless driver quits once it is used up.
-  void RunScript() { app->Run(); }
+  // Runs the application over the script and a final Alt+X (a box or menu left open by the
+  // script keeps the key from ending the loop, and the test fails).
+  void RunScript() {
+    driver->PushKey(kbAltX);
+    EXPECT_EQ(app->Run(), cmQuit);
+  }
 
   // Opens a chapter window the way book opening does: counted, window commands enabled.
   FakeChapterWindow* OpenFakeChapter() {
@@ -58,7 +67,7 @@ class ViewerAppTest : public ::testing::Test {
     auto* w =
         static_cast<FakeChapterWindow*>(app->InsertWindow(std::make_unique<FakeChapterWindow>(r)));
     ++app->WindowCount;
-    View::EnableCommands({cmClose, cmCloseAll});
+    app->EnableCommands({cmClose, cmCloseAll});
     return w;
   }
 
@@ -97,12 +106,11 @@ TEST_F(ViewerAppTest, InitialState) {
       {cmPrinterSetup, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(View::CommandEnabled(c.command), c.enabled) << "command " << c.command;
+    EXPECT_EQ(app->CommandEnabled(c.command), c.enabled) << "command " << c.command;
   }
 }
 
 TEST_F(ViewerAppTest, AltXEndsTheLoop) {
-  driver->QuitWhenIdle = false;
   driver->PushKey(kbAltX);
   EXPECT_EQ(app->Run(), cmQuit);
 }
@@ -141,7 +149,6 @@ TEST_F(ViewerAppTest, FileMenuGreysTheDisabledEntries) {
 TEST_F(ViewerAppTest, DisabledKeysDoNothing) {
   // Alt+P, Alt+S, Alt+N and Ctrl+F3 are disabled: no box, no state change, the loop goes on.
   for (std::uint16_t key : {kbAltP, kbAltS, kbAltN, kbCtrlF3}) driver->PushKey(key);
-  driver->QuitWhenIdle = false;
   app->ProcessEvents();
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
   EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u);  // only the background
@@ -236,17 +243,16 @@ TEST_F(ViewerAppTest, ClosingChapterWindowsCountsThemDown) {
   OpenFakeChapter();
   OpenFakeChapter();
   ASSERT_EQ(app->WindowCount, 2);
-  driver->QuitWhenIdle = false;
   driver->PushKey(kbAltF3);
   app->ProcessEvents();
   EXPECT_EQ(app->WindowCount, 1);
-  EXPECT_TRUE(View::CommandEnabled(cmClose));
-  EXPECT_TRUE(View::CommandEnabled(cmCloseAll));
+  EXPECT_TRUE(app->CommandEnabled(cmClose));
+  EXPECT_TRUE(app->CommandEnabled(cmCloseAll));
   driver->PushKey(kbAltF3);
   app->ProcessEvents();
   EXPECT_EQ(app->WindowCount, 0);
-  EXPECT_FALSE(View::CommandEnabled(cmClose));
-  EXPECT_FALSE(View::CommandEnabled(cmCloseAll));
+  EXPECT_FALSE(app->CommandEnabled(cmClose));
+  EXPECT_FALSE(app->CommandEnabled(cmCloseAll));
   EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u);
 }
 
@@ -259,7 +265,7 @@ TEST_F(ViewerAppTest, CloseAllClosesTheChapterWindowsInFront) {
   app->CloseAllChapters();
   app->ProcessEvents();
   EXPECT_EQ(app->WindowCount, 0);
-  EXPECT_FALSE(View::CommandEnabled(cmCloseAll));
+  EXPECT_FALSE(app->CommandEnabled(cmCloseAll));
   ASSERT_EQ(app->GetDesktop()->Subviews().size(), 2u);  // the other window and the background
   EXPECT_EQ(app->GetDesktop()->First(), other);
   EXPECT_LE(driver->FlushCount() - flushesBefore, 1);  // one redraw for all three
@@ -267,7 +273,6 @@ TEST_F(ViewerAppTest, CloseAllClosesTheChapterWindowsInFront) {
 
 TEST_F(ViewerAppTest, WindowMenuCloseAllCommand) {
   for (int i = 0; i < 3; ++i) OpenFakeChapter();
-  driver->QuitWhenIdle = false;
   driver->PushKey(kbAltW);
   driver->PushText("o");
   app->ProcessEvents();
@@ -276,7 +281,6 @@ TEST_F(ViewerAppTest, WindowMenuCloseAllCommand) {
 }
 
 TEST_F(ViewerAppTest, ResizeRedrawsBarsAtTheNewSize) {
-  driver->QuitWhenIdle = false;
   driver->PushResize(132, 43);
   app->ProcessEvents();
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
