@@ -1,6 +1,5 @@
 #include "tv/Group.h"
 
-
 namespace tv {
 
 namespace {
@@ -128,7 +127,8 @@ View* Group::FindNext(bool forwards) {
     i = forwards ? (i + 1) % n : (i - 1 + n) % n;
     if (i == start) return nullptr;
     View* p = subviews_[static_cast<std::size_t>(i)];
-    if ((p->state_ & (sfVisible | sfDisabled)) == sfVisible && (p->options_ & ofSelectable)) return p;
+    if ((p->state_ & (sfVisible | sfDisabled)) == sfVisible && (p->options_ & ofSelectable))
+      return p;
   }
 }
 

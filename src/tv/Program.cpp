@@ -180,8 +180,7 @@ Window* Program::InsertWindow(std::unique_ptr<Window> window) {
   return desktop_->Insert(std::move(w));
 }
 
-std::uint16_t Program::RunDialog(std::unique_ptr<Dialog> dialog, void* data,
-                                 std::size_t dataSize) {
+std::uint16_t Program::RunDialog(std::unique_ptr<Dialog> dialog, void* data, std::size_t dataSize) {
   std::unique_ptr<Dialog> d = ValidView(std::move(dialog));
   // A record of another shape would be read and written past its end.
   if (!d || d->DataSize() != dataSize) return cmCancel;

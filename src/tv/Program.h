@@ -1,7 +1,8 @@
 #pragma once
-// The program: the group at the top of the application's view tree, and its root (ViewRoot). It holds the desktop, the menu bar and
-// the status line, each made by an overridable hook, keeps the screen buffer, fetches events
-// from the driver, runs the main loop and answers the application-wide commands.
+// The program: the group at the top of the application's view tree, and its root (ViewRoot). It
+// holds the desktop, the menu bar and the status line, each made by an overridable hook, keeps the
+// screen buffer, fetches events from the driver, runs the main loop and answers the
+// application-wide commands.
 //
 // Making one: set the driver (tv::SetDriver) first, then
 //     auto app = tv::Program::Create<MyApp>(constructor arguments...);

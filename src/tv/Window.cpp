@@ -95,7 +95,8 @@ void Window::HandleEvent(Event& event) {
       ClearEvent(event);
     }
   } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
-             event.message.infoLong == number && number != wnNoNumber && (Options() & ofSelectable)) {
+             event.message.infoLong == number && number != wnNoNumber &&
+             (Options() & ofSelectable)) {
     Select();
     ClearEvent(event);
   }

@@ -66,7 +66,7 @@ TEST(HeadlessDriver, AUsedUpScriptFailsOnceALoopKeepsWaiting) {
   EXPECT_EQ(failures, 1);
   EXPECT_TRUE(d.ScriptRanOut());
   EXPECT_EQ(kinds, (std::vector<std::uint16_t>{evKeyDown, evCommand, evMouseUp, evKeyDown,
-                                                evCommand, evMouseUp}));
+                                               evCommand, evMouseUp}));
 }
 
 TEST(HeadlessDriverDeathTest, AUsedUpScriptWithoutAHandlerAborts) {

@@ -31,8 +31,7 @@ class CoreTest : public ::testing::Test {
     driver = d.get();
     // A test that leaves the program waiting for input it did not script fails here.
     driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n"
-                    << driver->Dump();
+      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
     };
     SetDriver(std::move(d));
     app = Program::Create<TestProgram>();

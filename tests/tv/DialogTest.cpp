@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +58,11 @@ struct KeysCase {
   std::uint16_t result;
 };
 
+// The case by its name, so that the test list (and ctest) shows names, not bytes.
+void PrintTo(const KeysCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DialogKeysTest : public DialogTest, public ::testing::WithParamInterface<KeysCase> {};
 
 TEST_P(DialogKeysTest, EndsWithTheCommandOfTheKeys) {
@@ -79,6 +86,87 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"PlainHotKeyPressesWhenAButtonHasTheFocus", {KeyCodeOf('n')}, cmNo},
                       KeysCase{"OtherKeysDoNothing", {kbAltX, KeyCodeOf('x'), kbF10}, cmYes}),
     [](const ::testing::TestParamInfo<KeysCase>& c) { return std::string(c.param.name); });
+
+// Ways in which code running inside a dialog's modal run (a control's handler, say) may try
+// to take the dialog down.
+struct TakeDownCase {
+  const char* name;
+  void (*takeDown)(Dialog& dialog);
+};
+
+void PrintTo(const TakeDownCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogTakeDownTest : public DialogTest, public ::testing::WithParamInterface<TakeDownCase> {};
+
+// The run owns the dialog while it lasts and gives it back: taking it down inside the run ends
+// the run instead of freeing a dialog that the run and the caller would then free again.
+TEST_P(DialogTakeDownTest, EndsTheRunAndTheDialogComesBackWhole) {
+  auto d = MakeDialog();
+  Dialog* raw = d.get();
+  driver->PushCall([&] { GetParam().takeDown(*raw); });
+  EXPECT_EQ(Exec(d), cmCancel);
+  ASSERT_EQ(d.get(), raw) << "the run gives back the dialog it took";
+  EXPECT_EQ(d->Owner(), nullptr);
+  EXPECT_FALSE(d->GetState(sfModal));
+  EXPECT_EQ(app->GetDesktop()->IndexOf(raw), -1);
+  d.reset();  // the one owner left frees it, once
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DialogTakeDownTest,
+    ::testing::Values(TakeDownCase{"Close", [](Dialog& d) { d.Close(); }},
+                      TakeDownCase{"Destroy", [](Dialog& d) { Destroy(&d); }},
+                      TakeDownCase{"DeleteByTheOwner", [](Dialog& d) { d.Owner()->Delete(&d); }},
+                      TakeDownCase{"RemoveByTheOwner",
+                                   [](Dialog& d) {
+                                     std::unique_ptr<View> taken = d.Owner()->Remove(&d);
+                                     EXPECT_EQ(taken, nullptr);
+                                     d.EndModal(cmCancel);
+                                   }}),
+    [](const ::testing::TestParamInfo<TakeDownCase>& c) { return std::string(c.param.name); });
+
+TEST_F(DialogTest, ExecViewRefusesAViewThatHasAnOwner) {
+  auto d = MakeDialog();
+  auto other = std::make_unique<Dialog>(Rect(0, 0, 10, 5), "Other");
+  Dialog* raw = d->Insert(std::move(other));
+  std::unique_ptr<Dialog> second(raw);  // a second owner, as a careless caller might make
+  EXPECT_EQ(Exec(second), cmCancel);
+  EXPECT_EQ(second.get(), raw) << "left with the caller, not run";
+  (void)second.release();  // the first owner frees it
+  EXPECT_EQ(app->GetDesktop()->ExecView(static_cast<View*>(nullptr)), cmCancel);
+  auto loose = std::make_unique<Dialog>(Rect(0, 0, 10, 5), "Loose");
+  EXPECT_EQ(app->GetDesktop()->ExecView(loose.get()), cmCancel) << "no owner: nothing to run in";
+}
+
+TEST_F(DialogTest, ARecordOfTheWrongSizeIsRefused) {
+  // The dialog's record is its control's two bytes.
+  struct Short {
+    std::uint8_t only;
+  } shortRec{5};
+  struct Long {
+    std::uint16_t value;
+    std::uint16_t extra;
+  } longRec{1, 2};
+  // Nothing is scripted: a dialog that ran would wait for input and fail the test.
+  EXPECT_EQ(app->ExecuteDialog(MakeDialog(), shortRec), cmCancel);
+  EXPECT_EQ(app->ExecuteDialog(MakeDialog(), longRec), cmCancel);
+  EXPECT_EQ(shortRec.only, 5);
+  EXPECT_EQ(longRec.value, 1);
+  EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u);
+  EXPECT_EQ(app->ExecuteDialog(MakeDialog()), cmCancel) << "a record is needed";
+
+  auto d = MakeDialog();
+  control->value = 3;
+  EXPECT_FALSE(d->GetRecord(longRec));
+  EXPECT_EQ(longRec.value, 1);
+  std::uint16_t right = 0;
+  EXPECT_TRUE(d->GetRecord(right));
+  EXPECT_EQ(right, 3);
+  EXPECT_FALSE(d->SetRecord(shortRec));
+  EXPECT_EQ(control->value, 3);
+}
 
 TEST_F(DialogTest, TheDefaultButtonIsDrawnAsSuch) {
   auto d = MakeDialog();

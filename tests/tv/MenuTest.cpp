@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -120,6 +122,11 @@ struct ChoiceCase {
   std::vector<std::uint16_t> keys;
   std::vector<std::uint16_t> commands;  // what reaches the program
 };
+
+// The case by its name, so that the test list (and ctest) shows names, not bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MenuChoiceTest : public MenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

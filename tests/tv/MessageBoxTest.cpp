@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,11 @@ struct ButtonsCase {
   std::vector<std::uint16_t> keys;
   std::uint16_t result;
 };
+
+// The case by its name, so that the test list (and ctest) shows names, not bytes.
+void PrintTo(const ButtonsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MessageBoxButtonsTest : public MessageBoxTest,
                               public ::testing::WithParamInterface<ButtonsCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ struct LayoutCase {
   int width;
   std::vector<StaticText::Row> rows;
 };
+
+// The case by its name, so that the test list (and ctest) shows names, not bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StaticTextLayout : public ::testing::TestWithParam<LayoutCase> {};
 
