@@ -287,7 +287,81 @@ void KeyInput::MapCode(int code, KeyDownEvent key) {
   codes_[code] = key;
 }
 
+namespace {
+
+// The report of button code Code (the SGR or old-style number, without the old offset of 32)
+// at column X, row Y (from 0).
+MouseReport ReportOf(unsigned code, int x, int y, bool release) {
+  MouseReport r;
+  r.where = {x, y};
+  if (code & 4) r.controlKeyState |= kbLeftShift;
+  if (code & 8) r.controlKeyState |= kbAltShift;
+  if (code & 16) r.controlKeyState |= kbCtrlShift;
+  const unsigned button = code & 3;
+  if (code & 64) {
+    if (button == 0) r.wheel = mwUp;
+    if (button == 1) r.wheel = mwDown;
+    return r;
+  }
+  if (code & 32) return r;  // a move, with or without a button held
+  static constexpr std::uint8_t kButtons[3] = {mbLeftButton, mbMiddleButton, mbRightButton};
+  if (button == 3) {
+    // The old encoding does not say which button went up: all of them.
+    if (release) r.released = mbLeftButton | mbMiddleButton | mbRightButton;
+  } else if (release) {
+    r.released = kButtons[button];
+  } else {
+    r.pressed = kButtons[button];
+  }
+  return r;
+}
+
+}  // namespace
+
+bool KeyInput::ParseSgrMouse(std::string_view body, MouseReport& report) {
+  if (body.size() < 2 || body[0] != '<') return false;
+  const char final = body.back();
+  if (final != 'M' && final != 'm') return false;
+  unsigned values[3] = {};
+  std::size_t n = 0;
+  bool digit = false;
+  for (std::size_t i = 1; i + 1 < body.size(); ++i) {
+    const char c = body[i];
+    if (c >= '0' && c <= '9') {
+      if (n >= 3 || values[n] > 100000) return false;
+      values[n] = values[n] * 10 + static_cast<unsigned>(c - '0');
+      digit = true;
+    } else if (c == ';' && digit && n < 2) {
+      ++n;
+      digit = false;
+    } else {
+      return false;
+    }
+  }
+  if (n != 2 || !digit || values[1] == 0 || values[2] == 0) return false;
+  report = ReportOf(values[0], static_cast<int>(values[1]) - 1, static_cast<int>(values[2]) - 1,
+                    final == 'm');
+  return true;
+}
+
+bool KeyInput::TakeMouse(MouseReport& report) {
+  if (!haveMouse_) return false;
+  haveMouse_ = false;
+  report = mouse_;
+  return true;
+}
+
 bool KeyInput::Feed(std::uint32_t value, bool isKeyCode, KeyDownEvent& key) {
+  if (x10Bytes_ >= 0 && !isKeyCode) {
+    x10_[x10Bytes_++] = static_cast<std::uint8_t>(value > 0xFF ? 0xFF : value);
+    if (x10Bytes_ < 3) return false;
+    x10Bytes_ = -1;
+    const unsigned code = x10_[0] >= 32 ? x10_[0] - 32u : 0;
+    mouse_ = ReportOf(code, x10_[1] - 33, x10_[2] - 33, (code & 3) == 3 && !(code & 64));
+    haveMouse_ = x10_[1] >= 33 && x10_[2] >= 33;
+    return false;
+  }
+  x10Bytes_ = -1;
   if (isKeyCode) {
     // A sequence that curses cut short is dropped; ESC right before a key is Alt.
     const bool alt = inEscape_ && sequence_.empty();
@@ -334,6 +408,14 @@ bool KeyInput::Feed(std::uint32_t value, bool isKeyCode, KeyDownEvent& key) {
   const std::string seq = sequence_;
   inEscape_ = false;
   sequence_.clear();
+  if (seq == "[M") {
+    x10Bytes_ = 0;
+    return false;
+  }
+  if (seq.size() > 1 && seq[1] == '<') {
+    haveMouse_ = ParseSgrMouse(std::string_view(seq).substr(1), mouse_);
+    return false;
+  }
   return seq.size() < 32 && ParseSequence(seq, key);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terminal/Event.h"
+#include "terminal/MouseInput.h"
 
 namespace tv {
 
@@ -25,6 +26,15 @@ class KeyInput {
   // Takes one unit of input: a character (IsKeyCode false) or a curses key code. Returns true
   // and sets Key when the input completes a key; unknown input gives no key.
   [[nodiscard]] bool Feed(std::uint32_t value, bool isKeyCode, KeyDownEvent& key);
+
+  // Mouse reports arrive as escape sequences too: the SGR encoding ("ESC [ < b ; x ; y M" or
+  // "m" for a release, columns and rows from 1) and the older one ("ESC [ M" and three bytes
+  // of 32 + value). Feed takes them as it takes keys but gives no key; TakeMouse then returns
+  // true once and sets Report.
+  [[nodiscard]] bool TakeMouse(MouseReport& report);
+
+  // Decodes the body of an SGR mouse report ("<0;12;5M", without ESC and "[").
+  [[nodiscard]] static bool ParseSgrMouse(std::string_view body, MouseReport& report);
 
   // True while an ESC (and perhaps the start of a sequence) waits for the rest of its key.
   [[nodiscard]] bool Pending() const { return inEscape_; }
@@ -49,6 +59,10 @@ class KeyInput {
   std::unordered_map<int, KeyDownEvent> codes_;
   bool inEscape_ = false;
   std::string sequence_;  // what followed the ESC so far
+  int x10Bytes_ = -1;     // bytes of an old-style mouse report still to come, -1 for none
+  std::uint8_t x10_[3] = {};
+  bool haveMouse_ = false;
+  MouseReport mouse_;
 };
 
 }  // namespace tv

@@ -25,9 +25,10 @@ namespace tv {
 
 namespace {
 
-// Drags are reported only in button-event tracking mode, which ncurses does not ask for.
-constexpr const char* kDragReportsOn = "\x1b[?1002h";
-constexpr const char* kDragReportsOff = "\x1b[?1002l";
+// Mouse reports with drags (button-event tracking, 1002) in the SGR encoding (1006) under every
+// terminal type: the older encoding cannot give columns or rows beyond 223, and ncurses asks
+// for SGR only where the terminal description says so. The reports are decoded by KeyInput.
+constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 
 // Codes for the sequences this driver defines itself, clear of those ncurses hands out.
@@ -108,8 +109,7 @@ struct NcursesDriver::State {
   void ColorsOf(std::uint8_t attr, short& pair, attr_t& attrs);
   void PlaceCursor();
   bool FollowSize();
-  void ReadMouse();
-  bool TranslateMouse(const MEVENT& me, Event& ev);
+  void TakeMouse();
 };
 
 void NcursesDriver::State::MakeGlyphs() {
@@ -210,34 +210,11 @@ bool NcursesDriver::State::FollowSize() {
   return true;
 }
 
-// ncurses keeps the reports that arrived together and hands them out newest first; they go
-// into the queue oldest first.
-void NcursesDriver::State::ReadMouse() {
-  std::vector<MEVENT> reports;
-  MEVENT me{};
-  while (reports.size() < 64 && getmouse(&me) == OK) reports.push_back(me);
-  for (auto it = reports.rbegin(); it != reports.rend(); ++it) {
-    Event ev;
-    if (TranslateMouse(*it, ev)) queued.push_back(ev);
-  }
-}
-
-bool NcursesDriver::State::TranslateMouse(const MEVENT& me, Event& ev) {
-  const mmask_t b = me.bstate;
+// Queues the mouse report that the last input completed, if any.
+void NcursesDriver::State::TakeMouse() {
   MouseReport r;
-  r.where = {me.x, me.y};
-  if (b & BUTTON1_PRESSED) r.pressed |= mbLeftButton;
-  if (b & BUTTON2_PRESSED) r.pressed |= mbMiddleButton;
-  if (b & BUTTON3_PRESSED) r.pressed |= mbRightButton;
-  if (b & BUTTON1_RELEASED) r.released |= mbLeftButton;
-  if (b & BUTTON2_RELEASED) r.released |= mbMiddleButton;
-  if (b & BUTTON3_RELEASED) r.released |= mbRightButton;
-  if (b & BUTTON4_PRESSED) r.wheel = mwUp;
-  if (b & BUTTON5_PRESSED) r.wheel = mwDown;
-  if (b & BUTTON_SHIFT) r.controlKeyState |= kbLeftShift;
-  if (b & BUTTON_CTRL) r.controlKeyState |= kbCtrlShift;
-  if (b & BUTTON_ALT) r.controlKeyState |= kbAltShift;
-  return mouse.Translate(r, NowMs(), ev);
+  Event ev;
+  if (keys.TakeMouse(r) && mouse.Translate(r, NowMs(), ev)) queued.push_back(ev);
 }
 
 std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
@@ -255,6 +232,9 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
     s->tty = std::fopen("/dev/tty", "r+");
     if (s->tty != nullptr) s->out = s->in = s->tty;
   }
+  // Without a terminal to read from (input from /dev/null, no controlling terminal) there is
+  // nothing to drive: reads would fail at once, over and over.
+  if (!isatty(fileno(s->in)) || !isatty(fileno(s->out))) return nullptr;
   // The guard saves the terminal modes before ncurses changes them.
   s->guard = TerminalGuard::Install(fileno(s->in), fileno(s->out));
   if (!s->guard) return nullptr;
@@ -277,13 +257,10 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   }
   s->pairOfAttr.fill(-1);
 
-  // Presses and releases only: with clicks in the mask, ncurses merges reports that arrive
-  // together into clicks and loses the presses; double clicks are found by MouseInput.
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON2_PRESSED | BUTTON2_RELEASED |
-                BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                BUTTON_SHIFT | BUTTON_CTRL | BUTTON_ALT | REPORT_MOUSE_POSITION,
-            nullptr);
-  mouseinterval(0);
+  // ncurses leaves the mouse alone; the reports reach KeyInput as plain characters.
+  for (const char* seq : {"\x1b[M", "\x1b[<"}) define_key(seq, 0);
+  const std::string kmous = TermString("kmous");
+  if (!kmous.empty()) define_key(kmous.c_str(), 0);
 
   s->MakeGlyphs();
   s->ResolveKeys();
@@ -295,7 +272,7 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   s->FollowSize();
   erase();
   refresh();
-  s->WriteRaw(kDragReportsOn);
+  s->WriteRaw(kMouseReportsOn);
   return std::unique_ptr<NcursesDriver>(new NcursesDriver(std::move(s)));
 }
 
@@ -303,7 +280,7 @@ NcursesDriver::NcursesDriver(std::unique_ptr<State> state) : s_(std::move(state)
 
 NcursesDriver::~NcursesDriver() {
   if (!s_->suspended) {
-    s_->WriteRaw(kDragReportsOff);
+    s_->WriteRaw(kMouseReportsOff);
     curs_set(1);
     endwin();
   }
@@ -406,12 +383,9 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
       clearok(curscr, TRUE);
       continue;
     }
-    if (r == KEY_CODE_YES && ch == KEY_MOUSE) {
-      s.ReadMouse();
-      continue;
-    }
     KeyDownEvent key;
     bool got = s.keys.Feed(ch, r == KEY_CODE_YES, key);
+    s.TakeMouse();
     // The rest of an escape sequence is already waiting when there is one: ESC on its own is
     // the Esc key, ESC with a character right behind it is Alt with that character.
     while (!got && s.keys.Pending()) {
@@ -419,12 +393,13 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
       r = wget_wch(stdscr, &ch);
       if (r == ERR) {
         got = s.keys.Flush(key);
-      } else if (r == KEY_CODE_YES && (ch == KEY_MOUSE || ch == KEY_RESIZE)) {
+      } else if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
         got = s.keys.Flush(key);
         ungetch(static_cast<int>(ch));
         break;
       } else {
         got = s.keys.Feed(ch, r == KEY_CODE_YES, key);
+        s.TakeMouse();
       }
     }
     if (got) {
@@ -438,7 +413,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
 void NcursesDriver::Suspend() {
   State& s = *s_;
   if (s.suspended) return;
-  s.WriteRaw(kDragReportsOff);
+  s.WriteRaw(kMouseReportsOff);
   def_prog_mode();
   curs_set(1);
   endwin();
@@ -454,7 +429,7 @@ void NcursesDriver::Resume() {
   s.guard->SetActive(true);
   clearok(curscr, TRUE);
   refresh();
-  s.WriteRaw(kDragReportsOn);
+  s.WriteRaw(kMouseReportsOn);
   if (s.FollowSize()) s.resizePending = true;
   // The screen the child left behind is gone: the next Flush sends every cell.
   s.repaintAll = true;

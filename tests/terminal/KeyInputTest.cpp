@@ -296,5 +296,47 @@ TEST_F(KeyInputTest, PendingUntilTheKeyIsComplete) {
   EXPECT_FALSE(input.Flush(key));
 }
 
+// Mouse reports come through the same input as keys and give no key.
+TEST_F(KeyInputTest, MouseReports) {
+  const struct {
+    std::string text;  // after ESC
+    Point where;
+    std::uint8_t pressed, released, wheel;
+    std::uint16_t state;
+  } cases[] = {
+      {"[<0;1;1M", {0, 0}, mbLeftButton, 0, 0, 0},
+      {"[<0;251;11M", {250, 10}, mbLeftButton, 0, 0, 0},  // beyond the old limit of 223
+      {"[<2;1000;300m", {999, 299}, 0, mbRightButton, 0, 0},
+      {"[<1;5;6M", {4, 5}, mbMiddleButton, 0, 0, 0},
+      {"[<32;7;8M", {6, 7}, 0, 0, 0, 0},  // a drag: a move with the button held
+      {"[<64;3;4M", {2, 3}, 0, 0, mwUp, 0},
+      {"[<65;3;4M", {2, 3}, 0, 0, mwDown, 0},
+      {"[<20;2;2M", {1, 1}, mbLeftButton, 0, 0, kbLeftShift | kbCtrlShift},
+      {"[<8;2;2M", {1, 1}, mbLeftButton, 0, 0, kbAltShift},
+      {"[M !!", {0, 0}, mbLeftButton, 0, 0, 0},  // the old encoding
+      {"[M#+%", {10, 4}, 0, mbLeftButton | mbMiddleButton | mbRightButton, 0, 0},
+  };
+  for (const auto& c : cases) {
+    KeyDownEvent key;
+    EXPECT_FALSE(input.Feed(0x1B, false, key));
+    for (char ch : c.text) EXPECT_FALSE(input.Feed(static_cast<unsigned char>(ch), false, key));
+    MouseReport r;
+    ASSERT_TRUE(input.TakeMouse(r)) << c.text;
+    EXPECT_FALSE(input.TakeMouse(r)) << c.text;
+    EXPECT_EQ(r.where, c.where) << c.text;
+    EXPECT_EQ(r.pressed, c.pressed) << c.text;
+    EXPECT_EQ(r.released, c.released) << c.text;
+    EXPECT_EQ(r.wheel, c.wheel) << c.text;
+    EXPECT_EQ(r.controlKeyState, c.state) << c.text;
+    // A key right behind is a key again.
+    EXPECT_TRUE(input.Feed('a', false, key)) << c.text;
+    EXPECT_EQ(key.charCode(), 'a');
+  }
+  for (std::string_view bad : {"<0;0;1M", "<0;1M", "<0;1;1;1M", "<a;1;1M", "<0;1;1X", "0;1;1M"}) {
+    MouseReport r;
+    EXPECT_FALSE(KeyInput::ParseSgrMouse(bad, r)) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,5 +1,6 @@
-# Mouse clicks, drags, releases, wheel turns and double clicks reach the program, in the X10
-# encoding (tmux-256color, screen-256color) and the SGR encoding (xterm-256color).
+# Mouse clicks, drags, releases, wheel turns and double clicks reach the program. The driver
+# asks for the SGR encoding under every terminal type, so clicks beyond column 223 arrive
+# (the older encoding cannot give them); an old-style report is still decoded.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
@@ -38,14 +39,13 @@ mouse() {
 }
 
 for term in tmux-256color xterm-256color screen-256color; do
-  SGR=0
-  [ "$term" = xterm-256color ] && SGR=1
+  SGR=1
   tt_start 80 25 "$term" "$BIN/tv_probe"
   tt_wait_text "tv_probe 80x25"
   TT_CONTEXT="$term, modes"
   tt_expect "mouse reports" 1 "$(tt_flag mouse_any_flag)"
   tt_expect "drag reports (1002)" 1 "$(tt_flag mouse_button_flag)"
-  tt_expect "SGR encoding" "$SGR" "$(tt_flag mouse_sgr_flag)"
+  tt_expect "SGR encoding" 1 "$(tt_flag mouse_sgr_flag)"
 
   TT_CONTEXT="$term, click and drag"
   mouse "press 0 10 5"
@@ -89,10 +89,34 @@ for term in tmux-256color xterm-256color screen-256color; do
   tt_wait_text "#0018 down 79,24 b01"
   mouse "release 0 79 24"
 
+  TT_CONTEXT="$term, old-style report"
+  SGR=0
+  mouse "press 0 40 12"
+  tt_wait_text "#0020 down 40,12 b01"
+  mouse "release 0 40 12"
+  tt_wait_text "#0021 up 40,12 b00"
+  SGR=1
+
   TT_CONTEXT="$term, exit"
   tt_keys Q
   tt_wait_exit
   tt_expect "exit status" 0 "$TT_RC"
   tt_check_sane
   echo "ok: mouse under $term"
+done
+
+# A pane wider than 223 columns: a click far to the right arrives where it was made.
+for term in tmux-256color screen-256color; do
+  SGR=1
+  TT_CONTEXT="$term, 300 columns"
+  tt_start 300 30 "$term" "$BIN/tv_probe"
+  tt_wait_text "tv_probe 300x30"
+  mouse "press 0 250 20" "release 0 250 20"
+  tt_wait_text "#0002 up 250,20 b00"
+  tt_wait_text "#0001 down 250,20 b01"
+  tt_keys Q
+  tt_wait_exit
+  tt_expect "exit status" 0 "$TT_RC"
+  tt_check_sane
+  echo "ok: wide pane under $term"
 done
