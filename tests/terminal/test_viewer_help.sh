@@ -46,3 +46,19 @@ tt_expect "exit status" 1 "$rc"
 printf 'Error initializing critical program data.\r\n' >"$expected"
 cmp "$expected" "$actual" || tt_fail "start-up failure text differs"
 echo "ok: start-up failure"
+
+# No terminal on standard input (as when started from a service or with input from /dev/null):
+# the same failure, at once, instead of waiting for input that never comes.
+for how in setsid plain; do
+  TT_CONTEXT="no terminal on standard input ($how)"
+  if [ "$how" = setsid ]; then
+    tt_start 80 25 tmux-256color /usr/bin/setsid -w /bin/sh -c 'exec "$0" </dev/null' "$BIN/Velomar"
+  else
+    tt_start 80 25 tmux-256color /bin/sh -c 'exec "$0" </dev/null' "$BIN/Velomar"
+  fi
+  tt_wait_exit
+  tt_expect "exit status" 1 "$TT_RC"
+  tt_check_sane
+  tt_wait_text "Error initializing critical program data."
+  echo "ok: no terminal on standard input ($how)"
+done
