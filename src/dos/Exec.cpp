@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,14 @@ namespace dos {
 namespace {
 
 int lastExitCode = 0;
+volatile sig_atomic_t foregroundJob = 0;
+
+// Makes Group the foreground job of Tty. SIGTTOU is blocked by the caller, so a process
+// that is not in the foreground may do it.
+void GiveTerminal(int tty, pid_t group) {
+  while (::tcsetpgrp(tty, group) != 0 && errno == EINTR) {
+  }
+}
 
 int StartError(int err) {
   switch (err) {
@@ -73,8 +82,21 @@ int Exec(std::string_view program, std::string_view commandTail) {
   ::sigaction(SIGINT, &ignore, &oldInt);
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
 
+  // SIGTTOU stays blocked while the terminal changes hands.
+  sigset_t ttou, oldMask;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &oldMask);
+  const int tty = STDIN_FILENO;
+  const bool jobControl = ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
+
   pid_t child = ::fork();
   if (child == 0) {
+    if (jobControl) {
+      // Both sides do this, so that it is done whichever runs first.
+      ::setpgid(0, 0);
+      GiveTerminal(tty, ::getpid());
+    }
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
     sigset_t none;
@@ -94,13 +116,29 @@ int Exec(std::string_view program, std::string_view commandTail) {
   if (child < 0) {
     result = StartError(errno);
   } else {
+    if (jobControl) {
+      ::setpgid(child, child);
+      GiveTerminal(tty, child);
+      foregroundJob = child;
+    }
     int err = 0;
     ssize_t n;
     do {
       n = ::read(report[0], &err, sizeof err);
     } while (n < 0 && errno == EINTR);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+      pid_t r = ::waitpid(child, &status, WUNTRACED);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 || !WIFSTOPPED(status)) break;
+      // Nobody else can resume a stopped child: it goes on, in the foreground.
+      if (jobControl) GiveTerminal(tty, child);
+      ::kill(-child, SIGCONT);
+      ::kill(child, SIGCONT);
+    }
+    if (jobControl) {
+      GiveTerminal(tty, ::getpgrp());
+      foregroundJob = 0;
     }
     if (n == static_cast<ssize_t>(sizeof err)) {
       result = StartError(err);
@@ -111,9 +149,14 @@ int Exec(std::string_view program, std::string_view commandTail) {
     }
   }
   ::close(report[0]);
+  ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
   return result;
+}
+
+int ForegroundJob() {
+  return foregroundJob;
 }
 
 int DosExitCode() {

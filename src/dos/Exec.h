@@ -12,9 +12,16 @@ namespace dos {
 // process could be made), deInvalidFormat (not a program). The program is started directly,
 // never through a shell. Program is a DOS or host path (letter case of existing names does
 // not matter); a name without a directory is taken from the current directory, and PATH is
-// not searched. While the child runs, the caller ignores SIGINT and SIGQUIT (the child gets
-// them from the terminal instead).
+// not searched. When standard input is the terminal and the caller is its foreground job,
+// the child runs as a job of its own (its own process group) in the foreground, so that keys
+// such as Ctrl+C reach only the child, and the caller takes the terminal back afterwards.
+// While the child runs, the caller ignores SIGINT and SIGQUIT.
 int Exec(std::string_view program, std::string_view commandTail);
+
+// The process group of the child that holds the terminal now, 0 when none does. Safe to call
+// from a signal handler: a handler that ends the program takes the terminal back and ends the
+// child's job with SIGHUP, as a closed terminal would.
+[[nodiscard]] int ForegroundJob();
 
 // The exit code of the last child that ran: its exit status in the low byte; a child ended
 // by a signal gives 0x100 + the signal number.

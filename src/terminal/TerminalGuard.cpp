@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "dos/Exec.h"
+
 namespace tv {
 
 namespace {
@@ -36,6 +38,15 @@ volatile sig_atomic_t gResetLength = 0;
 alignas(16) char gStack[64 * 1024];
 
 void OnFatalSignal(int sig) {
+  // A child holding the terminal (the DOS shell) loses it, and its job ends as it would when
+  // the terminal closed. SIGTTOU is blocked here, so the terminal can be taken back from
+  // the background.
+  const int job = dos::ForegroundJob();
+  if (job > 0) {
+    tcsetpgrp(g.ttyFd, getpgrp());
+    kill(-job, SIGHUP);
+    kill(-job, SIGCONT);
+  }
   if (gActive) {
     const char* p = g.reset;
     std::size_t left = static_cast<std::size_t>(gResetLength);
@@ -75,6 +86,7 @@ std::unique_ptr<TerminalGuard> TerminalGuard::Install(int ttyFd, int outFd) {
   action.sa_handler = OnFatalSignal;
   sigemptyset(&action.sa_mask);
   for (int sig : kSignals) sigaddset(&action.sa_mask, sig);
+  sigaddset(&action.sa_mask, SIGTTOU);
   action.sa_flags = SA_ONSTACK;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     sigaction(kSignals[i], &action, &g.previous[i]);

@@ -3,7 +3,8 @@
 // SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler writes a prepared reset
 // string (leave the alternate screen, mouse reports off, cursor on), restores the terminal modes
 // saved at installation, and lets the signal end the program as it would have without handler.
-// Everything the handler does is async-signal-safe.
+// When a child job holds the terminal (dos::ForegroundJob), the handler takes the terminal back
+// and ends the job with SIGHUP first. Everything the handler does is async-signal-safe.
 #include <memory>
 #include <string_view>
 
