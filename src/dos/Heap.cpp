@@ -7,15 +7,29 @@
 #include <limits>
 #include <new>
 
-// In sanitizer builds every block comes from the host allocator with a small header that
-// records its size, so the sanitizer sees each block on its own and a free with the wrong
-// size stops the program. Otherwise small blocks come from size-class pools.
+// The checked heap (the build option VELOMAR_CHECKED_HEAP, on in the sanitizer and fuzz
+// builds, and whenever this file is built with AddressSanitizer): every block comes from the
+// host allocator with a small header that records its size, so the sanitizer sees each block
+// on its own, the header is poisoned against writes before the block, and a free with the
+// wrong size stops the program. Otherwise small blocks come from size-class pools, where an
+// overrun stays inside a pool chunk unseen.
 #if defined(__SANITIZE_ADDRESS__)
-#define VELOMAR_HEAP_CHECKED 1
+#define VELOMAR_HEAP_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define VELOMAR_HEAP_ASAN 1
+#endif
+#endif
+#if defined(VELOMAR_HEAP_ASAN) && !defined(VELOMAR_HEAP_CHECKED)
 #define VELOMAR_HEAP_CHECKED 1
 #endif
+#ifdef VELOMAR_HEAP_ASAN
+#include <sanitizer/asan_interface.h>
+#define VELOMAR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VELOMAR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VELOMAR_POISON(p, n) ((void)(p), (void)(n))
+#define VELOMAR_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace dos {
@@ -33,6 +47,7 @@ void* RawAlloc(std::size_t size) {
   auto* raw = static_cast<unsigned char*>(std::malloc(size + HeaderSize));
   if (!raw) return nullptr;
   std::memcpy(raw, &size, sizeof size);
+  VELOMAR_POISON(raw, HeaderSize);
   footprint += size + HeaderSize;
   return raw + HeaderSize;
 }
@@ -40,6 +55,7 @@ void* RawAlloc(std::size_t size) {
 void RawFree(void* block, std::size_t size) {
   unsigned char* raw = static_cast<unsigned char*>(block) - HeaderSize;
   std::size_t recorded;
+  VELOMAR_UNPOISON(raw, HeaderSize);
   std::memcpy(&recorded, raw, sizeof recorded);
   if (recorded != size) {
     std::fprintf(stderr, "HeapFree: block of %zu bytes freed as %zu bytes\n", recorded, size);

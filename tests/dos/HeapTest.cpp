@@ -99,7 +99,10 @@ TEST_P(NewStrLength, CopiesAtMost255CharactersToExactSize) {
 INSTANTIATE_TEST_SUITE_P(Lengths, NewStrLength,
                          testing::Values(NewStrCase{1, 1}, NewStrCase{254, 254},
                                          NewStrCase{255, 255}, NewStrCase{256, 255},
-                                         NewStrCase{1000, 255}));
+                                         NewStrCase{1000, 255}),
+                         [](const testing::TestParamInfo<NewStrCase>& p) {
+                           return "Length" + std::to_string(p.param.length);
+                         });
 
 TEST(NewStr, EmptyTextIsNull) {
   std::size_t used = dos::HeapUsed();
@@ -162,5 +165,39 @@ TEST(HeapPools, BlocksAreAlignedForPointers) {
     dos::HeapFree(p, size);
   }
 }
+
+// Under AddressSanitizer the heap must be the checked one: a write just past a short heap
+// string, or just before it, stops the program. In the pooled heap both land inside a pool
+// chunk and go unseen.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_TEST_ASAN 1
+#endif
+#endif
+#ifdef HEAP_TEST_ASAN
+void WriteAt(dos::HeapString s, std::ptrdiff_t offset) {
+  volatile unsigned char* p = s;
+  p[offset] = 'x';
+}
+
+TEST(HeapCheckedDeathTest, OverrunOfAShortStringIsCaught) {
+  const struct {
+    const char* name;
+    std::ptrdiff_t offset;  // from the length byte; "abc" takes 0..3
+    const char* report;
+  } cases[] = {
+      {"one past the end", 4, "heap-buffer-overflow"},
+      {"one before the length byte", -1, "use-after-poison|heap-buffer-overflow"},
+  };
+  for (const auto& c : cases) {
+    dos::HeapString s = dos::NewStr("abc");
+    ASSERT_NE(s, nullptr);
+    EXPECT_DEATH(WriteAt(s, c.offset), c.report) << c.name;
+    dos::DisposeStr(s);
+  }
+}
+#endif
 
 }  // namespace

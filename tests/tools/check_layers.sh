@@ -1,0 +1,35 @@
+# The layers hold at link level: no test program of the containers or the book, and nothing
+# they link, pulls in the screen (the tv or terminal libraries, ncurses). Checked on the link
+# lines CMake wrote, on the shared libraries each program loads, and on the symbols it holds.
+# Takes the build directory, then "library:dependencies" for each library to check.
+set -euo pipefail
+build=$1
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+screen_libs='lib(tv|terminal|viewer)\.a|ncurses|tinfo|curses'
+found=0
+for dir in "$build"/tests/CMakeFiles/containers_*.dir "$build"/tests/CMakeFiles/book_*.dir; do
+  [ -f "$dir/link.txt" ] || continue
+  name=$(basename "$dir" .dir)
+  found=$((found + 1))
+  if grep -Eo "$screen_libs" "$dir/link.txt" | head -1 | grep -q .; then
+    fail "$name links $(grep -Eo "$screen_libs" "$dir/link.txt" | sort -u | tr '\n' ' ')"
+  fi
+  bin="$build/bin/$name"
+  [ -x "$bin" ] || fail "$name is not built"
+  if ldd "$bin" | grep -Eq 'ncurses|tinfo'; then fail "$name loads $(ldd "$bin" | grep -E 'ncurses|tinfo')"; fi
+  if nm -C --defined-only "$bin" | grep -Eq ' (tv|terminal)::'; then
+    fail "$name holds framework code: $(nm -C --defined-only "$bin" | grep -E ' (tv|terminal)::' | head -3)"
+  fi
+done
+[ "$found" -gt 0 ] || fail "no container or book test programs found under $build"
+# The libraries themselves: what they name on their own link lines (the rest of the arguments,
+# "library: dependencies").
+for arg in "${@:2}"; do
+  if echo "${arg#*:}" | grep -Eq '(^|;)(tv|terminal|viewer)(;|$)|curses'; then
+    fail "the ${arg%%:*} library links ${arg#*:}"
+  fi
+done
+echo "ok: $found container and book programs link no screen code"
