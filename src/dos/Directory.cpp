@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/AccessFault.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
@@ -16,6 +17,7 @@ namespace dos {
 int MkDir(std::string_view path) {
   std::string host = HostPath(path);
   if (host.empty()) return dePathNotFound;
+  if (AccessRefused(host, Access::Write)) return deAccessDenied;
   if (::mkdir(host.c_str(), 0777) == 0) return deOk;
   switch (errno) {
     case ENOENT:
@@ -38,6 +40,7 @@ int RmDir(std::string_view path) {
   bool isCurrent = real && HostCurrentDir() == real;
   std::free(real);
   if (isCurrent) return deCurrentDirectory;
+  if (AccessRefused(host, Access::Write)) return deAccessDenied;
   if (::rmdir(host.c_str()) == 0) return deOk;
   return errno == ENOENT ? dePathNotFound : deAccessDenied;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "dos/AccessFault.h"
 #include "dos/DosError.h"
 #include "dos/Path.h"
 
@@ -36,6 +37,12 @@ int OpenRegular(std::string_view path, int flags, int* error) {
   std::string host = HostPath(path);
   if (host.empty()) {
     SetError(error, deFileNotFound);
+    return -1;
+  }
+  const int mode = flags & O_ACCMODE;
+  if ((mode != O_WRONLY && AccessRefused(host, Access::Read)) ||
+      ((mode != O_RDONLY || (flags & O_CREAT)) && AccessRefused(host, Access::Write))) {
+    SetError(error, deAccessDenied);
     return -1;
   }
   int fd;

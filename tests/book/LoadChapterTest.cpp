@@ -12,6 +12,7 @@
 #include "TempFiles.h"
 #include "WrapReference.h"
 #include "book/ChapterSection.h"
+#include "dos/AccessFault.h"
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 
@@ -263,9 +264,9 @@ TEST_F(LoadChapterTest, FilesThatCannotBeOpenedAreReported) {
 }
 
 TEST_F(LoadChapterTest, UnreadableFileIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::string path = dir.Write("locked.txt", "text\r");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  dos::AccessFault unreadable(path, dos::Access::Read);  // root reads every file otherwise
   auto chapter = Chapter(path);
   EXPECT_FALSE(LoadChapter(70, *chapter));
   EXPECT_EQ(recorder.reports.size(), 1u);

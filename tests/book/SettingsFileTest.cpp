@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempFiles.h"
+#include "dos/AccessFault.h"
 #include "dos/Heap.h"
 
 namespace {
@@ -217,10 +218,10 @@ TEST(SettingsFile, FilesThatCannotBeReadGiveNoObject) {
 }
 
 TEST(SettingsFile, UnreadableFileGivesNoObject) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   std::string path = dir.Write("locked.bk", "[Book]\r");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  dos::AccessFault unreadable(path, dos::Access::Read);  // root reads every file otherwise
   EXPECT_FALSE(SettingsFile::Init(path));
 }
 

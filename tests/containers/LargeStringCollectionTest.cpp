@@ -90,7 +90,10 @@ TEST_P(LargeStringCollectionAppend, StorageFollowsTheLimitAcrossBlocks) {
 INSTANTIATE_TEST_SUITE_P(Counts, LargeStringCollectionAppend,
                          testing::Values(AppendCase{10, 10}, AppendCase{16379, 16380},
                                          AppendCase{16380, 16380}, AppendCase{16381, 16390},
-                                         AppendCase{32760, 32760}, AppendCase{32761, 32770}));
+                                         AppendCase{32760, 32760}, AppendCase{32761, 32770}),
+                         [](const testing::TestParamInfo<AppendCase>& p) {
+                           return "Append" + std::to_string(p.param.count);
+                         });
 
 TEST_F(LargeStringCollectionTest, SizeMappingOfAFullAndAPartialBlock) {
   Make(S + 10, 10, 0);
@@ -256,7 +259,11 @@ INSTANTIATE_TEST_SUITE_P(Limits, LargeStringCollectionSetLimit,
                                          LimitCase{3 * S, 10, S}, LimitCase{2 * S, 5, 2 * S - 1},
                                          LimitCase{10, 5, 3 * S + 7}, LimitCase{S + 7, 5, 3 * S},
                                          LimitCase{5, 0, 0}, LimitCase{3 * S, 0, 0},
-                                         LimitCase{0, 0, 2 * S}));
+                                         LimitCase{0, 0, 2 * S}),
+                         [](const testing::TestParamInfo<LimitCase>& p) {
+                           return "From" + std::to_string(p.param.from) + "With" +
+                                  std::to_string(p.param.count) + "To" + std::to_string(p.param.to);
+                         });
 
 TEST_F(LargeStringCollectionTest, SetLimitZeroFreesAllStorageAndInsertGrowsByDelta) {
   Make(S + 5, 10, 0);

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordCollectionInit,
                          testing::Values(InitCase{3, 10, true}, InitCase{0, 10, false},
                                          InitCase{3, 0, false}, InitCase{6552, 10, true},
                                          InitCase{6553, 10, false}, InitCase{1, 65520, true},
-                                         InitCase{2, 65520, false}));
+                                         InitCase{2, 65520, false}),
+                         [](const testing::TestParamInfo<InitCase>& p) {
+                           return std::to_string(p.param.limit) + "Of" +
+                                  std::to_string(p.param.itemSize) + "Bytes";
+                         });
 
 TEST_F(RecordCollectionTest, InitFailsWhenTheBlockCannotBeAllocated) {
   dos::HeapBudget budget(29);

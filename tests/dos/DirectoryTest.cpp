@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "TempDir.h"
+#include "dos/AccessFault.h"
 #include "dos/DosError.h"
 
 namespace {
@@ -60,13 +61,22 @@ TEST(DirectoryTest, RmDirResults) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path("here")));
 }
 
+// The superuser may write anywhere: the fault seam refuses what the permissions would.
 TEST(DirectoryTest, MkDirInAReadOnlyDirectoryIsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
   dostest::TempDir dir;
   dir.MakeDir("locked");
+  dir.MakeDir("locked/old");
   ASSERT_EQ(::chmod(dir.Path("locked").c_str(), 0500), 0);
-  EXPECT_EQ(dos::MkDir(dir.Path("locked/new")), dos::deAccessDenied);
+  {
+    dos::AccessFault readOnly(dir.Path("locked"), dos::Access::Write);
+    EXPECT_EQ(dos::MkDir(dir.Path("locked/new")), dos::deAccessDenied);
+    EXPECT_EQ(dos::RmDir(dir.Path("locked/old")), dos::deAccessDenied);
+    EXPECT_EQ(dos::MkDir(dir.Path("lockedness")), dos::deOk);  // a namesake beside it is free
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("locked/new")));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path("locked/old")));
   ::chmod(dir.Path("locked").c_str(), 0700);
+  EXPECT_EQ(dos::MkDir(dir.Path("locked/new")), dos::deOk);  // the fault has ended
 }
 
 }  // namespace

@@ -102,7 +102,10 @@ TEST_P(TerminalGuardTest, FatalSignalRestoresTheTerminalAndEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalGuardTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT));
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return std::string(sigabbrev_np(p.param));
+                         });
 
 TEST(TerminalGuard, InactiveGuardOnlyRestoresModes) {
   Pty pty;
