@@ -38,6 +38,22 @@ namespace {
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
+std::size_t failures = 0;          // allocations refused
+void* hostReserve = nullptr;
+bool reserveUsed = false;
+void (*onHostExhausted)() = nullptr;
+
+void OnHostShortage() {
+  if (hostReserve) {
+    std::free(hostReserve);
+    hostReserve = nullptr;
+    reserveUsed = true;
+    return;  // new tries again
+  }
+  if (onHostExhausted) onHostExhausted();
+  std::fputs("Out of memory.\n", stderr);
+  std::_Exit(1);
+}
 
 #ifdef VELOMAR_HEAP_CHECKED
 
@@ -165,9 +181,16 @@ void RawFree(void* block, std::size_t size) {
 
 void* HeapAlloc(std::size_t size) {
   if (size == 0) return nullptr;
-  if (limit && size > *limit - std::min(used, *limit)) return nullptr;
+  if (limit && size > *limit - std::min(used, *limit)) {
+    ++failures;
+    return nullptr;
+  }
   void* block = RawAlloc(size);
-  if (block) used += size;
+  if (block) {
+    used += size;
+  } else {
+    ++failures;
+  }
   return block;
 }
 
@@ -183,7 +206,26 @@ std::size_t MaxAvail() {
 }
 
 bool LowMemory() {
-  return MaxAvail() < SafetyPoolSize;
+  return reserveUsed || MaxAvail() < SafetyPoolSize;
+}
+
+std::size_t HeapFailures() {
+  return failures;
+}
+
+bool HoldHostReserve(std::size_t bytes, void (*onExhausted)()) {
+  onHostExhausted = onExhausted;
+  std::set_new_handler(OnHostShortage);
+  if (hostReserve) return true;
+  hostReserve = std::malloc(bytes);
+  if (!hostReserve) return false;
+  // Touched, so that the pages are really the program's.
+  std::memset(hostReserve, 0, bytes);
+  return true;
+}
+
+bool HostReserveUsed() {
+  return reserveUsed;
 }
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {

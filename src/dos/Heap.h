@@ -24,11 +24,27 @@ void HeapFree(void* block, std::size_t size);
 // large value when no budget is set.
 [[nodiscard]] std::size_t MaxAvail();
 
-// True when the safety pool is in use: less than SafetyPoolSize is left of the budget.
+// True when the safety pool is in use: less than SafetyPoolSize is left of the budget, or the
+// host reserve was given up.
 [[nodiscard]] bool LowMemory();
 
 // Sets a budget of Bytes beyond what is allocated now, or removes the budget (nullopt).
 void SetHeapBudget(std::optional<std::size_t> bytes);
+
+// How many allocations HeapAlloc has refused so far (budget or host). A builder of linked data
+// that cannot tell a failed part from an absent one (a menu chain) compares it before and after.
+[[nodiscard]] std::size_t HeapFailures();
+
+// The host reserve, for what is allocated with new (the standard containers, small bounded
+// data): HoldHostReserve takes Bytes from the host allocator and installs a new-handler. When
+// new finds the host exhausted, the handler gives the reserve back so the allocation can
+// succeed, and from then on LowMemory() is true; when the host fails again with the reserve
+// gone, it calls OnExhausted (which must not return), or ends the program when none is set.
+// False when the reserve cannot be allocated.
+[[nodiscard]] bool HoldHostReserve(std::size_t bytes, void (*onExhausted)() = nullptr);
+
+// True once the host reserve was given up.
+[[nodiscard]] bool HostReserveUsed();
 
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();

@@ -37,7 +37,7 @@ volatile sig_atomic_t gResetLength = 0;
 // A stack of its own, so that the handler runs even after a stack overflow.
 alignas(16) char gStack[64 * 1024];
 
-void OnFatalSignal(int sig) {
+void Restore() {
   // A child holding the terminal (the DOS shell) loses it, and its job ends as it would when
   // the terminal closed. SIGTTOU is blocked here, so the terminal can be taken back from
   // the background.
@@ -58,6 +58,10 @@ void OnFatalSignal(int sig) {
     }
   }
   if (g.haveModes) tcsetattr(g.ttyFd, TCSADRAIN, &g.modes);
+}
+
+void OnFatalSignal(int sig) {
+  Restore();
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -107,6 +111,18 @@ void TerminalGuard::SetResetString(std::string_view reset) {
   const std::size_t n = reset.size() < sizeof g.reset ? reset.size() : sizeof g.reset - 1;
   std::memcpy(g.reset, reset.data(), n);
   gResetLength = static_cast<sig_atomic_t>(n);
+}
+
+void TerminalGuard::RestoreNow() {
+  if (!g.installed) return;
+  // SIGTTOU is blocked as it is in the handler, so that a program in the background can
+  // restore the modes.
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  Restore();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void TerminalGuard::SetActive(bool active) {

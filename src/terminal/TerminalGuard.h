@@ -29,6 +29,12 @@ class TerminalGuard {
   // and only restores the modes.
   void SetActive(bool active);
 
+  // Does what the handler does before the signal ends the program (takes the terminal back
+  // from a child job, writes the reset string, restores the modes), for a program that must
+  // end at once without its destructors, as when memory is exhausted. Allocates nothing;
+  // nothing happens while no guard is installed.
+  static void RestoreNow();
+
  private:
   TerminalGuard() = default;
 };

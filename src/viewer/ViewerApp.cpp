@@ -1,6 +1,7 @@
 #include "viewer/ViewerApp.h"
 
 #include "book/BookReport.h"
+#include "dos/Heap.h"
 #include "tv/Button.h"
 #include "tv/CommandSet.h"
 #include "tv/Dialog.h"
@@ -24,8 +25,13 @@ const CommandSet WindowCommands{cmClose, cmCloseAll};
 }  // namespace
 
 std::unique_ptr<ViewerApp> ViewerApp::Init() {
+  // The menu and status chains cannot tell a part that failed from one that is not there: a
+  // failed submenu would leave the rest of the menu bar out unseen. So the start-up counts as
+  // failed when any allocation failed on the way, or the host reserve had to be used.
+  const std::size_t failures = dos::HeapFailures();
   auto app = Program::Create<ViewerApp>();
   if (!app || !app->Start()) return nullptr;
+  if (dos::HeapFailures() != failures || dos::HostReserveUsed()) return nullptr;
   return app;
 }
 
