@@ -5,7 +5,8 @@
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux lhasa jlha-utils
+tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux lhasa jlha-utils \
+  lintian man-db dpkg-dev file
 jobs="$(nproc)"
 
 echo "== Release build and tests"
@@ -27,4 +28,7 @@ if command -v clang++ >/dev/null; then
   cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_resource
   ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
 fi
+echo "== Debian package"
+tests/packaging/check_package.sh build
+
 echo "== All tests passed"
