@@ -6,7 +6,8 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux lhasa jlha-utils
+tools/install-deps.sh build-essential cmake libncurses-dev libgtest-dev tmux lhasa jlha-utils \
+  lintian man-db dpkg-dev file
 . tools/test-steps.sh
 jobs="$(nproc)"
 
@@ -31,4 +32,7 @@ if command -v clang++ >/dev/null; then
     dos_HeapTest
   run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 fi
+echo "== Debian package"
+tests/packaging/check_package.sh build
+
 echo "== All tests passed"
