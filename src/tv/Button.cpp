@@ -21,10 +21,6 @@ enum : std::uint8_t {
 // Half and full blocks of code page 437 that draw the shadow.
 constexpr std::uint8_t kLowerHalf = 0xDC, kFull = 0xDB, kUpperHalf = 0xDF;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 Button::Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aCommand,
@@ -118,13 +114,10 @@ void Button::HandleEvent(Event& event) {
       break;
     }
     case evKeyDown: {
-      char hot = HotKey(title);
-      std::uint16_t key = event.keyDown.keyCode;
-      bool altHot = hot && key == AltKeyOf(hot);
-      bool plainHot = hot && Owner() && Owner()->phase == Group::Phase::PostProcess &&
-                      Upper(static_cast<char>(event.keyDown.charCode())) == hot;
-      bool space = (State() & sfFocused) && event.keyDown.charCode() == ' ';
-      if (altHot || plainHot || space) {
+      const bool plain = Owner() && Owner()->phase == Group::Phase::PostProcess;
+      const bool hot = PressesHotKey(HotKey(title), event.keyDown, plain);
+      const bool space = (State() & sfFocused) && event.keyDown.charCode() == ' ';
+      if (hot || space) {
         Press();
         ClearEvent(event);
       }

@@ -25,10 +25,6 @@ enum : std::uint8_t {
 constexpr int kIconWidth = 5;
 constexpr int kColumnGap = 1;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 Cluster::Cluster(const Rect& bounds, std::vector<std::string> aStrings)
@@ -210,10 +206,10 @@ bool Cluster::HandleKey(const KeyDownEvent& key) {
   // A plain letter is for the cluster while it has the focus, or once the focused control has
   // passed it by.
   const bool plainOk = focused || (Owner() && Owner()->phase == Group::Phase::PostProcess);
-  const char typed = Upper(static_cast<char>(key.charCode()));
   for (int i = 0; i < Count(); ++i) {
-    const char hot = HotKey(strings[static_cast<std::size_t>(i)]);
-    if (hot && (code == AltKeyOf(hot) || (plainOk && typed == hot)) && PressFromKey(i)) return true;
+    if (PressesHotKey(HotKey(strings[static_cast<std::size_t>(i)]), key, plainOk) &&
+        PressFromKey(i))
+      return true;
   }
   return false;
 }

@@ -16,10 +16,6 @@ enum : std::uint8_t {
   cLightShortcut = 4,
 };
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 Label::Label(const Rect& bounds, std::string_view aText, View* aLink)
@@ -71,13 +67,8 @@ void Label::HandleEvent(Event& event) {
       ClearEvent(event);
       break;
     case evKeyDown: {
-      const char hot = HotKey(GetText());
-      if (!hot) break;
-      const std::uint16_t key = event.keyDown.keyCode;
-      const bool altHot = key == AltKeyOf(hot);
-      const bool plainHot = Owner() && Owner()->phase == Group::Phase::PostProcess &&
-                            Upper(static_cast<char>(event.keyDown.charCode())) == hot;
-      if ((altHot || plainHot) && FocusLink()) ClearEvent(event);
+      const bool plain = Owner() && Owner()->phase == Group::Phase::PostProcess;
+      if (PressesHotKey(HotKey(GetText()), event.keyDown, plain) && FocusLink()) ClearEvent(event);
       break;
     }
     case evBroadcast:

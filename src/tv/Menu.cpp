@@ -76,6 +76,14 @@ char HotKey(std::string_view text) {
   return c;
 }
 
+bool PressesHotKey(char hot, const KeyDownEvent& key, bool plain) {
+  if (!hot) return false;
+  if (key.keyCode == AltKeyOf(hot)) return true;
+  char c = static_cast<char>(key.charCode());
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return plain && c == hot;
+}
+
 int CStrLen(std::string_view text) {
   int n = 0;
   for (char c : text)

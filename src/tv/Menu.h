@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "dos/Heap.h"
+#include "terminal/Event.h"
 
 namespace tv {
 
@@ -85,6 +86,10 @@ template <typename... Chains>
 
 // The highlighted letter of a "~x~" text, in upper case; 0 when the text has none.
 [[nodiscard]] char HotKey(std::string_view text);
+
+// True when Key presses the hot key Hot (as HotKey gives it): Alt and the letter, or, when
+// Plain, the letter alone in either case. Never for Hot 0.
+[[nodiscard]] bool PressesHotKey(char hot, const KeyDownEvent& key, bool plain);
 
 // The length of a "~x~" text on screen: its characters without the tildes.
 [[nodiscard]] int CStrLen(std::string_view text);

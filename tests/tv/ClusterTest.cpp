@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "OffscreenEvents.h"
+#include "OffscreenControls.h"
 #include "tv/CheckBoxes.h"
 #include "tv/Dialog.h"
 #include "tv/Label.h"
@@ -15,24 +15,10 @@ namespace tv {
 namespace {
 
 using testing::Click;
+using testing::Control;
 using testing::Feed;
 using testing::MouseAt;
 using testing::PressKey;
-
-// A selectable control; with TakesText it eats printable keys, as an input line does.
-class Control : public View {
- public:
-  Control(const Rect& r, bool takesText) : View(r), takesText_(takesText) {
-    SetOptions(ofSelectable, true);
-  }
-  void HandleEvent(Event& event) override {
-    View::HandleEvent(event);
-    if (takesText_ && event.what == evKeyDown && event.keyDown.charCode() >= ' ') ClearEvent(event);
-  }
-
- private:
-  bool takesText_;
-};
 
 const std::vector<std::string> kFive = {"~A~lpha", "~B~eta", "~G~amma", "~D~elta", "~E~psilon"};
 

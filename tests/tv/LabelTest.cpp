@@ -4,29 +4,15 @@
 
 #include <memory>
 
-#include "OffscreenEvents.h"
+#include "OffscreenControls.h"
 #include "tv/Dialog.h"
 
 namespace tv {
 namespace {
 
 using testing::Click;
+using testing::Control;
 using testing::PressKey;
-
-// A selectable control; with TakesText it eats printable keys, as an input line does.
-class Control : public View {
- public:
-  Control(const Rect& r, bool takesText) : View(r), takesText_(takesText) {
-    SetOptions(ofSelectable, true);
-  }
-  void HandleEvent(Event& event) override {
-    View::HandleEvent(event);
-    if (takesText_ && event.what == evKeyDown && event.keyDown.charCode() >= ' ') ClearEvent(event);
-  }
-
- private:
-  bool takesText_;
-};
 
 // A dialog at the top left of the root: a control, the label linked to it, and a second control
 // inserted last, which has the focus at the start.

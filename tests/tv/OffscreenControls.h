@@ -1,8 +1,9 @@
 #pragma once
-// Events for controls driven on an OffscreenRoot: key presses and clicks (a press and its
-// release at the same cell).
+// For controls driven on an OffscreenRoot: key presses and clicks (a press and its release at
+// the same cell), and a plain control to hold or take the focus beside them.
 #include "terminal/Event.h"
 #include "tv/OffscreenRoot.h"
+#include "tv/View.h"
 
 namespace tv::testing {
 
@@ -37,5 +38,20 @@ inline void Click(OffscreenRoot& root, Point where) {
   root.Push(MouseAt(evMouseDown, where));
   Feed(root, MouseAt(evMouseUp, where));
 }
+
+// A selectable control; with TakesText it eats printable keys, as an input line does.
+class Control : public View {
+ public:
+  Control(const Rect& r, bool takesText) : View(r), takesText_(takesText) {
+    SetOptions(ofSelectable, true);
+  }
+  void HandleEvent(Event& event) override {
+    View::HandleEvent(event);
+    if (takesText_ && event.what == evKeyDown && event.keyDown.charCode() >= ' ') ClearEvent(event);
+  }
+
+ private:
+  bool takesText_;
+};
 
 }  // namespace tv::testing
