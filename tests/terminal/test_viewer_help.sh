@@ -20,7 +20,7 @@ trap 'rm -f "$expected" "$actual"' EXIT
     "  /h or /?     Show this help screen."
 } >"$expected"
 
-for arg in /h /? /H -h HELP --help 'a?b'; do
+for arg in /h '/?' /H -h HELP --help 'a?b'; do
   TT_CONTEXT="Velomar $arg"
   rc=0
   "$BIN/Velomar" "$arg" >"$actual" </dev/null || rc=$?
