@@ -17,6 +17,7 @@
 
 #include "tv/Frame.h"
 #include "tv/Group.h"
+#include "tv/ScrollBar.h"
 
 namespace tv {
 
@@ -52,6 +53,10 @@ class Window : public Group, public FrameHost {
   // The title shown in the frame, cut to at most MaxSize characters.
   [[nodiscard]] std::string_view GetTitle(int maxSize) const override;
   [[nodiscard]] bool IsZoomed() override;
+  // Makes a scroll bar on the frame and inserts it: with sbVertical down the right edge, else
+  // along the bottom edge, clear of the corners. With sbHandleKeyboard it takes the window's
+  // keys (it post-processes them).
+  ScrollBar* StandardScrollBar(std::uint16_t aOptions);
 
   // FrameHost.
   [[nodiscard]] std::uint8_t FrameFlags() const override { return flags; }
