@@ -1,0 +1,21 @@
+#include "views/ChapterWindow.h"
+
+#include <string>
+
+#include "book/TextUtils.h"
+
+using namespace tv;
+
+std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSection* chapter) {
+  if (!chapter || chapter->Name().empty()) return nullptr;
+  const std::string title = StripTildes(std::string(chapter->Name()));
+  std::unique_ptr<ChapterWindow> w(new ChapterWindow(bounds, title));
+  if (!w->Build()) return nullptr;
+  w->Interior()->SetChapter(chapter);
+  return w;
+}
+
+std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
+                                                        ScrollBar* aVScrollBar) {
+  return std::make_unique<ChapterView>(bounds, aHScrollBar, aVScrollBar);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The window of one chapter of the open book, titled with the chapter's name without its "~"
+// marks. Its interior is always a ChapterView. The viewer tells chapter windows from other
+// windows by this class.
+#include <memory>
+
+#include "book/ChapterSection.h"
+#include "views/ChapterView.h"
+#include "views/LineWindow.h"
+
+class ChapterWindow : public LineWindow {
+ public:
+  // The window showing Chapter from its first line; null when there is no chapter or it has
+  // no name.
+  [[nodiscard]] static std::unique_ptr<ChapterWindow> Init(const tv::Rect& bounds,
+                                                           ChapterSection* chapter);
+
+  [[nodiscard]] std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
+                                                         tv::ScrollBar* aHScrollBar,
+                                                         tv::ScrollBar* aVScrollBar) override;
+
+  [[nodiscard]] ChapterView* Interior() const {
+    return static_cast<ChapterView*>(LineWindow::Interior());
+  }
+  [[nodiscard]] ChapterSection* Chapter() const { return Interior()->Chapter(); }
+
+ private:
+  using LineWindow::LineWindow;
+};

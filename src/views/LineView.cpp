@@ -1,0 +1,59 @@
+#include "views/LineView.h"
+
+#include <string_view>
+
+#include "dos/Heap.h"
+
+using namespace tv;
+
+LineView::LineView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
+                   LargeStringCollection* lines)
+    : Scroller(bounds, aHScrollBar, aVScrollBar) {
+  growMode = gfGrowHiX | gfGrowHiY;
+  Bind(lines);
+}
+
+void LineView::Bind(LargeStringCollection* lines) {
+  lines_ = lines;
+  ScrollTo(0, 0);
+  SetLimit(0, lines_ ? lines_->Count() : 0);
+}
+
+void LineView::SetLines(LargeStringCollection* lines) {
+  Bind(lines);
+  DrawView();
+}
+
+std::string LineView::GetLineText(std::int32_t index, int column, int width) {
+  if (!lines_ || column < 0 || width <= 0) return {};
+  // Asking for a line that is not there would leave the list with an error status, after
+  // which it gives no lines at all.
+  if (index < lines_->Low() || index > lines_->LastIndex()) return {};
+  void* item = lines_->At(index);
+  if (!item) return {};
+  const std::string_view text = dos::StrView(static_cast<const unsigned char*>(item));
+  std::string part;
+  if (static_cast<std::size_t>(column) < text.size())
+    part = text.substr(static_cast<std::size_t>(column), static_cast<std::size_t>(width));
+  lines_->ReleaseItem(item);
+  return part;
+}
+
+void LineView::Draw() {
+  const std::uint8_t color = static_cast<std::uint8_t>(GetColor(1));
+  const Point d = Delta();
+  const std::int64_t count = lines_ ? lines_->Count() : 0;
+  for (int y = 0; y < size.y; ++y) {
+    DrawBuffer b;
+    b.MoveChar(0, ' ', color, size.x);
+    const std::int64_t index = static_cast<std::int64_t>(d.y) + y;
+    if (index < count)
+      b.MoveStr(0, GetLineText(static_cast<std::int32_t>(index), d.x, size.x), color);
+    WriteLine(0, y, size.x, 1, b);
+  }
+}
+
+void LineView::SetState(std::uint16_t flag, bool enable) {
+  Scroller::SetState(flag, enable);
+  if ((flag & sfExposed) && enable) SetLimit(Limit().x, Limit().y);
+}

@@ -1,0 +1,38 @@
+#include "views/LineWindow.h"
+
+using namespace tv;
+
+namespace {
+
+constexpr std::size_t kMaxTitle = 80;
+
+}  // namespace
+
+LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle)
+    : Window(bounds, aTitle.substr(0, kMaxTitle), wnNoNumber) {
+  SetOptions(ofTileable, true);
+}
+
+std::unique_ptr<LineWindow> LineWindow::Init(const Rect& bounds, std::string_view aTitle,
+                                             LargeStringCollection* lines) {
+  std::unique_ptr<LineWindow> w(new LineWindow(bounds, aTitle));
+  if (!w->Build()) return nullptr;
+  w->Interior()->SetLines(lines);
+  return w;
+}
+
+bool LineWindow::Build() {
+  Rect inner = GetExtent();
+  inner.Grow(-1, -1);
+  ScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+  ScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+  std::unique_ptr<LineView> view = CreateInterior(inner, h, v);
+  if (!view) return false;
+  interior_ = Insert(std::move(view));
+  return true;
+}
+
+std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
+                                                     ScrollBar* aVScrollBar) {
+  return std::make_unique<LineView>(bounds, aHScrollBar, aVScrollBar, nullptr);
+}
