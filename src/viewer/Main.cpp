@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     (void)dos::WriteStdout(StartupFailureText);
     return 1;
   }
-  std::string book = BookPathFrom(args);
-  (void)book;  // opened once books can be opened
+  const std::string book = BookPathFrom(args);
+  if (!book.empty()) app->OpenBook(book);
   app->Run();
   app.reset();
   tv::SetDriver(nullptr);  // gives the terminal back as it was found

@@ -1,7 +1,12 @@
 #include "viewer/ViewerApp.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "book/BookReport.h"
+#include "dos/Drives.h"
 #include "dos/Heap.h"
+#include "dos/Path.h"
 #include "tv/Button.h"
 #include "tv/CommandSet.h"
 #include "tv/Dialog.h"
@@ -9,8 +14,11 @@
 #include "tv/MessageBox.h"
 #include "tv/StaticText.h"
 #include "tv/StatusLine.h"
+#include "viewer/IndexMenu.h"
+#include "viewer/LoadingBox.h"
 #include "viewer/ViewerCommands.h"
 #include "viewer/ViewerTexts.h"
+#include "views/ChapterWindow.h"
 
 using namespace tv;
 
@@ -21,8 +29,18 @@ namespace {
 const CommandSet StartDisabled{cmClose,    cmCloseAll, cmCloseBook,  cmPrint,       cmPrintRange,
                                cmPrintAll, cmSearch,   cmSearchNext, cmPrinterSetup};
 const CommandSet WindowCommands{cmClose, cmCloseAll};
+const CommandSet BookCommands{cmCloseBook, cmSearch, cmSearchNext};
+const CommandSet BookClosedDisabled{cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext};
+
+// The longest file name a book path keeps.
+constexpr std::size_t kMaxPath = 79;
 
 }  // namespace
+
+ViewerApp::~ViewerApp() {
+  if (GetDesktop()) DestroyChapterWindows();
+  CurrentBook.reset();
+}
 
 std::unique_ptr<ViewerApp> ViewerApp::Init() {
   // The menu and status chains cannot tell a part that failed from one that is not there: a
@@ -86,27 +104,32 @@ std::unique_ptr<View> ViewerApp::InitStatusLine(Rect r) {
 }
 
 void ViewerApp::HandleEvent(Event& event) {
-  if (event.what == evCommand && HandleCommand(event)) {
+  if (event.what == evCommand && HandleCommand(event))
     ClearEvent(event);
-    return;
-  }
-  Program::HandleEvent(event);
+  else
+    Program::HandleEvent(event);
+  // A window may have gone by its close icon, Alt+F3, the Window menu or close-all.
+  CountChapterWindows();
 }
 
 bool ViewerApp::HandleCommand(Event& event) {
   std::uint16_t command = event.message.command;
-  // The book and search commands have no work to do while no book can be open.
-  if (command >= ChapterCommandBase && command <= ChapterCommandLast) return true;
+  if (command >= ChapterCommandBase && command <= ChapterCommandLast) {
+    OpenChapter(command);
+    return true;
+  }
   switch (command) {
-    case cmOpen:
+    case cmOpen: {
+      std::string fileName = "*.BK";
+      if (OpenBookDialog(fileName)) OpenBook(fileName);
+      return true;
+    }
     case cmCloseBook:
+      CloseBook();
+      return true;
     case cmSearch:
     case cmSearchNext:
-      return true;
-    case cmClose:
-      Program::HandleEvent(event);
-      ChapterWindowClosed();
-      return true;
+      return true;  // the search comes with its own change
     case cmCloseAll:
       CloseAllChapters();
       return true;
@@ -118,10 +141,23 @@ bool ViewerApp::HandleCommand(Event& event) {
   }
 }
 
-void ViewerApp::ChapterWindowClosed() {
-  // Only chapter windows are counted; a close of anything else must not take the count below 0.
-  if (WindowCount > 0) --WindowCount;
-  if (WindowCount == 0) DisableCommands(WindowCommands);
+void ViewerApp::CountChapterWindows() {
+  const Desktop* desktop = GetDesktop();
+  if (!desktop) return;
+  const auto count = static_cast<std::int16_t>(
+      std::count_if(desktop->Subviews().begin(), desktop->Subviews().end(),
+                    [this](View* v) { return IsChapterWindow(v); }));
+  if (count == WindowCount) return;
+  WindowCount = count;
+  if (count == 0) DisableCommands(WindowCommands);
+}
+
+void ViewerApp::DestroyChapterWindows() {
+  Desktop* desktop = GetDesktop();
+  std::vector<View*> chapters;
+  for (View* v : desktop->Subviews())
+    if (IsChapterWindow(v)) chapters.push_back(v);
+  for (View* v : chapters) Destroy(v);
 }
 
 void ViewerApp::CloseAllChapters() {
@@ -137,7 +173,96 @@ void ViewerApp::CloseAllChapters() {
 }
 
 bool ViewerApp::IsChapterWindow(View* view) const {
+  return dynamic_cast<ChapterWindow*>(view) != nullptr;
+}
+
+bool ViewerApp::OpenBookDialog(std::string& fileName) {
+  // The file dialog comes next; until then no book can be chosen.
+  (void)fileName;
   return false;
+}
+
+void ViewerApp::OpenBook(std::string_view path) {
+  path = path.substr(0, kMaxPath);
+  CloseBook();
+  Desktop* desktop = GetDesktop();
+  Dialog* box = desktop->Insert(NewLoadingBox());
+  Redraw();  // the box shows while the book loads
+  const std::string fullPath = dos::FExpand(path);
+  std::string dir = dos::SplitPath(fullPath).Dir;
+  // A root keeps its separator ("C:\"); any other directory loses it.
+  if (dir.size() > 3 && dos::IsSeparator(dir.back())) dir.pop_back();
+  // The chapters' FILE paths are taken relative to the book's directory.
+  if (!fullPath.empty() && dos::ChDir(dir) == 0) CurrentBook = BookFile::Init(fullPath);
+  if (CurrentBook) {
+    BuildIndexMenu();
+    EnableCommands(BookCommands);
+  }
+  Destroy(box);
+}
+
+void ViewerApp::CloseBook() {
+  if (!CurrentBook) return;
+  CloseAllChapters();
+  DestroyChapterWindows();
+  RemoveIndexMenu();
+  DisableCommands(BookClosedDisabled);
+  WindowCount = 0;
+  CurrentBook.reset();
+}
+
+void ViewerApp::BuildIndexMenu() {
+  if (!CurrentBook || !FileMenuItem) return;
+  std::unique_ptr<MenuItem> index = NewIndexMenu(*CurrentBook);
+  if (!index) return;
+  RemoveIndexMenu();
+  index->next = std::move(FileMenuItem->next);
+  FileMenuItem->next = std::move(index);
+  IndexMenuItem = FileMenuItem->next.get();
+  GetMenuBar()->DrawView();
+}
+
+void ViewerApp::RemoveIndexMenu() {
+  if (!IndexMenuItem) return;
+  std::unique_ptr<MenuItem> index = std::move(FileMenuItem->next);
+  FileMenuItem->next = std::move(index->next);
+  IndexMenuItem = nullptr;
+  GetMenuBar()->DrawView();
+}
+
+Rect ViewerApp::NextChapterBounds() const {
+  Rect r = GetDesktop()->GetExtent();
+  // Room for the offset before the window would get smaller than the smallest window.
+  const int room = std::min(r.Width() - MinWinSize.x, r.Height() - MinWinSize.y);
+  const int offset = room > 0 ? WindowCount % (room + 1) : 0;
+  r.a.x += offset;
+  r.a.y += offset;
+  return r;
+}
+
+void ViewerApp::OpenChapter(std::uint16_t command) {
+  // Section 0 is the book's own; an index beyond the last chapter has nothing to open.
+  if (!CurrentBook || command <= ChapterCommandBase) return;
+  ChapterSection* chapter = CurrentBook->Chapter(command - ChapterCommandBase);
+  if (!chapter) return;
+  Desktop* desktop = GetDesktop();
+  if (WindowCount > 0) {
+    for (View* v : desktop->Subviews()) {
+      auto* w = dynamic_cast<ChapterWindow*>(v);
+      if (w && w->Chapter() == chapter) {
+        w->Select();
+        return;
+      }
+    }
+  }
+  std::unique_ptr<ChapterWindow> w = ChapterWindow::Init(NextChapterBounds(), chapter);
+  if (!w) {
+    OutOfMemory();
+    return;
+  }
+  if (!InsertWindow(std::move(w))) return;
+  ++WindowCount;
+  EnableCommands(WindowCommands);
 }
 
 void ViewerApp::ShowAbout() {

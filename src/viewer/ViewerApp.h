@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "book/BookFile.h"
 #include "tv/Menu.h"
 #include "tv/Program.h"
 
@@ -13,6 +15,8 @@ class ViewerApp : public tv::Program {
   // The application with its desktop, menu bar and status line, the book, print and window
   // commands disabled. Null when it cannot be made (no driver, or not enough memory).
   [[nodiscard]] static std::unique_ptr<ViewerApp> Init();
+  // Closes the chapter windows before the book they show goes.
+  ~ViewerApp() override;
 
   void HandleEvent(tv::Event& event) override;
   // The information box "Out of memory." / "Try closing some windows.".
@@ -23,12 +27,40 @@ class ViewerApp : public tv::Program {
   // Closes every chapter window in front of the desktop's other views, redrawing once.
   void CloseAllChapters();
 
+  // Runs the Open Book dialog on FileName (its initial text); true, with the chosen file's
+  // full path in FileName, when the user chose one.
+  bool OpenBookDialog(std::string& fileName);
+  // Closes the open book, then opens the book at Path (at most 79 characters used) while the
+  // loading box is shown: the book's directory becomes the current directory, the Index menu
+  // is added and the book commands are enabled. A book that cannot be read, or whose
+  // directory cannot be made current, leaves no book and shows nothing.
+  void OpenBook(std::string_view path);
+  // Closes every chapter window, takes the Index menu away, disables the book and window
+  // commands and frees the book. Nothing happens while no book is open.
+  void CloseBook();
+  // Links the open book's Index menu into the menu bar behind the File menu.
+  void BuildIndexMenu();
+  // Unlinks the Index menu and frees it.
+  void RemoveIndexMenu();
+  // Opens the window of chapter Command - ChapterCommandBase of the open book, or brings it to
+  // the front when it is open already. A new window is one step right and down from the last
+  // one, kept inside the desktop and at least the smallest window size.
+  void OpenChapter(std::uint16_t command);
+  // The bounds of the next chapter window: the desktop's extent with its top-left corner moved
+  // WindowCount steps right and down, the step wrapping back to 0 before the window would get
+  // smaller than the smallest window size.
+  [[nodiscard]] tv::Rect NextChapterBounds() const;
+
+  std::unique_ptr<BookFile> CurrentBook;  // the open book, or none
+
   tv::MenuItem* FileMenuItem = nullptr;   // the "~F~ile" entry, first of the menu bar's chain
   tv::MenuItem* IndexMenuItem = nullptr;  // the "~I~ndex" entry while a book is open
-  std::int16_t WindowCount = 0;           // chapter windows open; offset of the next one
-  std::string SearchText;                 // the last text searched for
-  std::int16_t SearchSection = 1;         // the section where Search Next goes on
-  std::int32_t SearchLine = 0;            // the line of the last hit in that section
+  // Chapter windows on the desktop; offset of the next one. It is counted again after every
+  // event, so it stays right however a window goes.
+  std::int16_t WindowCount = 0;
+  std::string SearchText;          // the last text searched for
+  std::int16_t SearchSection = 1;  // the section where Search Next goes on
+  std::int32_t SearchLine = 0;     // the line of the last hit in that section
 
  protected:
   friend class tv::Program;
@@ -40,11 +72,16 @@ class ViewerApp : public tv::Program {
   std::unique_ptr<tv::View> InitMenuBar(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
 
-  // Whether View is a chapter window, which CloseAllChapters closes.
+  // Whether View is a chapter window (a ChapterWindow), which CloseAllChapters closes.
   [[nodiscard]] virtual bool IsChapterWindow(tv::View* view) const;
 
  private:
   // Handles the commands that are the viewer's own; false for any other.
   bool HandleCommand(tv::Event& event);
-  void ChapterWindowClosed();
+  // Sets WindowCount to the chapter windows on the desktop; when it drops to 0 the window
+  // commands are disabled.
+  void CountChapterWindows();
+  // Destroys the chapter windows left on the desktop (CloseAllChapters closes only those in
+  // front), so none outlives the book it shows.
+  void DestroyChapterWindows();
 };

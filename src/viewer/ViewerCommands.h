@@ -2,6 +2,8 @@
 // The viewer's own command numbers, beside the framework's (cmQuit, cmOpen, cmClose...).
 #include <cstdint>
 
+#include "book/BookFile.h"
+
 enum : std::uint16_t {
   cmCloseBook = 100,
   cmPrint = 101,
@@ -13,7 +15,6 @@ enum : std::uint16_t {
   cmAbout = 1301,
 };
 
-// Chapter i of the open book is opened by command ChapterCommandBase + i; the viewer takes the
-// commands up to ChapterCommandLast.
-inline constexpr std::uint16_t ChapterCommandBase = 1100;
-inline constexpr std::uint16_t ChapterCommandLast = 1200;
+// Chapter i of the open book is opened by command ChapterCommandBase + i (BookFile.h); the
+// viewer takes the commands up to ChapterCommandLast.
+inline constexpr std::uint16_t ChapterCommandLast = ChapterCommandBase + 100;

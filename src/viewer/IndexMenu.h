@@ -1,0 +1,21 @@
+#pragma once
+// The Index menu of an open book: one entry per chapter marked Show, in section order.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "book/BookFile.h"
+#include "tv/Menu.h"
+
+// Longest chapter name an Index entry shows whole; a longer one keeps IndexNameKept characters
+// and gets "...".
+inline constexpr std::size_t IndexNameMax = 31;
+inline constexpr std::size_t IndexNameKept = 27;
+
+// The text of the Index entry of a chapter named Name.
+[[nodiscard]] std::string IndexEntryText(std::string_view name);
+
+// The "~I~ndex" submenu entry of Book: for every chapter (section 1 and up) whose Show is true,
+// an entry with IndexEntryText of its name and the command ChapterCommandBase + its index. An
+// empty menu when no chapter is shown; null when memory is short.
+[[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const BookFile& book);
