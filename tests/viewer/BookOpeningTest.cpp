@@ -1,0 +1,363 @@
+// Opening and closing books, the Index menu and the chapter windows, on the real ViewerApp.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../book/TempFiles.h"
+#include "dos/Drives.h"
+#include "terminal/HeadlessDriver.h"
+#include "viewer/IndexMenu.h"
+#include "viewer/ViewerApp.h"
+#include "viewer/ViewerCommands.h"
+#include "views/ChapterWindow.h"
+
+using namespace tv;
+
+namespace {
+
+struct ChapterSpec {
+  std::string name;
+  std::string text;  // the chapter file's bytes
+  bool show = true;
+};
+
+// The book file text for Chapters, whose files are CHn.TXT beside it.
+std::string BookText(const std::vector<ChapterSpec>& chapters) {
+  std::string s = "[Book]\r\nTitle=Test\r\nMargins=FALSE\r\n";
+  for (std::size_t i = 0; i < chapters.size(); ++i) {
+    s += "[" + chapters[i].name + "]\r\nFILE=CH" + std::to_string(i + 1) + ".TXT\r\n";
+    if (chapters[i].show) s += "Show=TRUE\r\n";
+  }
+  return s;
+}
+
+class BookOpeningTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(80, 25); }
+  void Start(int cols, int rows) {
+    app.reset();
+    auto d = std::make_unique<HeadlessDriver>(cols, rows);
+    driver = d.get();
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
+    };
+    SetDriver(std::move(d));
+    app = ViewerApp::Init();
+    ASSERT_NE(app, nullptr);
+    // Chapter files that cannot be opened are recorded instead of shown.
+    SetBookReportHook([this](ReportKind, std::string_view text) { reports.emplace_back(text); });
+  }
+  void TearDown() override {
+    app.reset();
+    SetDriver(nullptr);
+    SetBookReportHook({});
+  }
+
+  // Writes the book NAME with Chapters into Dir (relative to the temporary directory) and
+  // gives the book's full path.
+  std::string WriteBook(const std::vector<ChapterSpec>& chapters, const std::string& dir = "",
+                        const std::string& name = "GUIDE.BK") {
+    const std::string prefix = dir.empty() ? "" : dir + "/";
+    for (std::size_t i = 0; i < chapters.size(); ++i)
+      tmp.Write(prefix + "CH" + std::to_string(i + 1) + ".TXT", chapters[i].text);
+    return tmp.Write(prefix + name, BookText(chapters));
+  }
+  std::vector<ChapterSpec> Chapters(int n) {
+    std::vector<ChapterSpec> c;
+    for (int i = 1; i <= n; ++i)
+      c.push_back({"Chapter " + std::to_string(i), "Text of chapter " + std::to_string(i) + "\r"});
+    return c;
+  }
+
+  void Command(std::uint16_t command) {
+    Event e;
+    e.what = evCommand;
+    e.message.command = command;
+    driver->PushEvent(e);
+    app->ProcessEvents();
+  }
+  void Keys(std::initializer_list<std::uint16_t> keys) {
+    for (std::uint16_t k : keys) driver->PushKey(k);
+    app->ProcessEvents();
+  }
+
+  std::vector<ChapterWindow*> ChapterWindows() const {
+    std::vector<ChapterWindow*> out;
+    for (View* v : app->GetDesktop()->Subviews())
+      if (auto* w = dynamic_cast<ChapterWindow*>(v)) out.push_back(w);
+    return out;
+  }
+  ChapterWindow* Front() const { return dynamic_cast<ChapterWindow*>(app->GetDesktop()->First()); }
+  std::vector<std::string> IndexEntries() const {
+    std::vector<std::string> out;
+    if (!app->IndexMenuItem) return out;
+    for (MenuItem* i = app->IndexMenuItem->subMenu->items.get(); i; i = i->next.get())
+      out.emplace_back(i->Name());
+    return out;
+  }
+  std::string Row(int y) const {
+    std::string s = driver->Text(y);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  void ExpectEnabled(std::initializer_list<std::uint16_t> on,
+                     std::initializer_list<std::uint16_t> off) {
+    for (std::uint16_t c : on) EXPECT_TRUE(app->CommandEnabled(c)) << "command " << c;
+    for (std::uint16_t c : off) EXPECT_FALSE(app->CommandEnabled(c)) << "command " << c;
+  }
+
+  TempDir tmp;
+  CurrentDir cwd{tmp.Path()};
+  HeadlessDriver* driver = nullptr;
+  std::unique_ptr<ViewerApp> app;
+  std::vector<std::string> reports;
+};
+
+TEST_F(BookOpeningTest, BookAddsTheIndexBetweenFileAndEdit) {
+  app->OpenBook(WriteBook(Chapters(3)));
+  ASSERT_TRUE(app->CurrentBook);
+  app->Redraw();
+  EXPECT_EQ(Row(0), "  File  Index  Edit  Window  Help");
+  EXPECT_EQ(IndexEntries(), (std::vector<std::string>{"Chapter 1", "Chapter 2", "Chapter 3"}));
+  EXPECT_EQ(app->IndexMenuItem->subMenu->items->command, ChapterCommandBase + 1);
+  ExpectEnabled({cmCloseBook, cmSearch, cmSearchNext},
+                {cmClose, cmCloseAll, cmPrint, cmPrintAll, cmPrintRange, cmPrinterSetup});
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(BookOpeningTest, UnreadableBooksLeaveNoBook) {
+  tmp.Write("NOTBOOK.BK", "[Chapter]\r\nFILE=X.TXT\r\n");  // no [Book] section
+  const std::string cases[] = {tmp.Path() + "/MISSING.BK", tmp.Path() + "/NOTBOOK.BK",
+                               tmp.Path() + "/NODIR/GUIDE.BK", ""};
+  for (const std::string& path : cases) {
+    app->OpenBook(path);
+    app->Redraw();
+    EXPECT_FALSE(app->CurrentBook) << path;
+    EXPECT_EQ(Row(0), "  File  Edit  Window  Help") << path;
+    ExpectEnabled({cmOpen}, {cmCloseBook, cmSearch, cmSearchNext});
+    EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u) << "the loading box stayed";
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(BookOpeningTest, LoadingBoxShowsWhileTheChaptersLoad) {
+  tmp.Write("GUIDE.BK", "[Book]\r\n[Lost]\r\nFILE=LOST.TXT\r\nShow=TRUE\r\n");
+  bool seen = false;
+  SetBookReportHook([&](ReportKind, std::string_view) {
+    const auto l1 = driver->Find("Loading documentation files.");
+    const auto l2 = driver->Find("Please wait.");
+    ASSERT_TRUE(l1 && l2) << driver->Dump();
+    // The 40 x 6 box is centred in the desktop (rows 1 to 23), its two lines centred in it.
+    EXPECT_EQ(driver->Cell(20, 1 + (23 - 6) / 2).ch, 0xC9) << driver->Dump();
+    EXPECT_EQ(l1->x, 20 + (40 - 28) / 2);
+    EXPECT_EQ(l2->y, l1->y + 1);
+    EXPECT_EQ(l2->x, 20 + (40 - 12) / 2);
+    seen = true;
+  });
+  app->OpenBook(tmp.Path() + "/GUIDE.BK");
+  EXPECT_TRUE(seen);
+  ASSERT_TRUE(app->CurrentBook);  // the book opens without the chapter's text
+  app->Redraw();
+  EXPECT_FALSE(driver->Find("Please wait."));
+}
+
+TEST_F(BookOpeningTest, ChaptersCascadeFromTheTopLeft) {
+  app->OpenBook(WriteBook(Chapters(3)));
+  for (int i = 1; i <= 3; ++i) Command(ChapterCommandBase + i);
+  auto windows = ChapterWindows();
+  ASSERT_EQ(windows.size(), 3u);
+  const Point desk = app->GetDesktop()->size;
+  for (int i = 0; i < 3; ++i) {
+    ChapterWindow* w = windows[static_cast<std::size_t>(2 - i)];  // the first opened is at the back
+    EXPECT_EQ(w->origin, (Point{i, i}));
+    EXPECT_EQ(w->origin + w->size, desk);  // the bottom-right corner stays
+    EXPECT_EQ(w->Chapter(), app->CurrentBook->Chapter(i + 1));
+  }
+  EXPECT_EQ(app->WindowCount, 3);
+  EXPECT_NE(driver->Text(3).find("Chapter 3"), std::string::npos) << driver->Dump();
+  EXPECT_NE(driver->Text(4).find("Text of chapter 3"), std::string::npos) << driver->Dump();
+}
+
+TEST_F(BookOpeningTest, OpenChapterComesToTheFrontInsteadOfASecondWindow) {
+  app->OpenBook(WriteBook(Chapters(2)));
+  Command(ChapterCommandBase + 1);
+  Command(ChapterCommandBase + 2);
+  Command(ChapterCommandBase + 1);
+  EXPECT_EQ(ChapterWindows().size(), 2u);
+  ASSERT_TRUE(Front());
+  EXPECT_EQ(Front()->Chapter(), app->CurrentBook->Chapter(1));
+  EXPECT_EQ(app->WindowCount, 2);
+}
+
+TEST_F(BookOpeningTest, ChapterCommandsWithoutAChapterDoNothing) {
+  Command(ChapterCommandBase + 1);  // no book
+  app->OpenBook(WriteBook(Chapters(2)));
+  Command(ChapterCommandBase);      // the book's own section
+  Command(ChapterCommandBase + 3);  // beyond the last chapter
+  EXPECT_TRUE(ChapterWindows().empty());
+  EXPECT_FALSE(driver->Find("Out of memory."));
+}
+
+TEST_F(BookOpeningTest, IndexMenuOpensAChapter) {
+  app->OpenBook(WriteBook(Chapters(2)));
+  Keys({kbAltI, kbDown, kbEnter});
+  ASSERT_TRUE(Front());
+  EXPECT_EQ(Front()->Chapter(), app->CurrentBook->Chapter(2));
+}
+
+TEST_F(BookOpeningTest, LongNamesAreCutInTheIndex) {
+  const std::string n31(31, 'b'), n32(32, 'c'), n40 = "0123456789012345678901234567890123456789";
+  struct Case {
+    std::string name, entry;
+  };
+  const Case cases[] = {{n31, n31},
+                        {n32, std::string(27, 'c') + "..."},
+                        {n40, n40.substr(0, 27) + "..."},
+                        {"~S~hort", "~S~hort"}};
+  std::vector<ChapterSpec> chapters;
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(IndexEntryText(c.name), c.entry);
+    chapters.push_back({c.name, "x\r"});
+    expected.push_back(c.entry);
+  }
+  app->OpenBook(WriteBook(chapters));
+  EXPECT_EQ(IndexEntries(), expected);
+  Command(ChapterCommandBase + 3);
+  ASSERT_TRUE(Front());
+  EXPECT_EQ(Front()->title, n40);  // the window has the whole name
+}
+
+TEST_F(BookOpeningTest, OnlyShownChaptersAreListed) {
+  auto chapters = Chapters(3);
+  chapters[1].show = false;
+  app->OpenBook(WriteBook(chapters));
+  EXPECT_EQ(IndexEntries(), (std::vector<std::string>{"Chapter 1", "Chapter 3"}));
+  EXPECT_EQ(app->IndexMenuItem->subMenu->items->next->command, ChapterCommandBase + 3);
+}
+
+TEST_F(BookOpeningTest, NoShownChapterGivesAnEmptyIndex) {
+  auto chapters = Chapters(2);
+  for (auto& c : chapters) c.show = false;
+  app->OpenBook(WriteBook(chapters));
+  ASSERT_NE(app->IndexMenuItem, nullptr);
+  EXPECT_TRUE(IndexEntries().empty());
+  app->Redraw();
+  EXPECT_EQ(Row(0), "  File  Index  Edit  Window  Help");
+  driver->PushKey(kbAltI);
+  driver->PushCall([&] {
+    // The box under the Index entry has no rows between its top and bottom edges.
+    EXPECT_EQ(driver->Cell(7, 1).ch, 0xDA) << driver->Dump();
+    EXPECT_EQ(driver->Cell(7, 2).ch, 0xC0) << driver->Dump();
+  });
+  Keys({kbEnter, kbEsc, kbEsc});
+  EXPECT_TRUE(ChapterWindows().empty());
+  Command(ChapterCommandBase + 2);  // still reachable by command (as the search does)
+  EXPECT_EQ(ChapterWindows().size(), 1u);
+}
+
+TEST_F(BookOpeningTest, SecondBookClosesTheWindowsAndReplacesTheIndex) {
+  app->OpenBook(WriteBook(Chapters(2), "A"));
+  Command(ChapterCommandBase + 1);
+  Command(ChapterCommandBase + 2);
+  ASSERT_EQ(ChapterWindows().size(), 2u);
+  auto other = Chapters(1);
+  other[0].name = "Other book";
+  app->OpenBook(WriteBook(other, "B"));
+  ASSERT_TRUE(app->CurrentBook);
+  EXPECT_TRUE(ChapterWindows().empty());
+  EXPECT_EQ(app->WindowCount, 0);
+  EXPECT_EQ(IndexEntries(), std::vector<std::string>{"Other book"});
+  EXPECT_EQ(app->FileMenuItem->next.get(), app->IndexMenuItem);
+  EXPECT_EQ(app->IndexMenuItem->next->Name(), "~E~dit");
+  ExpectEnabled({cmCloseBook, cmSearch}, {cmClose, cmCloseAll});
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path() + "/B");
+}
+
+TEST_F(BookOpeningTest, RelativeDosPathOpensFromTheCurrentDirectory) {
+  WriteBook(Chapters(1), "BOOKS");
+  app->OpenBook("BOOKS\\GUIDE.BK");
+  ASSERT_TRUE(app->CurrentBook);
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path() + "/BOOKS");  // the chapters were read from there
+  ASSERT_EQ(app->CurrentBook->Chapter(1)->Lines().Count(), 1);
+  EXPECT_TRUE(reports.empty());
+  app->CloseBook();
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path() + "/BOOKS");  // it stays after the close
+}
+
+TEST_F(BookOpeningTest, EnableStatesFollowTheWindowsAndTheBook) {
+  app->OpenBook(WriteBook(Chapters(3)));
+  Command(ChapterCommandBase + 1);
+  Command(ChapterCommandBase + 2);
+  ExpectEnabled({cmClose, cmCloseAll, cmCloseBook}, {});
+  Keys({kbAltF3});
+  EXPECT_EQ(app->WindowCount, 1);
+  ExpectEnabled({cmClose, cmCloseAll, cmCloseBook}, {});
+  // The close icon of the last window (at the desktop's top left, screen row 1).
+  driver->PushClick({3, 1});
+  app->ProcessEvents();
+  EXPECT_EQ(app->WindowCount, 0);
+  ExpectEnabled({cmCloseBook, cmSearch}, {cmClose, cmCloseAll});
+  for (int i = 1; i <= 3; ++i) Command(ChapterCommandBase + i);
+  Keys({kbAltW, static_cast<std::uint16_t>(KeyCodeOf('o'))});  // Close all
+  EXPECT_TRUE(ChapterWindows().empty());
+  EXPECT_EQ(app->WindowCount, 0);
+  ExpectEnabled({cmCloseBook}, {cmClose, cmCloseAll});
+  Command(ChapterCommandBase + 1);
+  EXPECT_EQ(ChapterWindows().front()->origin, (Point{0, 0}));  // the count starts over
+  Keys({kbCtrlF3});
+  EXPECT_FALSE(app->CurrentBook);
+  EXPECT_TRUE(ChapterWindows().empty());
+  EXPECT_EQ(app->IndexMenuItem, nullptr);
+  ExpectEnabled({cmOpen}, {cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext});
+  app->Redraw();
+  EXPECT_EQ(Row(0), "  File  Edit  Window  Help");
+}
+
+TEST_F(BookOpeningTest, WindowsStayUsableWhenTheCascadeReachesTheCorner) {
+  Start(40, 12);  // a desktop of 40 x 10: room for offsets 0 to 4 above the smallest window
+  app->OpenBook(WriteBook(Chapters(7)));
+  for (int i = 1; i <= 7; ++i) Command(ChapterCommandBase + i);
+  auto windows = ChapterWindows();
+  ASSERT_EQ(windows.size(), 7u);
+  const int expected[] = {0, 1, 2, 3, 4, 0, 1};
+  for (int i = 0; i < 7; ++i) {
+    ChapterWindow* w = windows[static_cast<std::size_t>(6 - i)];
+    EXPECT_EQ(w->origin, (Point{expected[i], expected[i]})) << "window " << i;
+    EXPECT_GE(w->size.x, MinWinSize.x);
+    EXPECT_GE(w->size.y, MinWinSize.y);
+    EXPECT_EQ(w->origin + w->size, app->GetDesktop()->size);
+  }
+}
+
+TEST_F(BookOpeningTest, LongChapterScrollsToItsLastLine) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  app->OpenBook(WriteBook({{"Long", text}}));
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  EXPECT_EQ(Front()->Chapter()->Lines().Count(), 40000);
+  Keys({kbCtrlPgDn});
+  // The window fills the desktop (rows 1 to 23); its inside is rows 2 to 22.
+  EXPECT_EQ(Row(22).substr(0, 11), "\xBAline 39999");
+  Keys({kbPgUp});
+  EXPECT_EQ(Row(2).substr(0, 11), "\xBAline 39959");
+  driver->PushWheel({10, 10}, mwDown);
+  app->ProcessEvents();
+  EXPECT_EQ(Row(2).substr(0, 11), "\xBAline 39962");
+}
+
+TEST_F(BookOpeningTest, WindowsFollowAScreenResize) {
+  app->OpenBook(WriteBook({{"Wide", std::string(150, 'w') + "\r"}}));
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  driver->PushResize(120, 40);
+  app->ProcessEvents();
+  EXPECT_EQ(Front()->size, app->GetDesktop()->size);
+  EXPECT_EQ(Front()->Interior()->size, (Point{118, 36}));
+  EXPECT_EQ(Row(2), "\xBA" + std::string(118, 'w') + "\x1E");
+}
+
+}  // namespace
