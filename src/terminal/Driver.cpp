@@ -1,5 +1,7 @@
 #include "terminal/Driver.h"
 
+#include <chrono>
+
 namespace tv {
 
 namespace {
@@ -8,6 +10,11 @@ std::unique_ptr<Driver>& TheDriver() {
   return driver;
 }
 }  // namespace
+
+std::int64_t Driver::MonotonicMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void SetDriver(std::unique_ptr<Driver> driver) {
   // The old driver restores its terminal before the new one takes it over.

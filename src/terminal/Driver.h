@@ -1,6 +1,7 @@
 #pragma once
 // A driver connects the framework to a terminal (NcursesDriver) or to a test (HeadlessDriver).
 // The application draws into its ScreenBuffer and hands it to Flush; input comes from GetEvent.
+#include <cstdint>
 #include <memory>
 
 #include "terminal/Event.h"
@@ -34,6 +35,10 @@ class Driver {
 
   // Sounds the bell (a no-op where the terminal has none).
   virtual void Beep() {}
+
+  // A monotonic clock in milliseconds, for timing that follows input (mouse auto-repeat). The
+  // default is the system's steady clock; a test driver keeps a clock of its own.
+  [[nodiscard]] virtual std::int64_t MonotonicMs() const;
 };
 
 // The driver the framework uses. The program (or a test) sets it before it makes the

@@ -28,9 +28,19 @@ void HeadlessDriver::SetCursor(Point where, bool visible, bool insert) {
   cursorInsert_ = insert;
 }
 
-bool HeadlessDriver::GetEvent(Event& ev, int) {
+bool HeadlessDriver::GetEvent(Event& ev, int timeoutMs) {
+  lastTimeout_ = timeoutMs;
+  ++polls_;
   idlePolls_ = script_.empty() ? idlePolls_ + 1 : 0;
   while (!script_.empty()) {
+    if (script_.front().pauseMs > 0) {
+      int& left = script_.front().pauseMs;
+      const int waited = timeoutMs < 0 ? left : std::min(left, std::max(timeoutMs, 1));
+      now_ += waited;
+      left -= waited;
+      if (left == 0) script_.pop_front();
+      return false;
+    }
     Step step = std::move(script_.front());
     script_.pop_front();
     if (step.call) {
@@ -136,6 +146,13 @@ void HeadlessDriver::PushEvent(const Event& ev) {
 void HeadlessDriver::PushCall(std::function<void()> call) {
   Step step;
   step.call = std::move(call);
+  script_.push_back(std::move(step));
+}
+
+void HeadlessDriver::PushPause(int ms) {
+  if (ms <= 0) return;
+  Step step;
+  step.pauseMs = ms;
   script_.push_back(std::move(step));
 }
 

@@ -21,13 +21,17 @@ class HeadlessDriver final : public Driver {
   [[nodiscard]] Point Size() const override { return size_; }
   void Flush(const ScreenBuffer& screen) override;
   void SetCursor(Point where, bool visible, bool insert) override;
-  // Returns the next scripted event; the wait time does not matter. Calls in the script run
-  // when they are reached, and the event after them is returned. What a used-up script gives
-  // depends on scriptEnd (see ScriptEnd).
+  // Returns the next scripted event at once, whatever the timeout (LastTimeoutMs records it).
+  // Calls in the script run when they are reached, and the event after them is returned. A
+  // pause (PushPause) gives no event and moves the clock on by the timeout (at least 1 ms, all
+  // of the pause for a wait without limit) until the pause is used up. What a used-up script
+  // gives depends on scriptEnd (see ScriptEnd).
   bool GetEvent(Event& ev, int timeoutMs) override;
   void Suspend() override;
   void Resume() override;
   void Beep() override { ++beeps_; }
+  // The driver's own clock: it starts at 0 and moves only through pauses of the script.
+  [[nodiscard]] std::int64_t MonotonicMs() const override { return now_; }
 
   // The script.
   void PushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
@@ -41,6 +45,8 @@ class HeadlessDriver final : public Driver {
   void PushResize(int cols, int rows);
   void PushEvent(const Event& ev);
   void PushCall(std::function<void()> call);
+  // Ms milliseconds go by without input (a held button stays held).
+  void PushPause(int ms);
   [[nodiscard]] std::size_t Pending() const { return script_.size(); }
 
   // What happens when the program asks for input the script does not have.
@@ -75,6 +81,9 @@ class HeadlessDriver final : public Driver {
   [[nodiscard]] std::string Dump() const;
 
   [[nodiscard]] int FlushCount() const { return flushes_; }
+  // The timeout of the last GetEvent call (-1: without limit), and how many calls there were.
+  [[nodiscard]] int LastTimeoutMs() const { return lastTimeout_; }
+  [[nodiscard]] int PollCount() const { return polls_; }
   [[nodiscard]] Point CursorPos() const { return cursor_; }
   [[nodiscard]] bool CursorVisible() const { return cursorVisible_; }
   [[nodiscard]] bool CursorInsert() const { return cursorInsert_; }
@@ -88,12 +97,16 @@ class HeadlessDriver final : public Driver {
     Event event;
     Point resize{-1, -1};
     std::function<void()> call;
+    int pauseMs = 0;
   };
 
   Point size_;
   ScreenBuffer screen_;
   std::deque<Step> script_;
   int flushes_ = 0;
+  int lastTimeout_ = 0;
+  int polls_ = 0;
+  std::int64_t now_ = 0;
   Point cursor_;
   bool cursorVisible_ = false;
   bool cursorInsert_ = false;

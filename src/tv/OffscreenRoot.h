@@ -29,6 +29,9 @@ class OffscreenRoot : public Group, public ViewRoot {
   // ViewRoot.
   [[nodiscard]] ScreenBuffer& Screen() override { return screen_; }
   void Invalidate() override { needRepaint_ = true; }
+  void Flush() override {
+    if (needRepaint_) Paint();
+  }
   void NextEvent(Event& event) override;
   void PostEvent(const Event& event) override { queue_.push_back(event); }
   void UngetEvent(const Event& event) override { queue_.push_front(event); }

@@ -101,6 +101,10 @@ void Program::ProcessEvents() {
 }
 
 void Program::GetEvent(Event& event) {
+  FetchEvent(event, idleTimeoutMs);
+}
+
+void Program::FetchEvent(Event& event, int timeoutMs) {
   if (CommandSetChanged()) {
     ClearCommandSetChanged();
     Message(this, evBroadcast, cmCommandSetChanged);
@@ -112,7 +116,7 @@ void Program::GetEvent(Event& event) {
   } else {
     if (needRepaint_) Redraw();
     Driver* driver = GetDriver();
-    if (!driver || !driver->GetEvent(event, idleTimeoutMs)) {
+    if (!driver || !ReadInput(*driver, event, timeoutMs)) {
       event = Event{};
       Idle();
     }
@@ -125,6 +129,32 @@ void Program::GetEvent(Event& event) {
       statusLine_->HandleEvent(event);
     }
   }
+}
+
+bool Program::ReadInput(Driver& driver, Event& event, int timeoutMs) {
+  auto autoEvent = [&] {
+    event = Event{};
+    event.what = evMouseAuto;
+    event.mouse.where = mouseWhere_;
+    event.mouse.buttons = heldButtons_;
+    nextAutoMs_ = driver.MonotonicMs() + mouseAutoRepeatMs;
+    return true;
+  };
+  if (heldButtons_ != 0) {
+    const std::int64_t left = nextAutoMs_ - driver.MonotonicMs();
+    if (left <= 0) return autoEvent();
+    // Wait no longer than until the next auto-repeat event is due.
+    if (timeoutMs < 0 || left < timeoutMs) timeoutMs = static_cast<int>(left);
+  }
+  if (!driver.GetEvent(event, timeoutMs)) {
+    return heldButtons_ != 0 && driver.MonotonicMs() >= nextAutoMs_ && autoEvent();
+  }
+  if (event.what & (evMouseDown | evMouseUp | evMouseMove)) {
+    if (event.what == evMouseDown) nextAutoMs_ = driver.MonotonicMs() + mouseAutoDelayMs;
+    heldButtons_ = event.mouse.buttons;
+    mouseWhere_ = event.mouse.where;
+  }
+  return true;
 }
 
 void Program::PutEvent(const Event& event) {
@@ -208,6 +238,17 @@ void Program::DosShell() {
   Resize();
   Invalidate();
   Redraw();
+}
+
+void Program::Flush() {
+  if (needRepaint_) {
+    Redraw();
+    return;
+  }
+  Driver* driver = GetDriver();
+  if (!driver || AnyLocked()) return;
+  PlaceCursor();
+  driver->Flush(screen_);
 }
 
 void Program::Redraw() {

@@ -24,6 +24,12 @@
 // and dialogs): the screen buffer and every view follow the new size, then the broadcast is
 // delivered as well. When no event is waiting, Idle runs and the event is evNothing.
 //
+// Mouse auto-repeat: while a button is held (after a press, until its release) the program
+// delivers evMouseAuto at the last mouse position, the first mouseAutoDelayMs after the press
+// and then every mouseAutoRepeatMs, whenever no other input comes first; a held scroll-bar
+// arrow so goes on scrolling. Views that follow the mouse get them through
+// MouseEvent(event, evMouseMove | evMouseAuto). The timing follows the driver's clock.
+//
 // Commands handled: cmQuit ends the main loop; cmTile and cmCascade arrange the desktop's
 // windows; cmDosShell runs the user's shell; Alt+1 to Alt+9 select the window with that number.
 #include <cstdint>
@@ -34,6 +40,7 @@
 #include <utility>
 
 #include "dos/Heap.h"
+#include "terminal/Driver.h"
 #include "terminal/Screen.h"
 #include "tv/Desktop.h"
 #include "tv/Dialog.h"
@@ -64,7 +71,11 @@ class Program : public Group, public ViewRoot {
   // the screen then shows the result.
   void ProcessEvents();
 
+  // Waits at most idleTimeoutMs for input (see Events above).
   void GetEvent(Event& event) override;
+  // The same without waiting: posted events, input already waiting or a due auto-repeat event,
+  // else (after Idle) evNothing at once. For loops that poll between units of work.
+  void PollEvent(Event& event) override { FetchEvent(event, 0); }
   void PutEvent(const Event& event) override;
   // Gives back an event that was taken but not handled: GetEvent returns it next.
   void UngetEvent(const Event& event) override { pending_.push_front(event); }
@@ -121,6 +132,10 @@ class Program : public Group, public ViewRoot {
 
   // Paints the whole screen now (unless a group is locked) and hands it to the driver.
   void Redraw();
+  // Puts the screen on the terminal now: repaints it when it is marked (and no group is
+  // locked), then hands it to the driver, so that a loop that does not poll yet shows its
+  // progress.
+  void Flush() override;
   // Marks the screen for repainting before the next wait for input.
   void Invalidate() override { needRepaint_ = true; }
   [[nodiscard]] bool NeedsRepaint() const { return needRepaint_; }
@@ -140,6 +155,10 @@ class Program : public Group, public ViewRoot {
 
   // How long GetEvent waits for the driver before it runs Idle, in milliseconds.
   int idleTimeoutMs = 100;
+  // Mouse auto-repeat: the first evMouseAuto this long after a press, then one every
+  // mouseAutoRepeatMs while the button stays held.
+  int mouseAutoDelayMs = 400;
+  int mouseAutoRepeatMs = 50;
 
  protected:
   Program();
@@ -153,6 +172,9 @@ class Program : public Group, public ViewRoot {
   [[nodiscard]] static bool CanCreate();
   [[nodiscard]] bool InitProgram();
   std::uint16_t RunDialog(std::unique_ptr<Dialog> dialog, void* data, std::size_t dataSize);
+  void FetchEvent(Event& event, int timeoutMs);
+  // An event from the driver or a due auto-repeat event; false when none came within TimeoutMs.
+  bool ReadInput(Driver& driver, Event& event, int timeoutMs);
   void Paint();
   void PlaceCursor();
 
@@ -163,6 +185,10 @@ class Program : public Group, public ViewRoot {
   std::deque<Event> pending_;
   bool needRepaint_ = true;
   std::uint16_t lastHelpCtx_ = hcNoContext;
+  // The mouse as the driver last reported it, for auto-repeat.
+  std::uint8_t heldButtons_ = 0;
+  Point mouseWhere_;
+  std::int64_t nextAutoMs_ = 0;
 };
 
 // The program that exists now, or null.

@@ -464,6 +464,13 @@ void View::GetEvent(Event& event) {
     event = Event{};
 }
 
+void View::PollEvent(Event& event) {
+  if (ViewRoot* root = Root())
+    root->PollEvent(event);
+  else
+    event = Event{};
+}
+
 void View::PutEvent(const Event& event) {
   if (owner_)
     owner_->PutEvent(event);
@@ -486,7 +493,7 @@ void View::KeyEvent(Event& event) {
 
 bool View::EventAvail() {
   Event event;
-  GetEvent(event);
+  PollEvent(event);
   if (event.what == evNothing) return false;
   // Put it back in front of any other posted event, so the order of events is kept.
   if (ViewRoot* root = Root()) root->UngetEvent(event);

@@ -204,12 +204,15 @@ class View : public Object {
   // gets evNothing, and what it posts is lost).
   virtual void GetEvent(Event& event);
   virtual void PutEvent(const Event& event);
+  // The root's next event without waiting for input (ViewRoot::PollEvent); evNothing outside
+  // a tree. For a loop that does work between polls.
+  void PollEvent(Event& event);
   // Fetches events until one of the classes in Mask (or a mouse-up) arrives. True when it is
   // not the mouse-up.
   bool MouseEvent(Event& event, std::uint16_t mask);
   // Fetches events until a key press arrives.
   void KeyEvent(Event& event);
-  // True when a key press is waiting (it is taken and put back).
+  // True when an event is waiting, without waiting for input (it is taken and put back).
   bool EventAvail();
 
   // Runs the view modally; the default returns cmCancel at once. Groups run an event loop

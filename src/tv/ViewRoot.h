@@ -26,11 +26,17 @@ class ViewRoot {
   // Marks the screen for repainting: the root repaints the whole tree before it next waits for
   // input (or when its owner asks it to).
   virtual void Invalidate() = 0;
+  // Shows the screen now: repaints it when it is marked and hands it to the terminal. A root
+  // without a terminal only repaints.
+  virtual void Flush() {}
 
   // The event source of the tree: the next event (posted ones first; evNothing when none is
   // waiting), posting one behind the others, and giving back one that was taken but not used,
   // so that it comes next.
   virtual void NextEvent(Event& event) = 0;
+  // The next event without waiting for input: evNothing at once when none is waiting. A root
+  // that never waits gives what NextEvent gives.
+  virtual void PollEvent(Event& event) { NextEvent(event); }
   virtual void PostEvent(const Event& event) = 0;
   virtual void UngetEvent(const Event& event) = 0;
 
