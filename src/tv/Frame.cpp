@@ -24,6 +24,25 @@ Frame::Frame(const Rect& bounds, FrameHost* aHost) : View(bounds), host_(aHost) 
   growMode = gfGrowHiX | gfGrowHiY;
 }
 
+Frame::Layout Frame::GetLayout() const {
+  Layout l;
+  if (!host_ || size.x <= 0 || size.y <= 0) return l;
+  const int width = size.x;
+  const std::uint8_t flags = host_->FrameFlags();
+  // The icons show on the active window only, and not while it is dragged.
+  if ((State() & sfActive) && !(State() & sfDragging)) {
+    if ((flags & wfClose) && width >= 8) l.closeAt = 2;
+    if ((flags & wfZoom) && width >= 14) l.zoomAt = width - 5;
+    if ((flags & wfGrow) && width >= 3) l.growAt = width - 2;
+  }
+  const std::int16_t number = host_->FrameNumber();
+  if (number != wnNoNumber && number < 10) {
+    const int at = width - (l.zoomAt >= 0 ? 7 : 3);
+    if (at > 1) l.numberAt = at;
+  }
+  return l;
+}
+
 void Frame::Draw() {
   FrameHost* w = host_;
   const bool active = (State() & sfActive) != 0;
@@ -34,6 +53,7 @@ void Frame::Draw() {
   const std::uint8_t iconAttr = MapColor(5);
   const int width = size.x;
   if (width <= 0 || size.y <= 0) return;
+  const Layout layout = GetLayout();
 
   for (int y = 0; y < size.y; ++y) {
     DrawBuffer b;
@@ -46,9 +66,6 @@ void Frame::Draw() {
     if (top && w) {
       const std::uint8_t flags = w->FrameFlags();
       const std::int16_t number = w->FrameNumber();
-      const bool icons = active && !dragging;
-      const bool close = icons && (flags & wfClose) && width >= 8;
-      const bool zoom = icons && (flags & wfZoom) && width >= 14;
       // Room for the title between the icons (and the number) on either side.
       const int reserve = (flags & (wfClose | wfZoom)) ? 6 : 1;
       int room = width - 2 * reserve - 2;
@@ -61,24 +78,21 @@ void Frame::Draw() {
           b.MoveStr(at, text, titleAttr);
         }
       }
-      if (number != wnNoNumber && number < 10) {
-        const int at = width - (zoom ? 7 : 3);
-        if (at > 1) b.PutChar(at, static_cast<std::uint8_t>('0' + number));
+      if (layout.numberAt >= 0) b.PutChar(layout.numberAt, static_cast<std::uint8_t>('0' + number));
+      if (layout.closeAt >= 0) {
+        b.MoveChar(layout.closeAt, '[', iconAttr, 1);
+        b.MoveChar(layout.closeAt + 1, kCloseGlyph, iconAttr, 1);
+        b.MoveChar(layout.closeAt + 2, ']', iconAttr, 1);
       }
-      if (close) {
-        b.MoveChar(2, '[', iconAttr, 1);
-        b.MoveChar(3, kCloseGlyph, iconAttr, 1);
-        b.MoveChar(4, ']', iconAttr, 1);
-      }
-      if (zoom) {
-        b.MoveChar(width - 5, '[', iconAttr, 1);
-        b.MoveChar(width - 4, w->IsZoomed() ? kUnzoomGlyph : kZoomGlyph, iconAttr, 1);
-        b.MoveChar(width - 3, ']', iconAttr, 1);
+      if (layout.zoomAt >= 0) {
+        b.MoveChar(layout.zoomAt, '[', iconAttr, 1);
+        b.MoveChar(layout.zoomAt + 1, w->IsZoomed() ? kUnzoomGlyph : kZoomGlyph, iconAttr, 1);
+        b.MoveChar(layout.zoomAt + 2, ']', iconAttr, 1);
       }
     }
-    if (bottom && w && active && !dragging && (w->FrameFlags() & wfGrow) && width >= 3) {
-      b.MoveChar(width - 2, kSingle.h, iconAttr, 1);
-      b.MoveChar(width - 1, kSingle.br, iconAttr, 1);
+    if (bottom && layout.growAt >= 0) {
+      b.MoveChar(layout.growAt, kSingle.h, iconAttr, 1);
+      b.MoveChar(layout.growAt + 1, kSingle.br, iconAttr, 1);
     }
     WriteLine(0, y, width, 1, b);
   }
@@ -90,25 +104,25 @@ void Frame::HandleEvent(Event& event) {
   if (!w || event.what != evMouseDown) return;
   const std::uint8_t flags = w->FrameFlags();
   const Point m = MakeLocal(event.mouse.where);
-  const bool active = (State() & sfActive) != 0;
+  const Layout layout = GetLayout();
+  auto onIcon = [](int at, Point p) { return at >= 0 && p.y == 0 && p.x >= at && p.x <= at + 2; };
   auto send = [&](std::uint16_t command) { PutEvent(MakeEvent(evCommand, command, Owner())); };
   if (m.y == 0) {
-    if ((flags & wfClose) && active && m.x >= 2 && m.x <= 4) {
+    if (onIcon(layout.closeAt, m)) {
       // The close icon acts when the button is released over it.
       while (MouseEvent(event, evMouseMove | evMouseAuto)) {
       }
-      const Point up = MakeLocal(event.mouse.where);
-      if (up.y == 0 && up.x >= 2 && up.x <= 4) send(cmClose);
+      if (onIcon(layout.closeAt, MakeLocal(event.mouse.where))) send(cmClose);
       ClearEvent(event);
-    } else if ((flags & wfZoom) && active &&
-               ((m.x >= size.x - 5 && m.x <= size.x - 3) || event.mouse.doubleClick)) {
+    } else if (onIcon(layout.zoomAt, m) ||
+               ((flags & wfZoom) && (State() & sfActive) && event.mouse.doubleClick)) {
       send(cmZoom);
       ClearEvent(event);
     } else if (flags & wfMove) {
       w->DragFrame(event, dmDragMove);
       ClearEvent(event);
     }
-  } else if (active && m.x >= size.x - 2 && m.y >= size.y - 1 && (flags & wfGrow)) {
+  } else if (layout.growAt >= 0 && m.x >= layout.growAt && m.y == size.y - 1) {
     w->DragFrame(event, dmDragGrow);
     ClearEvent(event);
   }

@@ -51,8 +51,21 @@ class FrameHost {
 
 class Frame : public View {
  public:
+  // Where the frame's icons are, in columns of the top row (the resize corner: of the bottom
+  // row); -1 for one not shown. Drawing and the mouse both follow it, so an icon that does not
+  // fit is neither shown nor clicked.
+  struct Layout {
+    int closeAt = -1;   // the '[' of "[■]"
+    int zoomAt = -1;    // the '[' of "[↑]"
+    int numberAt = -1;  // the window number's digit
+    int growAt = -1;    // the first of the two cells of the resize corner
+  };
+
   // Host (not owned) is the window the frame belongs to; it outlives the frame.
   explicit Frame(const Rect& bounds, FrameHost* aHost = nullptr);
+
+  // The icons as the frame shows them now (they show only while the window is active).
+  [[nodiscard]] Layout GetLayout() const;
 
   void Draw() override;
   void HandleEvent(Event& event) override;

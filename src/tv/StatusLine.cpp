@@ -81,38 +81,42 @@ StatusItem* StatusLine::ItemsFor(std::uint16_t aHelpCtx) const {
   return nullptr;
 }
 
-// Items with text stand side by side from column 0, each with a blank on either side.
-StatusItem* StatusLine::ItemAt(Point where) const {
-  if (!MouseInView(where)) return nullptr;
-  int mx = MakeLocal(where).x;
+// Items with text stand side by side from column 0, each with a blank on either side, as many
+// as fit whole.
+template <class F>
+int StatusLine::LayOut(F&& place) const {
   int x = 0;
   for (StatusItem* item = ItemsFor(CurrentHelpCtx()); item; item = item->next.get()) {
     if (!item->text) continue;
-    int w = CStrLen(item->Text()) + 2;
+    const int w = CStrLen(item->Text()) + 2;
     if (x + w > size.x) break;
-    if (mx >= x && mx < x + w) return item;
+    place(item, x, w);
     x += w;
   }
-  return nullptr;
+  return x;
+}
+
+StatusItem* StatusLine::ItemAt(Point where) const {
+  if (!MouseInView(where)) return nullptr;
+  const int mx = MakeLocal(where).x;
+  StatusItem* found = nullptr;
+  LayOut([&](StatusItem* item, int x, int w) {
+    if (mx >= x && mx < x + w) found = item;
+  });
+  return found;
 }
 
 void StatusLine::Draw() {
   const MenuColors colors(*this);
   DrawBuffer b;
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors.normal), size.x);
-  std::uint16_t ctx = CurrentHelpCtx();
-  int x = 0;
-  for (const StatusItem* item = ItemsFor(ctx); item; item = item->next.get()) {
-    if (!item->text) continue;
-    int w = CStrLen(item->Text()) + 2;
-    if (x + w > size.x) break;
+  const int x = LayOut([&](const StatusItem* item, int at, int w) {
     std::uint16_t color = colors.Of(CommandEnabled(item->command), item == selected_);
-    b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), w);
-    b.MoveCStr(x + 1, item->Text(), color);
-    x += w;
-  }
+    b.MoveChar(at, ' ', static_cast<std::uint8_t>(color), w);
+    b.MoveCStr(at + 1, item->Text(), color);
+  });
   if (x < size.x - 2) {
-    std::string hint = Hint(ctx);
+    std::string hint = Hint(CurrentHelpCtx());
     if (!hint.empty()) {
       b.MoveChar(x, kVertical, static_cast<std::uint8_t>(colors.normal), 1);
       b.MoveStr(x + 2, hint, static_cast<std::uint8_t>(colors.normal));

@@ -96,6 +96,10 @@ class StatusLine : public View {
 
  private:
   [[nodiscard]] StatusItem* ItemAt(Point where) const;
+  // Calls Place(item, x, width) for each item shown, left to right (the one layout of drawing
+  // and the mouse); returns the column after the last.
+  template <class F>
+  int LayOut(F&& place) const;
 
   const StatusItem* selected_ = nullptr;  // the item under a pressed mouse button
 };

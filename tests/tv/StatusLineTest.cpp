@@ -170,5 +170,40 @@ TEST(StdStatusKeys, AreTheStandardKeysWithoutText) {
   EXPECT_EQ(item, nullptr);
 }
 
+// On a narrow screen the items that do not fit whole are neither shown nor clicked.
+struct NarrowLineCase {
+  const char* name;
+  int width;
+  int column;
+  const char* text;  // the item there
+  bool shown;
+};
+
+class NarrowStatusLineTest : public StatusLineTest,
+                             public ::testing::WithParamInterface<NarrowLineCase> {
+ protected:
+  void SetUp() override {
+    TheHooks().statusLine = ViewerLikeStatusLine;
+    Start(GetParam().width, 10);
+  }
+};
+
+TEST_P(NarrowStatusLineTest, ItemsAreClickedWhereTheyAreDrawn) {
+  const NarrowLineCase& c = GetParam();
+  driver->PushClick({c.column, 9});
+  Run();
+  EXPECT_EQ(driver->Text(9).find(c.text) != std::string::npos, c.shown) << driver->Dump();
+  const auto& commands = app->commands;
+  EXPECT_EQ(commands.size(), c.shown ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NarrowStatusLineTest,
+                         ::testing::Values(NarrowLineCase{"OpenFits", 15, 8, "F3 Open", true},
+                                           NarrowLineCase{"OpenCut", 14, 8, "F3 Open", false},
+                                           NarrowLineCase{"MenuCut", 55, 52, "F10", false}),
+                         [](const ::testing::TestParamInfo<NarrowLineCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
 }  // namespace
 }  // namespace tv

@@ -225,5 +225,40 @@ TEST_F(WindowTest, AltDigitSelectsTheNumberedWindow) {
   EXPECT_EQ(Desk()->Current(), one);
 }
 
+// The icons of a narrow frame: a click acts only where the icon is drawn.
+struct NarrowFrameCase {
+  const char* name;
+  int width;
+  int column;  // of the frame's top row
+  bool icon;   // an icon is drawn there and acts
+  std::uint16_t command;
+};
+
+class NarrowFrameTest : public WindowTest, public ::testing::WithParamInterface<NarrowFrameCase> {};
+
+TEST_P(NarrowFrameTest, IconsActOnlyWhereTheyAreDrawn) {
+  const NarrowFrameCase& c = GetParam();
+  Window* w = AddWindow(Rect(10, 2, 10 + c.width, 12), "T");
+  app->ProcessEvents();
+  EXPECT_EQ(driver->Text(3)[static_cast<std::size_t>(10 + c.column)] == '[', c.icon)
+      << driver->Dump();
+  driver->PushClick({10 + c.column + 1, 3});
+  app->ProcessEvents();
+  if (c.command == cmClose) {
+    EXPECT_EQ(Alive(w), !c.icon);
+  } else {
+    EXPECT_EQ(w->IsZoomed(), c.icon);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NarrowFrameTest,
+                         ::testing::Values(NarrowFrameCase{"CloseAt7", 7, 2, false, cmClose},
+                                           NarrowFrameCase{"CloseAt8", 8, 2, true, cmClose},
+                                           NarrowFrameCase{"ZoomAt13", 13, 8, false, cmZoom},
+                                           NarrowFrameCase{"ZoomAt14", 14, 9, true, cmZoom}),
+                         [](const ::testing::TestParamInfo<NarrowFrameCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
 }  // namespace
 }  // namespace tv::coretest
