@@ -1,5 +1,7 @@
 #include "tv/Dialog.h"
 
+#include <algorithm>
+
 namespace tv {
 
 Dialog::Dialog(const Rect& bounds, std::string_view aTitle) : Window(bounds, aTitle, wnNoNumber) {
@@ -54,8 +56,8 @@ void Dialog::CalcBounds(Rect& bounds, Point delta) {
   bounds = GetBounds();
   if (!Owner()) return;
   int w = bounds.Width(), h = bounds.Height();
-  if (Options() & ofCenterX) bounds.a.x = (Owner()->size.x - w) / 2;
-  if (Options() & ofCenterY) bounds.a.y = (Owner()->size.y - h) / 2;
+  if (Options() & ofCenterX) bounds.a.x = std::max((Owner()->size.x - w) / 2, 0);
+  if (Options() & ofCenterY) bounds.a.y = std::max((Owner()->size.y - h) / 2, 0);
   bounds.b = {bounds.a.x + w, bounds.a.y + h};
 }
 

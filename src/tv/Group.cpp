@@ -1,5 +1,7 @@
 #include "tv/Group.h"
 
+#include <algorithm>
+
 namespace tv {
 
 namespace {
@@ -31,8 +33,9 @@ void Group::InsertView(std::unique_ptr<View> p, View* target) {
   }
   if (target && target->owner_ != this) target = First();
   View* v = p.release();
-  if (v->options_ & ofCenterX) v->origin.x = (size.x - v->size.x) / 2;
-  if (v->options_ & ofCenterY) v->origin.y = (size.y - v->size.y) / 2;
+  // A view larger than the group starts at its top-left, where its title and top row show.
+  if (v->options_ & ofCenterX) v->origin.x = std::max((size.x - v->size.x) / 2, 0);
+  if (v->options_ & ofCenterY) v->origin.y = std::max((size.y - v->size.y) / 2, 0);
   const std::uint16_t saveState = v->state_;
   v->Hide();
   const std::size_t index = target ? static_cast<std::size_t>(IndexOf(target)) : subviews_.size();

@@ -1,5 +1,7 @@
 #include "tv/MenuBar.h"
 
+#include <algorithm>
+
 #include "tv/Group.h"
 #include "tv/MenuBox.h"
 #include "tv/MenuColors.h"
@@ -46,9 +48,9 @@ void MenuBar::Draw() {
 }
 
 Rect MenuBar::SubMenuBounds(const MenuItem* item) const {
-  Rect r = GetItemRect(item);
-  Point limit = Owner() ? Owner()->size : Point{origin.x + size.x, origin.y + 1};
-  return {origin.x + r.a.x, origin.y + 1, limit.x, limit.y};
+  const Rect r = GetItemRect(item);
+  const Rect area = MenuArea();
+  return {origin.x + r.a.x, std::max(origin.y + 1, area.a.y), area.b.x, area.b.y};
 }
 
 }  // namespace tv

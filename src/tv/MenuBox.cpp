@@ -14,14 +14,23 @@ constexpr std::uint8_t kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kB
                        kHorizontal = 0xC4, kVertical = 0xB3, kTeeLeft = 0xC3, kTeeRight = 0xB4,
                        kArrow = 0x10;
 
-// Places a box of size W x H with its corner at R.a, moved back to stay within R.b.
-Rect Fit(const Rect& r, int w, int h) {
+constexpr std::uint8_t kMoreAbove = 0x1E, kMoreBelow = 0x1F;
+
+// Places a box of size W x H with its corner at R.a, moved back to stay within R.b but not
+// beyond Top, and cut to what is left.
+Rect Fit(const Rect& r, int w, int h, Point top) {
   int x = r.a.x, y = r.a.y;
   if (x + w > r.b.x) x = r.b.x - w;
   if (y + h > r.b.y) y = r.b.y - h;
-  x = std::max(x, 0);
-  y = std::max(y, 0);
+  x = std::max(x, top.x);
+  y = std::max(y, top.y);
+  w = std::max(std::min(w, r.b.x - x), 0);
+  h = std::max(std::min(h, r.b.y - y), 0);
   return {x, y, x + w, y + h};
+}
+
+Point AreaTop(const MenuView* parent) {
+  return parent ? parent->MenuArea().a : Point{0, 0};
 }
 
 Point BoxSize(const Menu* menu) {
@@ -41,7 +50,9 @@ Point BoxSize(const Menu* menu) {
 }  // namespace
 
 MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y), aMenu, aParent), request_(bounds) {
+    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y, AreaTop(aParent)), aMenu, aParent),
+      request_(bounds),
+      top_(AreaTop(aParent)) {
   SetState(sfShadow, true);
 }
 
@@ -53,11 +64,11 @@ void MenuBox::CalcBounds(Rect& bounds, Point delta) {
   request_.b.x += delta.x;
   request_.b.y += delta.y;
   const Point s = BoxSize(menu);
-  bounds = Fit(request_, s.x, s.y);
+  bounds = Fit(request_, s.x, s.y, top_);
 }
 
 Rect MenuBox::GetItemRect(const MenuItem* target) const {
-  int y = 1;
+  int y = 1 - first_;
   for (const MenuItem* item = menu ? menu->items.get() : nullptr; item; item = item->next.get()) {
     if (item == target) return {1, y, size.x - 1, y + 1};
     ++y;
@@ -69,15 +80,30 @@ void MenuBox::Draw() {
   const MenuColors colors(*this);
   auto frame = static_cast<std::uint8_t>(colors.normal);
   DrawBuffer b;
-  int w = size.x;
+  const int w = size.x;
+  if (w <= 0 || size.y <= 0) return;
+
+  // A cut box shows the rows around the highlighted item.
+  const int rows = std::max(size.y - 2, 0);
+  int count = 0, at = -1;
+  for (const MenuItem* item = menu ? menu->items.get() : nullptr; item; item = item->next.get()) {
+    if (item == current) at = count;
+    ++count;
+  }
+  if (at >= 0 && at < first_) first_ = at;
+  if (at >= first_ + rows) first_ = at - rows + 1;
+  first_ = std::max(std::min(first_, count - rows), 0);
 
   b.MoveChar(0, kHorizontal, frame, w);
   b.PutChar(0, kTopLeft);
   b.PutChar(w - 1, kTopRight);
+  if (first_ > 0 && w > 4) b.PutChar(w - 3, kMoreAbove);
   WriteLine(0, 0, w, 1, b);
 
-  int y = 1;
-  for (const MenuItem* item = menu ? menu->items.get() : nullptr; item; item = item->next.get()) {
+  int index = 0, y = 1;
+  for (const MenuItem* item = menu ? menu->items.get() : nullptr; item && y <= rows;
+       item = item->next.get(), ++index) {
+    if (index < first_) continue;
     if (item->IsSeparator()) {
       b.MoveChar(0, kHorizontal, frame, w);
       b.PutChar(0, kTeeLeft);
@@ -87,27 +113,29 @@ void MenuBox::Draw() {
       auto text = static_cast<std::uint8_t>(color);
       b.MoveChar(0, kVertical, frame, 1);
       b.MoveChar(1, ' ', text, w - 2);
-      b.MoveChar(w - 1, kVertical, frame, 1);
       b.MoveCStr(2, item->Name(), color);
       if (item->IsSubMenu()) {
         b.MoveChar(w - 3, kArrow, text, 1);
       } else if (!item->Param().empty()) {
         b.MoveStr(w - 2 - CStrLen(item->Param()), item->Param(), text);
       }
+      b.MoveChar(w - 1, kVertical, frame, 1);
     }
     WriteLine(0, y++, w, 1, b);
   }
 
+  if (size.y < 2) return;
   b.MoveChar(0, kHorizontal, frame, w);
   b.PutChar(0, kBottomLeft);
   b.PutChar(w - 1, kBottomRight);
-  WriteLine(0, y, w, 1, b);
+  if (first_ + rows < count && w > 4) b.PutChar(w - 3, kMoreBelow);
+  WriteLine(0, size.y - 1, w, 1, b);
 }
 
 Rect MenuBox::SubMenuBounds(const MenuItem* item) const {
-  Rect r = GetItemRect(item);
-  Point limit = Owner() ? Owner()->size : Point{origin.x + size.x, origin.y + size.y};
-  return {origin.x + size.x - 2, origin.y + r.a.y, limit.x, limit.y};
+  const Rect r = GetItemRect(item);
+  const Rect area = MenuArea();
+  return {origin.x + size.x - 2, origin.y + r.a.y, area.b.x, area.b.y};
 }
 
 }  // namespace tv

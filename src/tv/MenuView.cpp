@@ -47,6 +47,20 @@ MenuItem* MenuView::FindShortcut(std::uint16_t keyCode) const {
   return ShortcutIn(menu, keyCode);
 }
 
+Rect MenuView::MenuArea() const {
+  const Group* g = Owner();
+  if (!g) return GetBounds();
+  Rect r = g->GetExtent();
+  if (const ViewRoot* root = Root()) {
+    Rect area = root->MenuArea();
+    const Point at = g->MakeLocal(area.a);
+    area.Move(at.x - area.a.x, at.y - area.a.y);
+    area.Intersect(r);
+    if (!area.Empty()) r = area;
+  }
+  return r;
+}
+
 MenuItem* MenuView::ItemAt(Point where) const {
   if (!menu || !MouseInView(where)) return nullptr;
   Point local = MakeLocal(where);

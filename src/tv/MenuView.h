@@ -42,6 +42,10 @@ class MenuView : public View {
   [[nodiscard]] virtual std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
                                                              MenuView* aParent) = 0;
 
+  // The part of the owner, in its coordinates, that menu boxes stay within: the root's menu
+  // area (ViewRoot::MenuArea) where it lies in the owner, else all of the owner.
+  [[nodiscard]] Rect MenuArea() const;
+
   // True when Item can be chosen: a submenu entry, or a command item whose command is enabled
   // and that is not disabled itself.
   [[nodiscard]] bool ItemEnabled(const MenuItem* item) const;

@@ -313,6 +313,10 @@ void Program::ChangeBounds(const Rect& bounds) {
     if (p != desktop_ && p != menuBar_ && p != statusLine_) KeepInOwner(p);
 }
 
+Rect Program::MenuArea() const {
+  return desktop_ ? desktop_->GetBounds() : GetExtent();
+}
+
 Palette Program::GetPalette() const {
   return AppPalette();
 }

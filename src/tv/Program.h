@@ -148,6 +148,8 @@ class Program : public Group, public ViewRoot {
   // Relayouts the views by their grow modes and keeps the others on the screen.
   void ChangeBounds(const Rect& bounds) override;
   [[nodiscard]] Palette GetPalette() const override;
+  // The desktop's bounds: menu boxes stay off the menu bar and the status line.
+  [[nodiscard]] Rect MenuArea() const override;
 
   [[nodiscard]] Desktop* GetDesktop() const { return desktop_; }
   [[nodiscard]] View* GetMenuBar() const { return menuBar_; }

@@ -40,6 +40,10 @@ class ViewRoot {
   virtual void PostEvent(const Event& event) = 0;
   virtual void UngetEvent(const Event& event) = 0;
 
+  // Where menu boxes may go, in screen coordinates: the whole screen unless the root has a
+  // better place (the program: its desktop, between the menu bar and the status line).
+  [[nodiscard]] virtual Rect MenuArea() const { return Rect(); }
+
   // The view being run modally by ExecView, or null when none is (the root's own loop).
   [[nodiscard]] View* ModalView() const { return modalView_; }
   void SetModalView(View* view) { modalView_ = view; }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/BookReport.h"
 #include "dos/Heap.h"
@@ -35,8 +36,9 @@ class TestViewerApp : public ViewerApp {
 
 class ViewerAppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto d = std::make_unique<HeadlessDriver>(80, 25);
+  void SetUp() override { Start(80, 25); }
+  void Start(int cols, int rows) {
+    auto d = std::make_unique<HeadlessDriver>(cols, rows);
     driver = d.get();
     // A test that leaves the program waiting for input it did not script fails here.
     driver->onScriptEnd = [this] {
@@ -303,6 +305,71 @@ TEST_F(ViewerAppTest, BookErrorsShowAsErrorBoxes) {
   driver->PushKey(kbEsc);
   BookReport(ReportKind::ErrorCancel, "Error opening chapter file.");
   EXPECT_TRUE(checked);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen of 40 by 12: the desktop has rows 1 to 10.
+class SmallScreenTest : public ViewerAppTest {
+ protected:
+  void SetUp() override { Start(40, 12); }
+};
+
+TEST_F(SmallScreenTest, TheAboutBoxOpensAtTheDesktopsTopLeft) {
+  driver->PushKey(kbAltH);
+  driver->PushText("a");
+  bool checked = false;
+  driver->PushCall([&] {
+    EXPECT_EQ(driver->Screen().At(0, 1).ch, 0xC9) << driver->Dump();  // its top-left corner
+    auto title = driver->Find("About Velomar");
+    ASSERT_TRUE(title) << driver->Dump();
+    EXPECT_EQ(title->y, 1);
+    checked = true;
+  });
+  driver->PushKey(kbEnter);
+  RunScript();
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(SmallScreenTest, TheFileMenuStaysBetweenTheMenuBarAndTheStatusLine) {
+  const std::string bar = Row(0);
+  const std::string status = Row(11);
+  std::vector<std::string> opened, atExit;
+  auto snap = [&](std::vector<std::string>& rows) {
+    driver->PushCall([this, out = &rows] {
+      out->clear();
+      for (int y = 0; y < 12; ++y) out->push_back(Row(y));
+    });
+  };
+  driver->PushKey(kbF10);  // opens the File box on its first entry
+  snap(opened);
+  driver->PushKey(kbUp);  // to the last entry, Exit
+  snap(atExit);
+  driver->PushKey(kbEsc);
+  driver->PushKey(kbEsc);
+  RunScript();
+  ASSERT_EQ(opened.size(), 12u);
+  ASSERT_EQ(atExit.size(), 12u);
+  for (const auto* rows : {&opened, &atExit}) {
+    EXPECT_EQ((*rows)[0], bar);
+    EXPECT_EQ((*rows)[11], status);
+    // The box is cut to the ten rows of the desktop: its top and bottom corners show there.
+    EXPECT_EQ((*rows)[1][1], '\xDA');
+    EXPECT_EQ((*rows)[10][1], '\xC0');
+  }
+  // Whether the desktop's rows show Text.
+  auto shows = [](const std::vector<std::string>& rows, std::string_view text) {
+    for (int y = 1; y <= 10; ++y)
+      if (rows[static_cast<std::size_t>(y)].find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(opened, "Open"));
+  EXPECT_FALSE(shows(opened, "Exit"));
+  // The box scrolls to keep the highlighted entry in view.
+  EXPECT_TRUE(shows(atExit, "Exit"));
+  EXPECT_FALSE(shows(atExit, "Open"));
 }
 
 }  // namespace
