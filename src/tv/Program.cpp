@@ -3,6 +3,7 @@
 #include "dos/Exec.h"
 #include "dos/StdIo.h"
 #include "terminal/Driver.h"
+#include "tv/MessageBox.h"
 
 #include <vector>
 
@@ -230,14 +231,20 @@ void Program::WriteShellMsg() {
 void Program::DosShell() {
   Driver* driver = GetDriver();
   if (!driver) return;
+  const std::string shell = dos::ShellProgram();
   driver->Suspend();
   WriteShellMsg();
-  (void)dos::Exec(dos::ShellProgram(), "");
+  const int failed = dos::Exec(shell, "");
   driver->Resume();
   // The terminal may have changed size while the shell ran.
   Resize();
   Invalidate();
   Redraw();
+  // A shell that could not be started would otherwise leave the user wondering.
+  if (failed != 0) {
+    const std::string text = "\x03Unable to start the command shell\r\x03" + shell;
+    MessageBox(text, mfError | mfOKButton);
+  }
 }
 
 void Program::Flush() {

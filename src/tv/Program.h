@@ -125,7 +125,8 @@ class Program : public Group, public ViewRoot {
   virtual void OutOfMemory();
 
   // Leaves the full screen, writes WriteShellMsg's note, runs the user's shell and waits for
-  // it, then takes the screen back and repaints it.
+  // it, then takes the screen back and repaints it. When the shell cannot be started, an error
+  // box naming it says so.
   virtual void DosShell();
   // The note written before the shell starts.
   virtual void WriteShellMsg();

@@ -245,6 +245,31 @@ TEST_F(ProgramTest, DosShellLeavesAndRetakesTheScreen) {
   EXPECT_GT(driver->FlushCount(), flushes);
 }
 
+TEST_F(ProgramTest, AShellThatCannotStartIsReported) {
+  const char* old = std::getenv("SHELL");
+  const std::string saved = old ? old : "";
+  setenv("SHELL", "/nonexistent", 1);
+  app->ProcessEvents();
+  ::testing::internal::CaptureStdout();
+  PushCommand(cmDosShell);
+  bool shown = false;
+  driver->PushCall([&] {
+    shown = driver->Find("Unable to start the command shell") && driver->Find("/nonexistent") &&
+            driver->Find("Error");
+  });
+  driver->PushKey(kbEnter);
+  app->ProcessEvents();
+  (void)::testing::internal::GetCapturedStdout();
+  if (old)
+    setenv("SHELL", saved.c_str(), 1);
+  else
+    unsetenv("SHELL");
+  EXPECT_TRUE(shown) << driver->Dump();
+  EXPECT_FALSE(driver->Suspended());
+  EXPECT_FALSE(driver->Find("Unable to start")) << "the box is gone after OK";
+  EXPECT_EQ(Desk()->Subviews().size(), 1u);
+}
+
 TEST_F(ProgramTest, CursorShowsForTheFocusedViewUnlessCovered) {
   Window* w = AddWindow(Rect(10, 2, 40, 12));
   auto v = std::make_unique<View>(Rect(1, 1, 20, 3));
