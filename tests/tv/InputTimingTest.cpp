@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "tv/ScrollBar.h"
 
 namespace tv::coretest {
 namespace {
@@ -99,6 +100,18 @@ TEST_F(AutoRepeatTest, TheWaitForInputEndsWhenTheNextRepeatIsDue) {
   driver->PushMouse(evMouseUp, {12, 7}, 0);
   app->ProcessEvents();
   EXPECT_EQ(timeouts, (std::vector<int>{4, 3, 2}));
+}
+
+TEST_F(InputTimingTest, AHeldScrollBarArrowScrollsOn) {
+  // A vertical bar at screen column 30, rows 3 to 12; its down arrow is on row 12.
+  auto* bar = Desk()->Insert(std::make_unique<ScrollBar>(Rect(30, 2, 31, 12)));
+  bar->SetParams(0, 0, 100, 10, 1);
+  driver->PushMouse(evMouseDown, {30, 12}, mbLeftButton);
+  driver->PushPause(500);
+  driver->PushMouse(evMouseUp, {30, 12}, 0);
+  app->ProcessEvents();
+  // One step for the press, one at 400 ms and one at 450 and 500 ms.
+  EXPECT_EQ(bar->Value(), 4);
 }
 
 TEST_F(InputTimingTest, PollReturnsAtOnceAndRunsIdle) {
