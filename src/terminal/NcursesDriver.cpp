@@ -1,11 +1,13 @@
 #include "terminal/NcursesDriver.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +352,27 @@ void NcursesDriver::SetCursor(Point where, bool visible, bool insert) {
   doupdate();
 }
 
+namespace {
+
+// True when the terminal behind Fd is gone (hung up or closed): reads then fail at once, and
+// waiting for input would spin.
+bool InputHungUp(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 0) < 0) return false;
+  return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Ends the program as a hang-up does, also when SIGHUP is ignored (nohup): a full-screen
+// program without its terminal has nothing left to do.
+[[noreturn]] void EndAfterHangUp() {
+  TerminalGuard::RestoreNow();
+  std::signal(SIGHUP, SIG_DFL);
+  std::raise(SIGHUP);
+  _exit(128 + SIGHUP);
+}
+
+}  // namespace
+
 bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
   State& s = *s_;
   ev = {};
@@ -376,6 +399,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
       if (timeoutMs >= 0 && NowMs() >= deadline) return false;
+      if (InputHungUp(fileno(s.in))) EndAfterHangUp();
       continue;  // interrupted by a signal
     }
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
