@@ -26,10 +26,11 @@ class InstallerApp : public tv::Program {
  protected:
   friend class tv::Program;
   InstallerApp() = default;
+  // Registers the stream types, opens the resource file and loads the hint strings (Init
+  // does this right after making the program).
+  void OpenResources();
 
   std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
 
- private:
-  void OpenResources();
 };
