@@ -3,7 +3,8 @@
 // are built as the framework's objects and stored through the framework's own stream code, so
 // the installer loads exactly what was built here.
 //
-//   makeres PROGRAM OUTPUT
+//   makeres PROGRAM OUTPUT   the installer file
+//   makeres OUTPUT           the resource data alone (seeds for the fuzz tests)
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -95,6 +96,7 @@ std::unique_ptr<Dialog> WelcomeDialog() {
   return d;
 }
 
+// Program may be null: then Output holds the resource data alone.
 bool MakeResources(const char* program, const char* output) {
   StringListMaker strings;
   for (const Hint& h : Hints)
@@ -102,11 +104,14 @@ bool MakeResources(const char* program, const char* output) {
   auto title = TitleDialog();
   auto welcome = WelcomeDialog();
 
-  auto in = BufStream::Open(program, stOpenRead, 4096);
   auto out = BufStream::Open(output, stCreate, 4096);
-  if (!in || !out) return false;
-  out->CopyFrom(*in, in->GetSize());
-  if (in->Status != stOk || out->Status != stOk) return false;
+  if (!out) return false;
+  if (program) {
+    auto in = BufStream::Open(program, stOpenRead, 4096);
+    if (!in) return false;
+    out->CopyFrom(*in, in->GetSize());
+    if (in->Status != stOk || out->Status != stOk) return false;
+  }
   ResourceWriter writer(*out);
   return writer.Put("Strings", strings) && writer.Put("TitleDialog", *title) &&
          writer.Put("WelcomeDialog", *welcome) && writer.Finish();
@@ -115,15 +120,17 @@ bool MakeResources(const char* program, const char* output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: makeres PROGRAM OUTPUT\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: makeres [PROGRAM] OUTPUT\n");
     return 2;
   }
-  if (!RegisterDialogTypes() || !RegisterStringLists() || !MakeResources(argv[1], argv[2])) {
-    std::fprintf(stderr, "makeres: cannot make %s\n", argv[2]);
-    std::remove(argv[2]);
+  const char* program = argc == 3 ? argv[1] : nullptr;
+  const char* output = argv[argc - 1];
+  if (!RegisterDialogTypes() || !RegisterStringLists() || !MakeResources(program, output)) {
+    std::fprintf(stderr, "makeres: cannot make %s\n", output);
+    std::remove(output);
     return 1;
   }
-  ::chmod(argv[2], 0755);
+  if (program) ::chmod(output, 0755);
   return 0;
 }
