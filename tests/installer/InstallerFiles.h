@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,8 +17,11 @@ namespace insttest {
 
 // The bytes of the INSTALL.EXE the build made.
 inline std::vector<std::uint8_t> InstallerBytes() {
-  std::ifstream in(VELOMAR_INSTALL_EXE, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(VELOMAR_INSTALL_EXE, std::ios::binary | std::ios::ate);
+  std::vector<std::uint8_t> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // The resource data at the end of Bytes, as its back-link gives it; empty when there is none.
