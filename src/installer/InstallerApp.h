@@ -32,5 +32,4 @@ class InstallerApp : public tv::Program {
 
   std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
-
 };
