@@ -8,6 +8,7 @@
 // The default role follows the focus: a focused button is the default one; when the focus
 // leaves the buttons, the button made with bfDefault takes the role back.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ enum : std::uint16_t {
 class Button : public View {
  public:
   Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aCommand, std::uint8_t aFlags);
+
+  // Streams (ButtonStream.cpp): the view's fields, then the title (counted string), command
+  // (16-bit), flags and the default marker (8-bit each).
+  [[nodiscard]] static std::unique_ptr<Button> Load(Stream& s);
+  void Store(Stream& s) const;
 
   void Draw() override;
   void HandleEvent(Event& event) override;

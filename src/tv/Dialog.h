@@ -9,6 +9,7 @@
 //
 // A dialog keeps its size when the screen changes size; with ofCenterX or ofCenterY it is
 // centred again, and its owner keeps it on the screen.
+#include <memory>
 #include <string_view>
 
 #include "tv/Window.h"
@@ -19,6 +20,10 @@ class Dialog : public Window {
  public:
   // A dialog titled Title, movable and closable, not numbered, without zoom or resize.
   Dialog(const Rect& bounds, std::string_view aTitle);
+
+  // Streams (DialogStream.cpp): a dialog stores the window's fields.
+  [[nodiscard]] static std::unique_ptr<Dialog> Load(Stream& s);
+  void Store(Stream& s) const;
 
   void HandleEvent(Event& event) override;
   // Cancelling is always allowed; every other end asks the controls.

@@ -11,6 +11,7 @@
 // The frame learns all it shows and does from its host (FrameHost), which the window that
 // makes it gives it; a frame without a host is a plain border.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "tv/View.h"
@@ -66,6 +67,12 @@ class Frame : public View {
 
   // The icons as the frame shows them now (they show only while the window is active).
   [[nodiscard]] Layout GetLayout() const;
+
+  // Streams (FrameStream.cpp): a frame stores the view's fields only. A loaded frame has no
+  // host until its window gives it one.
+  [[nodiscard]] static std::unique_ptr<Frame> Load(Stream& s);
+  void Store(Stream& s) const;
+  void SetHost(FrameHost* aHost) { host_ = aHost; }
 
   void Draw() override;
   void HandleEvent(Event& event) override;

@@ -137,6 +137,12 @@ class Group : public View {
   [[nodiscard]] std::uint16_t GetHelpCtx() override;
   // The data record of the subviews, in insertion order.
   [[nodiscard]] std::size_t DataSize() override;
+  // Streams (GroupStream.cpp): the view's fields, the subview count, each subview (Stream::Put)
+  // front to back, and the 1-based index of the current subview (0 for none). LoadFields
+  // inserts the subviews in the same order; it fails on a subview that cannot be loaded, on
+  // a null subview and on an index beyond the count.
+  void Store(Stream& s) const;
+  [[nodiscard]] bool LoadFields(Stream& s);
   void GetData(void* rec) override;
   void SetData(const void* rec) override;
 

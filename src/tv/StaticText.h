@@ -4,6 +4,7 @@
 // starts with the character 3 is centred, and so are the lines it wraps into. Lines longer
 // than the width wrap at the last blank that fits, or are cut where a word is wider than the
 // view. Rows beyond the text stay blank.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace tv {
 class StaticText : public View {
  public:
   StaticText(const Rect& bounds, std::string_view aText);
+
+  // Streams (StaticTextStream.cpp): the view's fields, then the text (counted string).
+  [[nodiscard]] static std::unique_ptr<StaticText> Load(Stream& s);
+  void Store(Stream& s) const;
 
   void Draw() override;
   [[nodiscard]] Palette GetPalette() const override;

@@ -27,6 +27,7 @@
 namespace tv {
 
 class Group;
+class Stream;
 
 // State flags (View::state).
 enum : std::uint16_t {
@@ -271,6 +272,20 @@ class View : public Object {
     GetData(&rec);
     return true;
   }
+
+  // --- Streams (ViewStream.cpp) -----------------------------------------------------------
+  // Writes the view's fields: origin, size and cursor (16-bit each), grow and drag mode
+  // (8-bit), help context, state, options and event mask (16-bit). The state flags that only
+  // describe a view's place in a live tree (active, selected, focused, dragging, modal,
+  // exposed) are left out.
+  void Store(Stream& s) const;
+  // Reads the fields Store wrote into this view, which must have no owner. Only the state
+  // flags a view can start with are taken (visible, cursor, shadow, disabled). False when the
+  // stream failed or a coordinate is out of range (see MaxStreamCoord).
+  [[nodiscard]] bool LoadFields(Stream& s);
+  // Stored coordinates lie within -MaxStreamCoord..MaxStreamCoord, sizes within
+  // 0..MaxStreamCoord.
+  static constexpr int MaxStreamCoord = MaxViewWidth;
 
   // --- Fields -----------------------------------------------------------------------------
   Point origin;  // in the owner's coordinates

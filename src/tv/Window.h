@@ -68,6 +68,14 @@ class Window : public Group, public FrameHost {
   void SizeLimits(Point& min, Point& max) override;
   [[nodiscard]] Palette GetPalette() const override;
 
+  // Streams (WindowStream.cpp): the group's fields, then flags (8-bit), the zoom rectangle
+  // (four 16-bit numbers), number, palette, the 1-based index of the frame subview (16-bit
+  // each, 0 for no frame) and the title (counted string). LoadFields replaces the frame the
+  // constructor made with the stored one; it fails on an unknown palette, a zoom rectangle
+  // out of range and a frame index that does not name a frame.
+  void Store(Stream& s) const;
+  [[nodiscard]] bool LoadFields(Stream& s);
+
   std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
   Rect zoomRect;
   std::int16_t number;

@@ -1,0 +1,88 @@
+#include "installer/InstallerApp.h"
+
+#include <string>
+
+#include "dos/Drives.h"
+#include "dos/FindFile.h"
+#include "installer/HintStatusLine.h"
+#include "installer/InstallerGlobals.h"
+#include "installer/OneEventRound.h"
+#include "objects/BufStream.h"
+#include "tv/DialogTypes.h"
+
+using namespace tv;
+
+namespace {
+
+constexpr std::size_t ResourceBufferSize = 1024;
+
+bool FileHere(std::string_view name) {
+  dos::SearchRec rec;
+  return dos::FindFirst(name, 0, rec) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<InstallerApp> InstallerApp::Init() {
+  auto app = Program::Create<InstallerApp>();
+  if (!app) return nullptr;
+  app->OpenResources();
+  return app;
+}
+
+InstallerApp::~InstallerApp() {
+  // The list reads from the resource file's stream: it goes first.
+  HintStrings.reset();
+  InstallResources.reset();
+}
+
+void InstallerApp::OpenResources() {
+  (void)RegisterDialogTypes();
+  (void)RegisterStringLists();
+  // The resource file takes a null stream as well: it is empty then.
+  InstallResources = std::make_unique<ResourceFile>(
+      BufStream::Open(InstallerFile, stOpenRead, ResourceBufferSize));
+  HintStrings = InstallResources->Get<StringList>("Strings");
+}
+
+std::unique_ptr<Desktop> InstallerApp::InitDesktop(Rect r) {
+  r.b.y -= 1;
+  return std::make_unique<Desktop>(r);
+}
+
+std::unique_ptr<View> InstallerApp::InitStatusLine(Rect r) {
+  return HintStatusLine::Make(r);
+}
+
+void InstallerApp::Run() {
+  OneEventRound();
+  InstallSequence();
+}
+
+void InstallerApp::InstallSequence() {
+  const std::string dir = dos::GetDir(0);
+  const char drive = dir.empty() ? 'C' : dir[0];
+  InstallOptions.BaseDir.Assign(std::string{drive} + ":\\ZORVATH");
+  InstallOptions.DestPath.Assign(std::string{drive} + ":\\ZORVATH\\PELLION");
+  InstallOptions.Targets = 15;
+  InstallOptions.HelpFiles = 3;
+  SavedBaseDir = InstallOptions.BaseDir.View();
+  SavedDestPath = InstallOptions.DestPath.View();
+
+  for (const ComponentArchive& archive : ComponentArchives) {
+    if (FileHere(archive.Name)) continue;
+    std::uint16_t& bits = archive.HelpFile ? InstallOptions.HelpFiles : InstallOptions.Targets;
+    bits = static_cast<std::uint16_t>(bits & ~archive.Mask);
+  }
+
+  // The title stays on the desktop, behind every later dialog, until the program ends.
+  if (auto title = InstallResources->Get<Dialog>("TitleDialog")) InsertWindow(std::move(title));
+  OneEventRound();
+
+  auto welcome = InstallResources->Get<Dialog>("WelcomeDialog");
+  if (!welcome || ExecuteDialog(std::move(welcome)) == cmCancel) return;
+  OneEventRound();
+
+  // Still to come here: the options loop (the options dialog until its paths check out) and
+  // then the installation run.
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The installer's application object: a desktop over every row but the last, the hint status
+// line on the last row, no menu bar. It opens the resource data appended to "INSTALL.EXE" in
+// the current directory and loads its hint strings; its run is a fixed sequence of screens.
+#include <memory>
+
+#include "tv/Program.h"
+
+class InstallerApp : public tv::Program {
+ public:
+  // Sets the program up (a driver must be set), registers the stream types and opens the
+  // resource data. A missing or damaged "INSTALL.EXE" gives an empty resource file, not a
+  // failure. Null when the program cannot be made.
+  [[nodiscard]] static std::unique_ptr<InstallerApp> Init();
+  // Disposes of the hint strings and closes the resource file.
+  ~InstallerApp() override;
+
+  // One event round, then the sequence of screens; returns when the sequence ends.
+  void Run();
+
+  // The screens from the defaults to the end: sets the options' defaults from the current
+  // drive, clears the bits of missing archives, shows the title dialog (left on the desktop)
+  // and runs the welcome dialog. Cancel, or a dialog missing from the resource data, ends it.
+  void InstallSequence();
+
+ protected:
+  friend class tv::Program;
+  InstallerApp() = default;
+  // Registers the stream types, opens the resource file and loads the hint strings (Init
+  // does this right after making the program).
+  void OpenResources();
+
+  std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
+  std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The installer's state between its screens: the options record, the saved copies of its two
+// paths, the README program's path, the component archives, and the resource data appended to
+// the program with its hint strings.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "objects/ResourceFile.h"
+#include "objects/StringList.h"
+
+// A string of up to 255 characters as a data record holds it: the length, then the
+// characters.
+struct ShortString {
+  std::uint8_t Length = 0;
+  char Text[255] = {};
+
+  [[nodiscard]] std::string_view View() const { return {Text, Length}; }
+  // Takes Value, cut to 255 characters.
+  void Assign(std::string_view value);
+};
+
+// The data record of the options dialog, fields in the dialog's order.
+struct InstallOptionsRecord {
+  ShortString BaseDir;
+  ShortString DestPath;
+  std::uint16_t Targets = 0;    // bit 0 TP6, 1 TP7/BP7, 2 DPMI, 3 Windows
+  std::uint16_t HelpFiles = 0;  // bit 0 DOS IDE help, 1 Windows IDE help
+};
+
+extern InstallOptionsRecord InstallOptions;
+// BaseDir and DestPath as last entered, which the options dialog shows again.
+extern std::string SavedBaseDir;
+extern std::string SavedDestPath;
+// The README program, set by the installation script.
+extern std::string ReadmePath;
+
+// The installer's own resource data ("INSTALL.EXE"), open for the whole run, and its string
+// list "Strings" (null when missing). InstallerApp opens and closes both.
+extern std::unique_ptr<tv::ResourceFile> InstallResources;
+extern std::unique_ptr<tv::StringList> HintStrings;
+
+// The component archives beside the installer and the bit each one stands for.
+struct ComponentArchive {
+  const char* Name;
+  bool HelpFile;       // a bit of HelpFiles, otherwise of Targets
+  std::uint16_t Mask;  // the bit
+};
+inline constexpr ComponentArchive ComponentArchives[] = {
+    {"INSTTP6.LZH", false, 0x01}, {"INSTTPU.LZH", false, 0x02}, {"INSTTPP.LZH", false, 0x04},
+    {"INSTTPW.LZH", false, 0x08}, {"INSTTPH.LZH", true, 0x01},  {"INSTHLP.LZH", true, 0x02},
+};
+
+// The archive every installation needs; without it the installer does not start.
+inline constexpr std::string_view RequiredArchive = "INSTALL.LZH";
+// The installer's own file, which carries the resource data.
+inline constexpr std::string_view InstallerFile = "INSTALL.EXE";

@@ -1,0 +1,21 @@
+# The installer shares no code with the viewer: neither its link line nor its symbols hold the
+# viewer, its views, the book or the container library. Takes the build directory.
+set -euo pipefail
+build=$1
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+link="$build/src/installer/CMakeFiles/install_program.dir/link.txt"
+[ -f "$link" ] || fail "no link line $link"
+viewer_libs='lib(viewer|views|book|containers)\.a'
+if grep -Eq "$viewer_libs" "$link"; then
+  fail "install links $(grep -Eo "$viewer_libs" "$link" | sort -u | tr '\n' ' ')"
+fi
+bin="$build/bin/install"
+[ -x "$bin" ] || fail "install is not built"
+symbols=$(nm -C --defined-only "$bin")
+for class in ViewerApp BookFile ChapterSection LargeStringCollection IndexedContainer SettingsFile; do
+  if grep -q "$class::" <<<"$symbols"; then fail "install holds $class"; fi
+done
+echo "ok: install links none of the viewer's code"
