@@ -9,6 +9,14 @@ fail() {
   exit 1
 }
 screen_libs='lib(tv|terminal|viewer)\.a|ncurses|tinfo|curses'
+# The functions defined in the framework and terminal libraries. The objects library shares
+# their namespace, so the check compares symbols rather than namespaces.
+text_symbols() { nm --defined-only "$@" 2>/dev/null | awk '$2 == "T" { print $3 }' | sort -u; }
+for lib in "$build/src/tv/libtv.a" "$build/src/terminal/libterminal.a"; do
+  [ -f "$lib" ] || fail "no library $lib"
+done
+screen_symbols=$(text_symbols "$build/src/tv/libtv.a" "$build/src/terminal/libterminal.a")
+[ -n "$screen_symbols" ] || fail "no symbols read from the framework libraries"
 found=0
 for dir in "$build"/tests/CMakeFiles/containers_*.dir "$build"/tests/CMakeFiles/book_*.dir; do
   [ -f "$dir/link.txt" ] || continue
@@ -20,9 +28,8 @@ for dir in "$build"/tests/CMakeFiles/containers_*.dir "$build"/tests/CMakeFiles/
   bin="$build/bin/$name"
   [ -x "$bin" ] || fail "$name is not built"
   if ldd "$bin" | grep -Eq 'ncurses|tinfo'; then fail "$name loads $(ldd "$bin" | grep -E 'ncurses|tinfo')"; fi
-  if nm -C --defined-only "$bin" | grep -Eq ' (tv|terminal)::'; then
-    fail "$name holds framework code: $(nm -C --defined-only "$bin" | grep -E ' (tv|terminal)::' | head -3)"
-  fi
+  shared=$(comm -12 <(text_symbols "$bin") - <<<"$screen_symbols")
+  [ -z "$shared" ] || fail "$name holds framework code: $(head -3 <<<"$shared" | c++filt | tr '\n' ' ')"
 done
 [ "$found" -gt 0 ] || fail "no container or book test programs found under $build"
 # The libraries themselves: what they name on their own link lines (the rest of the arguments,
