@@ -24,5 +24,10 @@ std::uint8_t BookFile::WrapWidth() const {
 
 void BookFile::LoadChapters() {
   std::uint8_t width = WrapWidth();
-  for (int i = 1; i < Count(); ++i) (void)LoadChapter(width, *Chapter(i));
+  chaptersCutShort_ = false;
+  for (int i = 1; i < Count(); ++i) {
+    bool cutShort = false;
+    (void)LoadChapter(width, *Chapter(i), &cutShort);
+    chaptersCutShort_ = chaptersCutShort_ || cutShort;
+  }
 }

@@ -16,7 +16,8 @@ class BookFile : public SettingsFile {
  public:
   // The book in FileName (at most 79 characters are used) with every chapter's text loaded.
   // None when the file cannot be read as a settings file or has no "Book" section. A chapter
-  // whose text cannot be read stays empty; the book is made all the same.
+  // whose text cannot be read stays empty, and one cut short by lack of memory keeps what was
+  // read (ChaptersCutShort); the book is made all the same.
   [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName);
   ~BookFile() override = default;
 
@@ -36,6 +37,12 @@ class BookFile : public SettingsFile {
   // Loads every chapter section, from index 1 to the last, at WrapWidth.
   void LoadChapters();
 
+  // Whether the last LoadChapters ran out of memory: some chapter holds only the start of its
+  // text, or none of it. The book is usable all the same; its owner tells the user.
+  [[nodiscard]] bool ChaptersCutShort() const { return chaptersCutShort_; }
+
  private:
   BookFile() = default;
+
+  bool chaptersCutShort_ = false;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "book/BookReport.h"
+#include "dos/DosError.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
 #include "objects/BufStream.h"
@@ -54,6 +55,9 @@ class LineBuilder {
     if (refused_) lines_.ClearError();
     if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
   }
+
+  // Whether a line was dropped for lack of memory.
+  [[nodiscard]] bool Refused() const { return refused_; }
 
  private:
   void AddLine(const unsigned char* text, unsigned length);
@@ -203,7 +207,8 @@ void LineBuilder::Reserve() {
 
 }  // namespace
 
-bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines) {
+bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, bool* cutShort) {
+  if (cutShort) *cutShort = false;
   if (width == 0) return s.Status == tv::stOk;
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
@@ -230,20 +235,29 @@ bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines) {
   }
   builder.Finish();
   builder.Done();
+  if (cutShort) *cutShort = builder.Refused();
   return s.Status == tv::stOk;
 }
 
-bool LoadChapter(std::uint8_t width, ChapterSection& section) {
+bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort) {
+  if (cutShort) *cutShort = false;
   LargeStringCollection& lines = section.Lines();
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
   if (width == 0) return false;
   std::string name = dos::CutName(section.ReadString("FILE"));
-  std::unique_ptr<tv::BufStream> stream = tv::BufStream::Open(name, tv::stOpenRead, kBufferSize);
+  int error = 0;
+  std::unique_ptr<tv::BufStream> stream =
+      tv::BufStream::Open(name, tv::stOpenRead, kBufferSize, &error);
   if (!stream) {
-    BookReport(ReportKind::ErrorCancel, ChapterOpenError);
+    // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
+    if (error == dos::deNotEnoughMemory) {
+      if (cutShort) *cutShort = true;
+    } else {
+      BookReport(ReportKind::ErrorCancel, ChapterOpenError);
+    }
     return false;
   }
-  return WrapText(width, *stream, lines);
+  return WrapText(width, *stream, lines, cutShort);
 }

@@ -20,10 +20,14 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // wrapped at Width. Width 0 loads nothing. A file that cannot be opened, a missing FILE key
 // among them, is reported as "Error opening chapter file." (an error box with a Cancel button)
 // and leaves no lines. True when the whole file was read without a stream error; the lines read
-// before an error stay.
-[[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section);
+// before an error stay. CutShort (when given) is set to whether memory ran out: lines were
+// dropped, or the stream's buffer could not be had (which is not reported, and leaves no lines).
+[[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
+                               bool* cutShort = nullptr);
 
 // Reads S from its current position to its end and appends its text wrapped at Width (1..255)
 // to Lines. Lines that cannot be stored for lack of memory are dropped, and so is every later
 // line, while the stream is still read to its end. True when the stream reports no error.
-[[nodiscard]] bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines);
+// CutShort (when given) is set to whether any line was dropped.
+[[nodiscard]] bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines,
+                            bool* cutShort = nullptr);

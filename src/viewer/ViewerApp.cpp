@@ -199,6 +199,9 @@ void ViewerApp::OpenBook(std::string_view path) {
     EnableCommands(BookCommands);
   }
   Destroy(box);
+  // A book that memory did not suffice for opens all the same, and the user is told once,
+  // however many of its chapters were cut short.
+  if (CurrentBook && (CurrentBook->ChaptersCutShort() || !IndexMenuItem)) OutOfMemory();
 }
 
 void ViewerApp::CloseBook() {

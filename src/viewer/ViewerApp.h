@@ -33,7 +33,8 @@ class ViewerApp : public tv::Program {
   // Closes the open book, then opens the book at Path (at most 79 characters used) while the
   // loading box is shown: the book's directory becomes the current directory, the Index menu
   // is added and the book commands are enabled. A book that cannot be read, or whose
-  // directory cannot be made current, leaves no book and shows nothing.
+  // directory cannot be made current, leaves no book and shows nothing. A book that memory ran
+  // short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is called once.
   void OpenBook(std::string_view path);
   // Closes every chapter window, takes the Index menu away, disables the book and window
   // commands and frees the book. Nothing happens while no book is open.

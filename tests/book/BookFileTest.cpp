@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,17 +154,38 @@ TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
     EXPECT_FALSE(BookFile::Init("GUIDE.BK")) << budget;
   }
   EXPECT_EQ(dos::HeapUsed(), before);
-  // Whatever the budget, a book is made whole or not at all, and nothing is left behind.
+  std::vector<Lines> whole;
+  {
+    auto book = BookFile::Init("GUIDE.BK");
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->ChaptersCutShort());
+    for (int i = 1; i < book->Count(); ++i) whole.push_back(Texts(*book->Chapter(i)));
+  }
+  // Whatever the budget, a book has all its sections or is not made, nothing is left behind,
+  // and a chapter that lost lines to the budget is told, never reported as an open error.
+  bool sawCutShort = false;
   for (std::size_t budget = 0; budget < 80000; budget += 97) {
     {
       dos::HeapBudget b(budget);
       auto book = BookFile::Init("GUIDE.BK");
       if (book) {
-        EXPECT_EQ(book->Count(), 3);
+        ASSERT_EQ(book->Count(), 3);
+        bool lost = false;
+        for (int i = 1; i < book->Count(); ++i) {
+          Lines got = Texts(*book->Chapter(i));
+          Lines all = whole[static_cast<std::size_t>(i - 1)];
+          ASSERT_LE(got.size(), all.size()) << budget;
+          EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin())) << budget;
+          lost = lost || got.size() < all.size();
+        }
+        EXPECT_EQ(book->ChaptersCutShort(), lost) << budget;
+        sawCutShort = sawCutShort || lost;
       }
     }
     ASSERT_EQ(dos::HeapUsed(), before) << budget;
   }
+  EXPECT_TRUE(sawCutShort);
+  EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST_F(BookFileTest, FreesEverythingWhenDestroyed) {

@@ -178,7 +178,9 @@ TEST(WrapText, LinesBeyondTheMemoryAreDropped) {
     {
       dos::HeapBudget budget(6000);
       // The file is still read to its end: the stream reports no error.
-      EXPECT_TRUE(WrapText(20, s, *lines));
+      bool cutShort = false;
+      EXPECT_TRUE(WrapText(20, s, *lines, &cutShort));
+      EXPECT_TRUE(cutShort);
     }
     EXPECT_EQ(s.GetPos(), static_cast<std::int64_t>(text.size()));
     Lines got = Texts(*lines);
@@ -269,6 +271,35 @@ TEST_F(LoadChapterTest, UnreadableFileIsReported) {
   dos::AccessFault unreadable(path, dos::Access::Read);  // root reads every file otherwise
   auto chapter = Chapter(path);
   EXPECT_FALSE(LoadChapter(70, *chapter));
+  EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
+TEST_F(LoadChapterTest, LackOfMemoryCutsShortAndIsNotReported) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r";
+  auto chapter = Chapter(dir.Write("long.txt", text));
+  bool cutShort = true;
+  ASSERT_TRUE(LoadChapter(70, *chapter, &cutShort));
+  EXPECT_FALSE(cutShort);
+  const int whole = chapter->Lines().Count();
+  // No room for the stream buffer: no lines, and no open error either. Then budgets that let
+  // the buffer and some of the lines be had.
+  for (std::size_t budget : {0u, 10000u, 36000u, 45000u}) {
+    recorder.reports.clear();
+    bool read;
+    {
+      dos::HeapBudget b(budget);
+      read = LoadChapter(70, *chapter, &cutShort);
+    }
+    EXPECT_TRUE(cutShort) << budget;
+    EXPECT_LT(chapter->Lines().Count(), whole) << budget;
+    EXPECT_EQ(read, budget > 32768) << budget;
+    EXPECT_TRUE(recorder.reports.empty()) << budget;
+  }
+  // A missing file is still reported, and is not cut short.
+  auto missing = Chapter(dir.Path() + "/missing.txt");
+  EXPECT_FALSE(LoadChapter(70, *missing, &cutShort));
+  EXPECT_FALSE(cutShort);
   EXPECT_EQ(recorder.reports.size(), 1u);
 }
 

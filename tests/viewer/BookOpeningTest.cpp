@@ -7,6 +7,7 @@
 
 #include "../book/TempFiles.h"
 #include "dos/Drives.h"
+#include "dos/Heap.h"
 #include "terminal/HeadlessDriver.h"
 #include "viewer/IndexMenu.h"
 #include "viewer/ViewerApp.h"
@@ -33,6 +34,23 @@ std::string BookText(const std::vector<ChapterSpec>& chapters) {
   return s;
 }
 
+// The viewer with its out-of-memory hook counted, and shown only when asked.
+class CountingViewerApp : public ViewerApp {
+ public:
+  using ViewerApp::Start;
+  void OutOfMemory() override {
+    ++outOfMemory;
+    // What stands when the message comes: the book, its Index and the desktop's views.
+    bookWasOpen = CurrentBook != nullptr && IndexMenuItem != nullptr;
+    desktopViews = GetDesktop()->Subviews().size();
+    if (showBox) ViewerApp::OutOfMemory();
+  }
+  int outOfMemory = 0;
+  bool bookWasOpen = false;
+  std::size_t desktopViews = 0;
+  bool showBox = false;
+};
+
 class BookOpeningTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(80, 25); }
@@ -44,8 +62,10 @@ class BookOpeningTest : public ::testing::Test {
       ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
     };
     SetDriver(std::move(d));
-    app = ViewerApp::Init();
-    ASSERT_NE(app, nullptr);
+    auto counting = Program::Create<CountingViewerApp>();
+    ASSERT_TRUE(counting && counting->Start());
+    counted = counting.get();
+    app = std::move(counting);
     // Chapter files that cannot be opened are recorded instead of shown.
     SetBookReportHook([this](ReportKind, std::string_view text) { reports.emplace_back(text); });
   }
@@ -112,6 +132,7 @@ class BookOpeningTest : public ::testing::Test {
   CurrentDir cwd{tmp.Path()};
   HeadlessDriver* driver = nullptr;
   std::unique_ptr<ViewerApp> app;
+  CountingViewerApp* counted = nullptr;
   std::vector<std::string> reports;
 };
 
@@ -161,6 +182,91 @@ TEST_F(BookOpeningTest, LoadingBoxShowsWhileTheChaptersLoad) {
   ASSERT_TRUE(app->CurrentBook);  // the book opens without the chapter's text
   app->Redraw();
   EXPECT_FALSE(driver->Find("Please wait."));
+}
+
+// Chapters of Lines numbered lines each.
+std::vector<ChapterSpec> LongChapters(int chapters, int lines) {
+  std::vector<ChapterSpec> c;
+  for (int i = 1; i <= chapters; ++i) {
+    std::string text;
+    for (int n = 0; n < lines; ++n)
+      text += "chapter " + std::to_string(i) + " line " + std::to_string(n) + "\r\n";
+    c.push_back({"Chapter " + std::to_string(i), text});
+  }
+  return c;
+}
+
+TEST_F(BookOpeningTest, BookCutShortByMemoryOpensAndTellsOnce) {
+  const std::string path = WriteBook(LongChapters(4, 3000));
+  // 10,000 bytes hold the book file but no chapter's stream buffer; 50,000 hold a buffer and
+  // some of the lines.
+  for (std::size_t budget : {10000u, 50000u}) {
+    counted->outOfMemory = 0;
+    {
+      dos::HeapBudget b(budget);
+      app->OpenBook(path);
+    }
+    ASSERT_TRUE(app->CurrentBook) << budget;
+    int lines = 0;
+    for (int i = 1; i <= 4; ++i) lines += app->CurrentBook->Chapter(i)->Lines().Count();
+    if (budget == 10000) {
+      EXPECT_EQ(lines, 0);
+    }
+    EXPECT_LT(app->CurrentBook->Chapter(1)->Lines().Count(), 3000) << budget;
+    EXPECT_TRUE(reports.empty()) << "an open error for lack of memory: " << reports.front();
+    EXPECT_EQ(counted->outOfMemory, 1) << budget;
+    // The message comes once the book is open and the loading box is gone.
+    EXPECT_TRUE(counted->bookWasOpen);
+    EXPECT_EQ(counted->desktopViews, 1u);
+  }
+  // With memory enough the same book opens whole and says nothing.
+  counted->outOfMemory = 0;
+  app->OpenBook(path);
+  ASSERT_TRUE(app->CurrentBook);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(app->CurrentBook->Chapter(i)->Lines().Count(), 3000);
+  EXPECT_EQ(counted->outOfMemory, 0);
+}
+
+TEST_F(BookOpeningTest, AnyBudgetGivesAtMostOneMessage) {
+  const std::string path = WriteBook(LongChapters(3, 400));
+  for (std::size_t budget = 0; budget < 160000; budget += 1009) {
+    counted->outOfMemory = 0;
+    {
+      dos::HeapBudget b(budget);
+      app->OpenBook(path);
+    }
+    ASSERT_TRUE(reports.empty()) << budget;
+    if (!app->CurrentBook) {
+      EXPECT_EQ(counted->outOfMemory, 0) << budget;  // no book: nothing is shown
+      continue;
+    }
+    bool whole = app->IndexMenuItem != nullptr;
+    for (int i = 1; i <= 3; ++i)
+      whole = whole && app->CurrentBook->Chapter(i)->Lines().Count() == 400;
+    EXPECT_EQ(counted->outOfMemory, whole ? 0 : 1) << budget;
+  }
+}
+
+TEST_F(BookOpeningTest, OutOfMemoryBoxShowsOverTheOpenBook) {
+  const std::string path = WriteBook(LongChapters(2, 100));
+  counted->showBox = true;
+  bool shown = false;
+  driver->PushCall([&] {
+    EXPECT_TRUE(driver->Find("Out of memory.")) << driver->Dump();
+    EXPECT_TRUE(driver->Find("Try closing some windows."));
+    EXPECT_TRUE(driver->Find("Index")) << driver->Dump();
+    EXPECT_FALSE(driver->Find("Please wait."));
+    shown = true;
+  });
+  driver->PushKey(kbEnter);
+  {
+    dos::HeapBudget budget(10000);
+    app->OpenBook(path);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(counted->outOfMemory, 1);
+  app->Redraw();
+  EXPECT_FALSE(driver->Find("Out of memory."));
 }
 
 TEST_F(BookOpeningTest, ChaptersCascadeFromTheTopLeft) {
