@@ -4,7 +4,6 @@
 //
 //   first_frame MARKER PROGRAM [ARGS...]
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,24 +11,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "Pty.h"
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: first_frame MARKER PROGRAM [ARGS...]\n");
     return 2;
   }
   const std::string marker = argv[1];
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  pid_t child = StartOnPty(argv + 2, 80, 25, master);
   if (child < 0) return 2;
-  if (child == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    execv(argv[2], argv + 2);
-    _exit(127);
-  }
   std::string seen;
   bool sentQuit = false;
   char buf[65536];

@@ -6,7 +6,6 @@
 //
 //   page_latency RUNS PROGRAM [ARGS...]
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Pty.h"
 
 namespace {
 
@@ -87,17 +88,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = std::max(2, std::atoi(argv[1]));
-  winsize size{};
-  size.ws_row = 60;
-  size.ws_col = 200;
-  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  pid_t child = StartOnPty(argv + 2, 200, 60, master);
   if (child < 0) return 2;
-  if (child == 0) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    execv(argv[2], argv + 2);
-    _exit(127);
-  }
   Clock::time_point last;
   // The book loads before the first frame; the Index in the menu bar tells it is open (its
   // "I" is drawn in the hot-key colour, apart from the rest).
