@@ -26,13 +26,27 @@ Object* Collection::At(int index) const {
 }
 
 bool Collection::Insert(Object* item) {
-  if (!item) return false;
+  return AtInsert(count_, item);
+}
+
+bool Collection::AtInsert(int index, Object* item) {
+  if (!item || index < 0 || index > count_) return false;
   if (count_ == limit_) {
     if (delta_ == 0 || limit_ >= MaxCollectionSize || dos::LowMemory()) return false;
     if (!SetLimit(limit_ + delta_)) return false;
   }
-  items_[count_++] = item;
+  std::memmove(items_ + index + 1, items_ + index, BlockBytes(count_ - index));
+  items_[index] = item;
+  ++count_;
   return true;
+}
+
+Object* Collection::AtRemove(int index) {
+  if (index < 0 || index >= count_) return nullptr;
+  Object* item = items_[index];
+  std::memmove(items_ + index, items_ + index + 1, BlockBytes(count_ - index - 1));
+  --count_;
+  return item;
 }
 
 int Collection::IndexOf(const Object* item) const {

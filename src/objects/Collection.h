@@ -30,8 +30,16 @@ class Collection : public Object {
 
   // Appends Item and takes ownership of it. Returns false, and leaves Item with the caller, when
   // Item is null, the collection is full (16380 items, or Delta 0) or its growth fails for lack
-  // of memory.
-  [[nodiscard]] bool Insert(Object* item);
+  // of memory. Sorted collections insert at the item's place instead.
+  [[nodiscard]] virtual bool Insert(Object* item);
+
+  // Inserts Item before the item at Index (0 to Count()) and takes ownership of it; false as for
+  // Insert, and for an Index out of range.
+  [[nodiscard]] bool AtInsert(int index, Object* item);
+
+  // Takes the item at Index out of the collection and gives it back to the caller; null when
+  // Index is out of range.
+  [[nodiscard]] Object* AtRemove(int index);
 
   // Index of Item (the same object), or -1.
   [[nodiscard]] int IndexOf(const Object* item) const;

@@ -101,3 +101,33 @@ TEST(Collection, SetLimitStaysWithinCountAndMaximum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Collection, InsertsAndRemovesAtAnIndex) {
+  Counted::live = 0;
+  tv::Collection c(1, 1);
+  auto* a = new Counted;
+  auto* b = new Counted;
+  auto* mid = new Counted;
+  ASSERT_TRUE(c.Insert(a));
+  ASSERT_TRUE(c.AtInsert(1, b));
+  ASSERT_TRUE(c.AtInsert(1, mid));
+  Counted stray;
+  EXPECT_FALSE(c.AtInsert(4, &stray));
+  EXPECT_FALSE(c.AtInsert(-1, &stray));
+  EXPECT_EQ(c.At(0), a);
+  EXPECT_EQ(c.At(1), mid);
+  EXPECT_EQ(c.At(2), b);
+
+  tv::Object* out = c.AtRemove(0);
+  EXPECT_EQ(out, a);
+  EXPECT_EQ(c.Count(), 2);
+  EXPECT_EQ(c.At(0), mid);
+  EXPECT_EQ(c.AtRemove(2), nullptr);
+  delete out;
+  c.FreeAll();
+  EXPECT_EQ(Counted::live, 1) << "only the stray one on the stack";
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "tv/InputLine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tv {
+
+namespace {
+
+// Input line palette: entries of the dialog palette.
+constexpr char kInputLinePalette[] = "\x13\x13\x14\x15";
+enum : std::uint8_t { cPassive = 1, cActive = 2, cSelected = 3, cArrows = 4 };
+
+constexpr std::uint8_t kLeftArrow = 0x11, kRightArrow = 0x10;
+constexpr std::uint8_t kCtrlY = 0x19;  // the character of Ctrl+Y
+
+}  // namespace
+
+InputLine::InputLine(const Rect& bounds, int aMaxLen)
+    : View(bounds), maxLen_(std::max(aMaxLen, 0)) {
+  SetOptions(ofSelectable | ofFirstClick, true);
+  SetState(sfCursorVis, true);
+  eventMask |= evMouseMove | evMouseAuto;
+}
+
+Palette InputLine::GetPalette() const {
+  return {kInputLinePalette, sizeof(kInputLinePalette) - 1};
+}
+
+int InputLine::TextWidth() const {
+  return std::max(size.x - 2, 1);
+}
+
+bool InputLine::CanScroll(int delta) const {
+  if (delta < 0) return firstPos_ > 0;
+  return Len() - firstPos_ > TextWidth();
+}
+
+void InputLine::Draw() {
+  const std::uint8_t color = GetColor(GetState(sfFocused) ? cActive : cPassive);
+  DrawBuffer b;
+  b.MoveChar(0, ' ', color, size.x);
+  const int w = TextWidth();
+  b.MoveStr(1, std::string_view(data_).substr(std::min(firstPos_, Len()), w), color);
+  if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, GetColor(cArrows), 1);
+  if (CanScroll(1)) b.MoveChar(size.x - 1, kRightArrow, GetColor(cArrows), 1);
+  if (GetState(sfFocused) && selStart_ < selEnd_) {
+    const int l = std::max(selStart_ - firstPos_, 0);
+    const int r = std::min(selEnd_ - firstPos_, w);
+    const std::uint8_t sel = GetColor(cSelected);
+    for (int x = l; x < r; ++x) b.PutAttribute(1 + x, sel);
+  }
+  WriteLine(0, 0, size.x, size.y, b);
+  SetCursor(curPos_ - firstPos_ + 1, 0);
+}
+
+void InputLine::SetState(std::uint16_t flag, bool enable) {
+  View::SetState(flag, enable);
+  if (flag == sfSelected || (flag == sfActive && GetState(sfSelected))) SelectAll(enable);
+  if (flag & sfFocused) DrawView();
+}
+
+void InputLine::SelectAll(bool enable) {
+  selStart_ = 0;
+  if (enable) {
+    selEnd_ = curPos_ = Len();
+    firstPos_ = std::max(0, curPos_ - TextWidth() + 1);
+  } else {
+    selEnd_ = 0;
+  }
+  AdjustFirstPos();
+  DrawView();
+}
+
+void InputLine::SetText(std::string_view text) {
+  data_.assign(text.substr(0, static_cast<std::size_t>(maxLen_)));
+  firstPos_ = 0;
+  SelectAll(true);
+}
+
+void InputLine::SetSelection(int a, int b) {
+  selStart_ = std::min(a, b);
+  selEnd_ = std::max(a, b);
+}
+
+void InputLine::DeleteSelection() {
+  if (selStart_ >= selEnd_) return;
+  data_.erase(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_));
+  curPos_ = selStart_;
+  selEnd_ = selStart_;
+}
+
+void InputLine::AdjustFirstPos() {
+  curPos_ = std::clamp(curPos_, 0, Len());
+  const int w = TextWidth();
+  // The cursor needs a cell of its own after the last character shown.
+  if (firstPos_ > curPos_) firstPos_ = curPos_;
+  if (curPos_ - firstPos_ > w - 1) firstPos_ = curPos_ - (w - 1);
+  // No room left empty on the right while text is hidden on the left.
+  firstPos_ = std::clamp(firstPos_, 0, std::max(0, Len() - w + 1));
+}
+
+bool InputLine::HandleKey(const KeyDownEvent& key) {
+  const int len = Len();
+  // A selection grows from the end that the cursor is not at.
+  int anchor = curPos_;
+  if (selStart_ < selEnd_) anchor = curPos_ == selStart_ ? selEnd_ : selStart_;
+  const bool extend = (key.controlKeyState & kbShift) != 0;
+  bool moved = true;
+  switch (key.keyCode) {
+    case kbLeft:
+      if (curPos_ > 0) --curPos_;
+      break;
+    case kbRight:
+      if (curPos_ < len) ++curPos_;
+      break;
+    case kbHome:
+      curPos_ = 0;
+      break;
+    case kbEnd:
+      curPos_ = len;
+      break;
+    default:
+      moved = false;
+      break;
+  }
+  if (moved) {
+    if (extend)
+      SetSelection(anchor, curPos_);
+    else
+      selStart_ = selEnd_ = 0;
+    return true;
+  }
+  switch (key.keyCode) {
+    case kbBack:
+      if (selStart_ < selEnd_) {
+        DeleteSelection();
+      } else if (curPos_ > 0) {
+        data_.erase(static_cast<std::size_t>(--curPos_), 1);
+      }
+      break;
+    case kbDel:
+      if (selStart_ < selEnd_) {
+        DeleteSelection();
+      } else if (curPos_ < len) {
+        data_.erase(static_cast<std::size_t>(curPos_), 1);
+      }
+      break;
+    case kbIns:
+      SetState(sfCursorIns, !GetState(sfCursorIns));
+      break;
+    default: {
+      const std::uint8_t ch = key.charCode();
+      if (ch == kCtrlY) {
+        data_.clear();
+        curPos_ = 0;
+        break;
+      }
+      if (ch < ' ') return false;
+      DeleteSelection();
+      if (Overwrite() && curPos_ < Len()) {
+        data_[static_cast<std::size_t>(curPos_++)] = static_cast<char>(ch);
+      } else if (Len() < maxLen_) {
+        data_.insert(static_cast<std::size_t>(curPos_++), 1, static_cast<char>(ch));
+      }
+      break;
+    }
+  }
+  selStart_ = selEnd_ = 0;
+  return true;
+}
+
+int InputLine::MousePos(Point where) const {
+  const int x = MakeLocal(where).x;
+  return std::clamp(firstPos_ + x - 1, 0, Len());
+}
+
+void InputLine::HandleMouse(Event& event) {
+  const int x = MakeLocal(event.mouse.where).x;
+  if ((x < 1 && CanScroll(-1)) || (x >= size.x - 1 && CanScroll(1))) {
+    // Scrolling by the end arrows while the button is held.
+    do {
+      const int at = MakeLocal(event.mouse.where).x;
+      const int delta = at < 1 ? -1 : at >= size.x - 1 ? 1 : 0;
+      if (delta != 0 && CanScroll(delta)) {
+        firstPos_ += delta;
+        curPos_ = delta < 0 ? firstPos_ : std::min(firstPos_ + TextWidth() - 1, Len());
+        selStart_ = selEnd_ = 0;
+        DrawView();
+      }
+    } while (MouseEvent(event, evMouseMove | evMouseAuto));
+    return;
+  }
+  if (event.mouse.doubleClick) {
+    SelectAll(true);
+    return;
+  }
+  const int anchor = MousePos(event.mouse.where);
+  curPos_ = anchor;
+  selStart_ = selEnd_ = 0;
+  AdjustFirstPos();
+  DrawView();
+  while (MouseEvent(event, evMouseMove | evMouseAuto)) {
+    // Dragging past an end scrolls the text that way.
+    const int at = MakeLocal(event.mouse.where).x;
+    if (at < 1 && CanScroll(-1)) --firstPos_;
+    if (at >= size.x - 1 && firstPos_ + TextWidth() - 1 < Len()) ++firstPos_;
+    curPos_ = MousePos(event.mouse.where);
+    SetSelection(anchor, curPos_);
+    AdjustFirstPos();
+    DrawView();
+  }
+}
+
+void InputLine::HandleEvent(Event& event) {
+  View::HandleEvent(event);
+  switch (event.what) {
+    case evMouseDown:
+      if (!GetState(sfSelected)) break;
+      HandleMouse(event);
+      ClearEvent(event);
+      break;
+    case evKeyDown:
+      if (!GetState(sfSelected)) break;
+      if (HandleKey(event.keyDown)) {
+        AdjustFirstPos();
+        DrawView();
+        ClearEvent(event);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+std::size_t InputLine::DataSize() {
+  return static_cast<std::size_t>(maxLen_) + 1;
+}
+
+void InputLine::GetData(void* rec) {
+  auto* out = static_cast<char*>(rec);
+  std::memset(out, 0, DataSize());
+  std::memcpy(out, data_.data(), data_.size());
+}
+
+void InputLine::SetData(const void* rec) {
+  const auto* in = static_cast<const char*>(rec);
+  data_.assign(in, strnlen(in, static_cast<std::size_t>(maxLen_)));
+  firstPos_ = 0;
+  SelectAll(true);
+}
+
+}  // namespace tv

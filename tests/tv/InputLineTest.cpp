@@ -1,0 +1,265 @@
+#include "tv/InputLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputTestEvents.h"
+#include "tv/OffscreenRoot.h"
+
+namespace tv {
+namespace {
+
+using testing::Click;
+using testing::Drag;
+using testing::Press;
+using testing::Type;
+
+constexpr std::uint16_t kbCtrlY = 0x1519;
+
+class InputLineTest : public ::testing::Test {
+ protected:
+  InputLine* Make(int width, int maxLen, std::string_view text) {
+    line = root.Insert(std::make_unique<InputLine>(Rect(2, 1, 2 + width, 2), maxLen));
+    line->SetText(text);
+    return line;
+  }
+  // The cells of the line on the screen.
+  std::string Shown() {
+    root.Paint();
+    return root.Text(1).substr(2, static_cast<std::size_t>(line->size.x));
+  }
+
+  OffscreenRoot root{40, 4};
+  InputLine* line = nullptr;
+};
+
+TEST_F(InputLineTest, EntrySelectsTheWholeTextAndTypingReplacesIt) {
+  Make(12, 20, "old name");
+  EXPECT_TRUE(line->GetState(sfFocused));
+  EXPECT_EQ(line->SelStart(), 0);
+  EXPECT_EQ(line->SelEnd(), 8);
+  EXPECT_EQ(line->CurPos(), 8);
+  Type(root, "new");
+  EXPECT_EQ(line->Text(), "new");
+  EXPECT_EQ(line->SelStart(), line->SelEnd());
+}
+
+// Each case starts from the text just entered (all selected, the cursor at the end).
+struct EditCase {
+  const char* name;
+  const char* start;
+  std::vector<Event> keys;
+  const char* text;
+  int cursor;
+};
+
+class InputLineEditing : public InputLineTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(InputLineEditing, KeysEditTheText) {
+  const EditCase& c = GetParam();
+  Make(20, 10, c.start);
+  for (const Event& e : c.keys) {
+    root.Push(e);
+    root.Step();
+  }
+  EXPECT_EQ(line->Text(), c.text);
+  EXPECT_EQ(line->CurPos(), c.cursor);
+}
+
+using testing::KeyEv;
+const EditCase kEditCases[] = {
+    {"LeftEndsTheSelection", "abc", {KeyEv(kbLeft)}, "abc", 2},
+    {"BackspaceBeforeTheCursor", "abc", {KeyEv(kbLeft), KeyEv(kbBack)}, "ac", 1},
+    {"BackspaceAtTheStart", "abc", {KeyEv(kbHome), KeyEv(kbBack)}, "abc", 0},
+    {"BackspaceOnTheSelection", "abc", {KeyEv(kbBack)}, "", 0},
+    {"DeleteUnderTheCursor", "abc", {KeyEv(kbHome), KeyEv(kbDel)}, "bc", 0},
+    {"DeleteAtTheEnd", "abc", {KeyEv(kbEnd), KeyEv(kbDel)}, "abc", 3},
+    {"DeleteOnTheSelection", "abc", {KeyEv(kbDel)}, "", 0},
+    {"RightStopsAtTheEnd",
+     "ab",
+     {KeyEv(kbHome), KeyEv(kbRight), KeyEv(kbRight), KeyEv(kbRight)},
+     "ab",
+     2},
+    {"InsertInTheMiddle", "ac", {KeyEv(kbLeft), KeyEv(KeyCodeOf('b'))}, "abc", 2},
+    {"CtrlYClears", "abc", {KeyEv(kbHome), KeyEv(kbCtrlY, kbCtrlShift)}, "", 0},
+    {"OverwriteReplaces",
+     "abc",
+     {KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('X')), KeyEv(KeyCodeOf('Y'))},
+     "XYc",
+     2},
+    {"OverwriteAppendsAtTheEnd",
+     "ab",
+     {KeyEv(kbIns), KeyEv(kbEnd), KeyEv(KeyCodeOf('c'))},
+     "abc",
+     3},
+    {"InsertTwiceIsInsertAgain",
+     "ab",
+     {KeyEv(kbIns), KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('X'))},
+     "Xab",
+     1},
+    {"ShiftLeftSelectsAndTypingReplacesIt",
+     "abcd",
+     {KeyEv(kbEnd), KeyEv(kbLeft, kbLeftShift), KeyEv(kbLeft, kbLeftShift), KeyEv(KeyCodeOf('x'))},
+     "abx",
+     3},
+    {"ShiftHomeSelectsToTheStart",
+     "abcd",
+     {KeyEv(kbLeft), KeyEv(kbHome, kbLeftShift), KeyEv(kbDel)},
+     "d",
+     0},
+    {"TypingStopsAtMaxLen",
+     "abcdefghi",
+     {KeyEv(kbEnd), KeyEv(KeyCodeOf('j')), KeyEv(KeyCodeOf('k'))},
+     "abcdefghij",
+     10},
+    {"OverwriteInsideAFullLine",
+     "abcdefghij",
+     {KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('Z'))},
+     "Zbcdefghij",
+     1},
+    {"OverwriteAtTheEndOfAFullLine",
+     "abcdefghij",
+     {KeyEv(kbIns), KeyEv(kbEnd), KeyEv(KeyCodeOf('Z'))},
+     "abcdefghij",
+     10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, InputLineEditing, ::testing::ValuesIn(kEditCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(InputLineTest, KeysItDoesNotUseGoOnToTheDialog) {
+  Make(12, 20, "abc");
+  for (std::uint16_t key : {kbEnter, kbTab, kbEsc, kbDown, kbUp}) {
+    Event e = testing::KeyEv(key);
+    line->HandleEvent(e);
+    EXPECT_EQ(e.what, evKeyDown) << std::hex << key;
+  }
+}
+
+TEST_F(InputLineTest, InsertShowsABlockCursorForOverwrite) {
+  Make(12, 20, "abc");
+  EXPECT_FALSE(line->Overwrite());
+  EXPECT_FALSE(line->GetState(sfCursorIns));
+  Press(root, kbIns);
+  EXPECT_TRUE(line->Overwrite());
+  EXPECT_TRUE(line->GetState(sfCursorIns));
+}
+
+TEST_F(InputLineTest, ScrollsInsideItsWidthAtItsMaximumLength) {
+  // Width 10: eight cells of text between the arrow columns.
+  Make(10, 20, "");
+  Type(root, "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(line->Text(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(line->CurPos(), 20);
+  EXPECT_EQ(line->FirstPos(), 13);
+  EXPECT_EQ(Shown(), "\x11nopqrst  ");
+  EXPECT_EQ(line->cursor.x, 8);
+
+  Press(root, kbHome);
+  EXPECT_EQ(line->FirstPos(), 0);
+  EXPECT_EQ(Shown(), " abcdefgh\x10");
+  EXPECT_EQ(line->cursor.x, 1);
+
+  for (int i = 0; i < 8; ++i) Press(root, kbRight);
+  EXPECT_EQ(line->FirstPos(), 1);
+  EXPECT_EQ(Shown(),
+            "\x11"
+            "bcdefghi\x10");
+
+  Press(root, kbEnd);
+  for (int i = 0; i < 5; ++i) Press(root, kbBack);
+  EXPECT_EQ(line->Text(), "abcdefghijklmno");
+  EXPECT_EQ(Shown(), "\x11ijklmno  ");
+
+  Press(root, kbHome);
+  Press(root, 0x1519);  // Ctrl+Y
+  EXPECT_EQ(line->FirstPos(), 0);
+  EXPECT_EQ(Shown(), "          ");
+}
+
+TEST_F(InputLineTest, EnteringALongTextShowsItsEnd) {
+  Make(10, 30, "");
+  line->SetText("0123456789ABCDEF");
+  EXPECT_EQ(Shown(),
+            "\x11"
+            "9ABCDEF  ");
+}
+
+TEST_F(InputLineTest, TheDataRecordIsANulTerminatedCharArray) {
+  Make(12, 10, "");
+  struct Rec {
+    char name[11];
+  };
+  Rec in{};
+  std::memcpy(in.name, "0123456789", 11);
+  ASSERT_TRUE(line->SetRecord(in));
+  EXPECT_EQ(line->Text(), "0123456789");
+
+  Rec unterminated;
+  std::memset(unterminated.name, 'x', sizeof unterminated.name);
+  line->SetData(unterminated.name);
+  EXPECT_EQ(line->Text(), "xxxxxxxxxx") << "never reads past MaxLen";
+
+  line->SetText("ab");
+  Rec out;
+  std::memset(out.name, '?', sizeof out.name);
+  ASSERT_TRUE(line->GetRecord(out));
+  EXPECT_EQ(std::string(out.name, sizeof out.name), std::string("ab\0\0\0\0\0\0\0\0\0", 11));
+
+  struct Wrong {
+    char name[10];
+  } wrong{};
+  EXPECT_FALSE(line->SetRecord(wrong));
+}
+
+TEST_F(InputLineTest, AClickPlacesTheCursorAndADragSelects) {
+  Make(12, 20, "abcdefgh");  // text from column 3 of the screen
+  Click(root, {6, 1});
+  EXPECT_EQ(line->CurPos(), 3);
+  EXPECT_EQ(line->SelStart(), line->SelEnd());
+
+  Click(root, {13, 1});
+  EXPECT_EQ(line->CurPos(), 8) << "beyond the text: its end";
+
+  Drag(root, {4, 1}, {8, 1});
+  EXPECT_EQ(line->SelStart(), 1);
+  EXPECT_EQ(line->SelEnd(), 5);
+  EXPECT_EQ(line->CurPos(), 5);
+  Type(root, "X");
+  EXPECT_EQ(line->Text(), "aXfgh");
+
+  Drag(root, {8, 1}, {3, 1});
+  EXPECT_EQ(line->SelStart(), 0);
+  EXPECT_EQ(line->SelEnd(), 5);
+
+  Click(root, {5, 1}, true);
+  EXPECT_EQ(line->SelStart(), 0);
+  EXPECT_EQ(line->SelEnd(), 5) << "a double click selects everything";
+}
+
+TEST_F(InputLineTest, APressOnAnEndArrowScrolls) {
+  Make(10, 30, "0123456789ABCDEF");
+  ASSERT_EQ(line->FirstPos(), 9);
+  Click(root, {2, 1});
+  EXPECT_EQ(line->FirstPos(), 8);
+  EXPECT_EQ(line->CurPos(), 8);
+  Press(root, kbHome);
+  Click(root, {11, 1});
+  EXPECT_EQ(line->FirstPos(), 1);
+}
+
+TEST_F(InputLineTest, AClickFromAnotherControlFocusesTheLineAndPlacesTheCursor) {
+  Make(12, 20, "abcdef");
+  auto* other = root.Insert(std::make_unique<InputLine>(Rect(2, 2, 14, 3), 20));
+  ASSERT_TRUE(other->GetState(sfFocused));
+  Click(root, {5, 1});
+  EXPECT_TRUE(line->GetState(sfFocused));
+  EXPECT_EQ(line->CurPos(), 2);
+}
+
+}  // namespace
+}  // namespace tv
