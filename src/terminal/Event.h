@@ -101,6 +101,7 @@ enum : std::uint16_t {
   cmScrollBarChanged = 53,
   cmScrollBarClicked = 54,
   cmSelectWindowNum = 55,
+  cmListItemSelected = 56,
   cmRecordHistory = 60,
   // The terminal changed size (a broadcast the application answers by relaying out).
   cmScreenResized = 90,
