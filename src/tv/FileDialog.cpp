@@ -1,0 +1,241 @@
+#include "tv/FileDialog.h"
+
+#include <cstring>
+#include <memory>
+
+#include "dos/Drives.h"
+#include "dos/Path.h"
+#include "tv/Button.h"
+#include "tv/FileCollection.h"
+#include "tv/FileInfoPane.h"
+#include "tv/FileList.h"
+#include "tv/History.h"
+#include "tv/InputLine.h"
+#include "tv/Menu.h"
+#include "tv/MessageBox.h"
+#include "tv/ScrollBar.h"
+#include "tv/StaticText.h"
+
+namespace tv {
+
+namespace {
+
+// A one-line label whose hot key, or a click on it, focuses its control; it lights while the
+// control has the focus.
+class FileLabel : public StaticText {
+ public:
+  FileLabel(const Rect& bounds, std::string_view aText, View* aLink)
+      : StaticText(bounds, aText), link_(aLink) {
+    SetOptions(ofPreProcess | ofPostProcess, true);
+    eventMask |= evBroadcast;
+  }
+
+  Palette GetPalette() const override {
+    static constexpr char kLabelPalette[] = "\x07\x08\x09\x09";
+    return {kLabelPalette, sizeof kLabelPalette - 1};
+  }
+
+  void Draw() override {
+    const bool light = link_ && link_->GetState(sfFocused);
+    const std::uint16_t colors = light ? GetColor(0x0402) : GetColor(0x0301);
+    DrawBuffer b;
+    b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors), size.x);
+    b.MoveCStr(1, text, colors);
+    WriteLine(0, 0, size.x, 1, b);
+  }
+
+  void HandleEvent(Event& event) override {
+    StaticText::HandleEvent(event);
+    if (event.what == evMouseDown) {
+      FocusLink(event);
+    } else if (event.what == evKeyDown) {
+      const char hot = HotKey(text);
+      if (hot && (event.keyDown.keyCode == AltKeyOf(hot) ||
+                  (Owner() && Owner()->phase == Group::Phase::PostProcess &&
+                   (event.keyDown.charCode() & 0xDF) == hot)))
+        FocusLink(event);
+    } else if (event.what == evBroadcast && (event.message.command == cmReceivedFocus ||
+                                             event.message.command == cmReleasedFocus)) {
+      DrawView();
+    }
+  }
+
+ private:
+  void FocusLink(Event& event) {
+    if (!link_ || !(link_->Options() & ofSelectable) || link_->GetState(sfDisabled)) return;
+    link_->Focus();
+    ClearEvent(event);
+  }
+  View* link_;
+};
+
+// The name line: while it does not have the focus it shows the entry focused in the list (a
+// directory as that directory with the wildcard), so that Enter on the list acts on it.
+class FileInputLine : public InputLine {
+ public:
+  FileInputLine(const Rect& bounds, const FileDialog& dialog)
+      : InputLine(bounds, FileDialog::MaxPath), dialog_(dialog) {
+    eventMask |= evBroadcast;
+  }
+
+  void HandleEvent(Event& event) override {
+    InputLine::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmFileFocused &&
+        !GetState(sfSelected) && event.message.infoPtr) {
+      const auto* f = static_cast<const FileItem*>(event.message.infoPtr);
+      SetText(f->IsDirectory() ? f->Name + "\\" + dialog_.Wildcard() : f->Name);
+    }
+  }
+
+ private:
+  const FileDialog& dialog_;
+};
+
+bool HasWildcard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool IsAbsolute(std::string_view name) {
+  return (!name.empty() && dos::IsSeparator(name[0])) || (name.size() >= 2 && name[1] == ':');
+}
+
+std::string WithSeparator(std::string dir) {
+  if (!dir.empty() && !dos::IsSeparator(dir.back())) dir += (dir[0] == '/' ? '/' : '\\');
+  return dir;
+}
+
+void ReportBadDirectory() {
+  MessageBox("\x03Invalid drive or directory.", mfError | mfOKButton);
+}
+
+}  // namespace
+
+FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
+                       std::string_view inputName, std::uint16_t aOptions, std::uint8_t historyId)
+    : Dialog(Rect(0, 0, 49, 19), aTitle),
+      options_(aOptions),
+      wildcard_(aWildcard.empty() ? std::string("*.*") : std::string(aWildcard)) {
+  SetOptions(ofCentered, true);
+
+  auto name = std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), *this);
+  fileName_ = Insert(std::move(name));
+  Insert(
+      std::make_unique<FileLabel>(Rect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName_));
+  Insert(std::make_unique<History>(Rect(31, 3, 34, 4), fileName_, historyId));
+
+  ScrollBar* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 31, 15)));
+  bar->growMode = 0;
+  fileList_ = Insert(std::make_unique<FileList>(Rect(3, 6, 31, 14), bar));
+  Insert(std::make_unique<FileLabel>(Rect(2, 5, 10, 6), "~F~iles", fileList_));
+
+  int y = 3;
+  if (options_ & fdOpenButton) {
+    Insert(std::make_unique<Button>(Rect(35, y, 46, y + 2), "~O~pen", cmFileOpen, bfDefault));
+    y += 3;
+  }
+  if (options_ & fdOKButton) {
+    Insert(std::make_unique<Button>(Rect(35, y, 46, y + 2), "O~K~", cmOK,
+                                    (options_ & fdOpenButton) ? bfNormal : bfDefault));
+    y += 3;
+  }
+  Insert(std::make_unique<Button>(Rect(35, y, 46, y + 2), "Cancel", cmCancel, bfNormal));
+
+  info_ = Insert(std::make_unique<FileInfoPane>(Rect(1, 16, 48, 18)));
+
+  fileName_->Select();
+  std::string dir = dos::GetDir(0);
+  ReadDirectory(WithSeparator(dir));
+}
+
+void FileDialog::ReadDirectory(std::string dir) {
+  directory_ = std::move(dir);
+  info_->SetPath(directory_ + wildcard_);
+  fileList_->ReadDirectory(directory_, wildcard_);
+}
+
+std::string FileDialog::FullName() const {
+  const std::string_view name = Trim(fileName_->Text());
+  if (name.empty()) return {};
+  return dos::FExpand(IsAbsolute(name) ? std::string(name) : directory_ + std::string(name));
+}
+
+bool FileDialog::ChangeListing(const std::string& path) {
+  const dos::PathParts parts = dos::SplitPath(path);
+  const std::string name = parts.Name + parts.Ext;
+  if (HasWildcard(name)) {
+    if (!parts.Dir.empty() && !dos::IsDirectory(parts.Dir)) {
+      ReportBadDirectory();
+      return true;
+    }
+    wildcard_ = name;
+    fileName_->SetText(wildcard_);
+    ReadDirectory(parts.Dir);
+    return true;
+  }
+  if (dos::IsDirectory(path)) {
+    fileName_->SetText(wildcard_);
+    ReadDirectory(WithSeparator(path));
+    return true;
+  }
+  return false;
+}
+
+bool FileDialog::Valid(std::uint16_t command) {
+  if (command == cmValid || command == cmCancel) return Dialog::Valid(command);
+  if (!Dialog::Valid(command)) return false;
+  if (command != cmFileOpen && command != cmOK) return true;
+  const std::string path = FullName();
+  if (Trim(fileName_->Text()).empty()) return false;
+  if (path.empty()) {
+    ReportBadDirectory();
+    return false;
+  }
+  if (ChangeListing(path)) return false;
+  const std::string dir = dos::SplitPath(path).Dir;
+  if (dir.empty() || !dos::IsDirectory(dir)) {
+    ReportBadDirectory();
+    return false;
+  }
+  // A path cut to fit would name another file, or none.
+  if (path.size() > static_cast<std::size_t>(MaxPath)) {
+    MessageBox("\x03The path is too long.", mfError | mfOKButton);
+    return false;
+  }
+  return true;
+}
+
+void FileDialog::HandleEvent(Event& event) {
+  Dialog::HandleEvent(event);
+  if (event.what == evCommand && event.message.command == cmFileOpen) {
+    EndModal(cmFileOpen);
+    ClearEvent(event);
+  } else if (event.what == evBroadcast && event.message.command == cmFileDoubleClicked) {
+    const std::uint16_t accept =
+        (options_ & fdOpenButton) ? std::uint16_t{cmFileOpen} : std::uint16_t{cmOK};
+    PutEvent(MakeEvent(evCommand, accept, this));
+    ClearEvent(event);
+  }
+}
+
+void FileDialog::GetData(void* rec) {
+  auto* out = static_cast<char*>(rec);
+  std::memset(out, 0, MaxPath + 1);
+  const std::string path = FullName();
+  std::memcpy(out, path.data(), std::min(path.size(), static_cast<std::size_t>(MaxPath)));
+}
+
+void FileDialog::SetData(const void* rec) {
+  Dialog::SetData(rec);
+  const std::string path = FullName();
+  if (!path.empty() && HasWildcard(dos::SplitPath(path).Name + dos::SplitPath(path).Ext))
+    ChangeListing(path);
+  fileName_->Select();
+}
+
+}  // namespace tv

@@ -1,0 +1,78 @@
+#pragma once
+// The file-open dialog: a file-name input line (labelled, with a history), the file list of a
+// directory, the buttons and the information lines.
+//
+// It lists the current directory through the wildcard. Typing a directory or a wildcard (with
+// or without a directory part, relative to the directory listed) and pressing Enter lists
+// that; a name that is neither chooses that file. In the list, Enter or a double click on a
+// file chooses it, on a directory (or "..") lists it. Choosing ends the run with cmFileOpen
+// (the Open button's command) or cmOK (the OK button's).
+//
+// Data record: a char array of MaxPath + 1 bytes, NUL-terminated (see InputLine). SetData
+// puts the text into the input line, and when it is a wildcard lists it, so that the dialog
+// starts by listing what "*.BK" matches in the current directory. GetData gives back the
+// chosen file's full path ("C:\BOOKS\GUIDE.BK"; the names as listed, in upper case).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tv/Dialog.h"
+
+namespace tv {
+
+class FileInfoPane;
+class FileList;
+class InputLine;
+
+// Options: which accept buttons the dialog has.
+enum : std::uint16_t {
+  fdOKButton = 0x0001,
+  fdOpenButton = 0x0002,
+};
+
+// The Open button's command, which ends the dialog.
+enum : std::uint16_t { cmFileOpen = 800 };
+
+class FileDialog : public Dialog {
+ public:
+  // The longest full path the dialog gives back.
+  static constexpr int MaxPath = 79;
+
+  // Wildcard is the dialog's own ("*.*" when empty, until SetData brings one); InputName is
+  // the input line's label ("~N~ame"), HistoryId its history number.
+  FileDialog(std::string_view aWildcard, std::string_view aTitle, std::string_view inputName,
+             std::uint16_t aOptions, std::uint8_t historyId);
+
+  void HandleEvent(Event& event) override;
+  // For cmFileOpen and cmOK: true when the input line names a file (whose full path fits in
+  // MaxPath); a directory or a wildcard is listed instead, and a bad drive or directory is
+  // reported; both keep the dialog running.
+  [[nodiscard]] bool Valid(std::uint16_t command) override;
+  void GetData(void* rec) override;
+  void SetData(const void* rec) override;
+
+  // The input line's text expanded to a full path against the directory listed.
+  [[nodiscard]] std::string FullName() const;
+  // The directory listed (ending in a separator) and the wildcard.
+  [[nodiscard]] const std::string& Directory() const { return directory_; }
+  [[nodiscard]] const std::string& Wildcard() const { return wildcard_; }
+
+  [[nodiscard]] InputLine* FileName() const { return fileName_; }
+  [[nodiscard]] FileList* Files() const { return fileList_; }
+  [[nodiscard]] FileInfoPane* Info() const { return info_; }
+
+ private:
+  // Lists Dir through the wildcard.
+  void ReadDirectory(std::string dir);
+  // Handles a directory or wildcard in the input line: true when it was one (and is listed).
+  bool ChangeListing(const std::string& path);
+
+  std::uint16_t options_;
+  std::string directory_;
+  std::string wildcard_;
+  InputLine* fileName_ = nullptr;
+  FileList* fileList_ = nullptr;
+  FileInfoPane* info_ = nullptr;
+};
+
+}  // namespace tv
