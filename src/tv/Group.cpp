@@ -168,11 +168,16 @@ std::uint16_t Group::ExecView(View* p) {
 std::uint16_t Group::ExecOwned(std::unique_ptr<View>& p) {
   if (!p || p->owner_) return cmCancel;
   View* raw = p.get();
+  // It goes in and out marked unselectable, so that neither its insertion nor its removal
+  // makes another subview current in place of the one RunModal keeps and puts back.
+  const std::uint16_t options = raw->options_;
+  raw->options_ &= static_cast<std::uint16_t>(~ofSelectable);
   InsertView(std::move(p), First());
   const std::uint16_t result = RunModal(raw);
   // The view cannot have left the group during its run (Remove and Delete refuse a modal
   // view), so this gives back the very view that was taken.
   p = Remove(raw);
+  p->options_ = options;
   return result;
 }
 

@@ -54,7 +54,6 @@ std::unique_ptr<HistoryWindow> History::InitHistoryWindow(const Rect& bounds) {
 
 void History::Open() {
   if (!link || !Owner() || !link->Focus()) return;
-  RecordHistory();
   // A frame round the line and its icon, reaching kListRows rows below it, inside the owner.
   Rect r = link->GetBounds();
   r.a.x -= 1;

@@ -2,8 +2,8 @@
 // The history icon beside an input line: a press on it, or Down while the line has the focus,
 // drops down the earlier entries of its history number (HistoryList::Shared) under the line;
 // choosing one (Enter or a double click) puts it into the line, Esc or a press outside the
-// list leaves the line as it was. The line's text goes into the history when the drop-down
-// opens, and when its dialog ends with any command but cmCancel (Valid).
+// list leaves the line as it was. The line's text goes into the history when its dialog ends
+// with any command but cmCancel (Valid), also when the dialog then refuses to end.
 #include <cstdint>
 #include <memory>
 

@@ -16,6 +16,7 @@
 #include "tv/StatusLine.h"
 #include "viewer/IndexMenu.h"
 #include "viewer/LoadingBox.h"
+#include "viewer/OpenBookDialog.h"
 #include "viewer/ViewerCommands.h"
 #include "viewer/ViewerTexts.h"
 #include "views/ChapterWindow.h"
@@ -177,9 +178,11 @@ bool ViewerApp::IsChapterWindow(View* view) const {
 }
 
 bool ViewerApp::OpenBookDialog(std::string& fileName) {
-  // The file dialog comes next; until then no book can be chosen.
-  (void)fileName;
-  return false;
+  BookNameRec rec{};
+  fileName.copy(rec.name, FileDialog::MaxPath);
+  if (ExecuteDialog(MakeOpenBookDialog(), rec) != cmFileOpen) return false;
+  fileName = rec.name;
+  return true;
 }
 
 void ViewerApp::OpenBook(std::string_view path) {

@@ -27,8 +27,9 @@ class ViewerApp : public tv::Program {
   // Closes every chapter window in front of the desktop's other views, redrawing once.
   void CloseAllChapters();
 
-  // Runs the Open Book dialog on FileName (its initial text); true, with the chosen file's
-  // full path in FileName, when the user chose one.
+  // Runs the Open Book dialog on FileName (its initial text, "*.BK" lists the books of the
+  // current directory). True, with FileName the chosen file's full path (at most 79
+  // characters), when the user chose a file with the dialog's Open command.
   bool OpenBookDialog(std::string& fileName);
   // Closes the open book, then opens the book at Path (at most 79 characters used) while the
   // loading box is shown: the book's directory becomes the current directory, the Index menu

@@ -216,9 +216,6 @@ TEST_F(FileDialogTest, TheLabelsHotKeysFocusTheirControls) {
 }
 
 TEST_F(FileDialogTest, ABadDirectoryIsReportedAndKeepsTheDialogAndTheListing) {
-  struct Case {
-    const char* typed;
-  };
   for (const char* typed : {"nosuch\\*.BK", "nosuch\\x.bk", "Q:\\nosuch\\*.*"}) {
     driver->PushText(typed);
     Key(kbEnter);

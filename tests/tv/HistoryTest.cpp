@@ -90,12 +90,12 @@ TEST_F(HistoryTest, TheIconSitsBesideTheLine) {
 
 TEST_F(HistoryTest, DownOpensTheListAndEnterPutsTheChosenEntryIntoTheLine) {
   Run({KeyEv(kbDown), KeyEv(kbDown), KeyEv(kbEnter)});
-  EXPECT_EQ(line->Text(), "beta");
-  EXPECT_EQ(line->SelEnd(), 4) << "chosen text is selected, so typing replaces it";
-  EXPECT_EQ(Entries(HistoryList::Shared(), kId),
-            (std::vector<std::string>{"gamma", "beta", "alpha"}))
-      << "the text of the line went in when the list opened";
+  EXPECT_EQ(line->Text(), "alpha");
+  EXPECT_EQ(line->SelEnd(), 5) << "chosen text is selected, so typing replaces it";
+  EXPECT_EQ(Entries(HistoryList::Shared(), kId), (std::vector<std::string>{"beta", "alpha"}))
+      << "opening the list records nothing";
   EXPECT_EQ(dialog->Subviews().size(), 4U) << "the drop-down is gone";
+  EXPECT_EQ(dialog->Current(), line) << "the focus comes back to the line, not the button";
 }
 
 TEST_F(HistoryTest, EscLeavesTheLineAsItWas) {
@@ -106,7 +106,7 @@ TEST_F(HistoryTest, EscLeavesTheLineAsItWas) {
 TEST_F(HistoryTest, APressOnTheIconOpensTheListAndADoubleClickChooses) {
   // The list's rows start on the line's own row (the frame is one row above it).
   Run({MouseEv(evMouseDown, {31, 2}), MouseEv(evMouseUp, {31, 2}),
-       MouseEv(evMouseDown, {5, 4}, true), MouseEv(evMouseUp, {5, 4})});
+       MouseEv(evMouseDown, {5, 3}, true), MouseEv(evMouseUp, {5, 3})});
   EXPECT_EQ(line->Text(), "alpha");
 }
 

@@ -1,0 +1,6 @@
+#include "viewer/OpenBookDialog.h"
+
+std::unique_ptr<tv::FileDialog> MakeOpenBookDialog() {
+  return std::make_unique<tv::FileDialog>("", "Open Book", "~B~ooks", tv::fdOpenButton,
+                                          BookHistoryId);
+}

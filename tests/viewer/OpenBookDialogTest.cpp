@@ -1,0 +1,110 @@
+#include "viewer/OpenBookDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../dos/TempDir.h"
+#include "dos/DosError.h"
+#include "dos/Drives.h"
+#include "dos/Path.h"
+#include "terminal/HeadlessDriver.h"
+#include "tv/Button.h"
+#include "tv/FileList.h"
+#include "tv/History.h"
+#include "tv/HistoryList.h"
+#include "tv/InputLine.h"
+#include "viewer/ViewerApp.h"
+
+using namespace tv;
+
+namespace {
+
+TEST(OpenBookDialog, HasItsTitleLabelOpenButtonAndHistoryOne) {
+  auto d = MakeOpenBookDialog();
+  EXPECT_EQ(d->title, "Open Book");
+  EXPECT_EQ(d->DataSize(), sizeof(BookNameRec));
+  History* history = nullptr;
+  bool open = false, cancel = false;
+  for (View* v : d->Subviews()) {
+    if (auto* h = dynamic_cast<History*>(v)) history = h;
+    if (auto* b = dynamic_cast<Button*>(v)) {
+      open = open || (b->title == "~O~pen" && b->command == cmFileOpen && b->amDefault);
+      cancel = cancel || (b->title == "Cancel" && b->command == cmCancel);
+    }
+  }
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->historyId, 1);
+  EXPECT_EQ(history->link, d->FileName());
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(cancel);
+}
+
+class OpenBookDialogRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HistoryList::Shared().Clear();
+    tmp.Write("guide.bk", "g");
+    tmp.Write("other.txt", "o");
+    ASSERT_EQ(dos::ChDir(tmp.Path()), dos::deOk);
+    auto d = std::make_unique<HeadlessDriver>(80, 25);
+    driver = d.get();
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
+    };
+    SetDriver(std::move(d));
+    app = ViewerApp::Init();
+    ASSERT_NE(app, nullptr);
+  }
+  void TearDown() override {
+    app.reset();
+    SetDriver(nullptr);
+    HistoryList::Shared().Clear();
+  }
+
+  dostest::TempDir tmp;
+  HeadlessDriver* driver = nullptr;
+  std::unique_ptr<ViewerApp> app;
+};
+
+TEST_F(OpenBookDialogRun, StartsWithTheBooksOfTheCurrentDirectoryAndGivesTheFullPath) {
+  bool listed = false, other = true, label = false;
+  driver->PushCall([&] {
+    listed = driver->Find("GUIDE.BK").has_value();
+    other = driver->Find("OTHER.TXT").has_value();
+    label = driver->Find(" Books ").has_value() && driver->Find(" Open Book ").has_value();
+  });
+  driver->PushKey(kbTab);
+  driver->PushKey(kbEnter);
+  std::string name = "*.BK";
+  EXPECT_TRUE(app->OpenBookDialog(name));
+  EXPECT_TRUE(listed);
+  EXPECT_FALSE(other);
+  EXPECT_TRUE(label);
+  EXPECT_EQ(name, dos::GetDir(0) + "\\GUIDE.BK");
+  EXPECT_EQ(dos::HostPath(name), tmp.Path("guide.bk"));
+}
+
+TEST_F(OpenBookDialogRun, CancelLeavesTheNameAlone) {
+  driver->PushKey(kbEsc);
+  std::string name = "*.BK";
+  EXPECT_FALSE(app->OpenBookDialog(name));
+  EXPECT_EQ(name, "*.BK");
+}
+
+TEST_F(OpenBookDialogRun, ATypedNameGoesIntoHistoryOne) {
+  driver->PushText("guide.bk\r");
+  std::string name = "*.BK";
+  EXPECT_TRUE(app->OpenBookDialog(name));
+  EXPECT_EQ(HistoryList::Shared().At(BookHistoryId, 0), "guide.bk");
+  // The next run offers it from the drop-down (Down opens it, Enter takes the entry).
+  driver->PushKey(kbDown);
+  driver->PushKey(kbEnter);
+  driver->PushKey(kbEnter);
+  name = "*.BK";
+  EXPECT_TRUE(app->OpenBookDialog(name));
+  EXPECT_EQ(name, dos::GetDir(0) + "\\guide.bk");
+}
+
+}  // namespace
