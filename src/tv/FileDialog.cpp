@@ -11,63 +11,14 @@
 #include "tv/FileList.h"
 #include "tv/History.h"
 #include "tv/InputLine.h"
+#include "tv/Label.h"
 #include "tv/Menu.h"
 #include "tv/MessageBox.h"
 #include "tv/ScrollBar.h"
-#include "tv/StaticText.h"
 
 namespace tv {
 
 namespace {
-
-// A one-line label whose hot key, or a click on it, focuses its control; it lights while the
-// control has the focus.
-class FileLabel : public StaticText {
- public:
-  FileLabel(const Rect& bounds, std::string_view aText, View* aLink)
-      : StaticText(bounds, aText), link_(aLink) {
-    SetOptions(ofPreProcess | ofPostProcess, true);
-    eventMask |= evBroadcast;
-  }
-
-  Palette GetPalette() const override {
-    static constexpr char kLabelPalette[] = "\x07\x08\x09\x09";
-    return {kLabelPalette, sizeof kLabelPalette - 1};
-  }
-
-  void Draw() override {
-    const bool light = link_ && link_->GetState(sfFocused);
-    const std::uint16_t colors = light ? GetColor(0x0402) : GetColor(0x0301);
-    DrawBuffer b;
-    b.MoveChar(0, ' ', static_cast<std::uint8_t>(colors), size.x);
-    b.MoveCStr(1, text, colors);
-    WriteLine(0, 0, size.x, 1, b);
-  }
-
-  void HandleEvent(Event& event) override {
-    StaticText::HandleEvent(event);
-    if (event.what == evMouseDown) {
-      FocusLink(event);
-    } else if (event.what == evKeyDown) {
-      const char hot = HotKey(text);
-      if (hot && (event.keyDown.keyCode == AltKeyOf(hot) ||
-                  (Owner() && Owner()->phase == Group::Phase::PostProcess &&
-                   (event.keyDown.charCode() & 0xDF) == hot)))
-        FocusLink(event);
-    } else if (event.what == evBroadcast && (event.message.command == cmReceivedFocus ||
-                                             event.message.command == cmReleasedFocus)) {
-      DrawView();
-    }
-  }
-
- private:
-  void FocusLink(Event& event) {
-    if (!link_ || !(link_->Options() & ofSelectable) || link_->GetState(sfDisabled)) return;
-    link_->Focus();
-    ClearEvent(event);
-  }
-  View* link_;
-};
 
 // The name line: while it does not have the focus it shows the entry focused in the list (a
 // directory as that directory with the wildcard), so that Enter on the list acts on it.
@@ -125,14 +76,13 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
 
   auto name = std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), *this);
   fileName_ = Insert(std::move(name));
-  Insert(
-      std::make_unique<FileLabel>(Rect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName_));
+  Insert(std::make_unique<Label>(Rect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName_));
   Insert(std::make_unique<History>(Rect(31, 3, 34, 4), fileName_, historyId));
 
   ScrollBar* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 31, 15)));
   bar->growMode = 0;
   fileList_ = Insert(std::make_unique<FileList>(Rect(3, 6, 31, 14), bar));
-  Insert(std::make_unique<FileLabel>(Rect(2, 5, 10, 6), "~F~iles", fileList_));
+  Insert(std::make_unique<Label>(Rect(2, 5, 10, 6), "~F~iles", fileList_));
 
   int y = 3;
   if (options_ & fdOpenButton) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "InputTestEvents.h"
+#include "OffscreenControls.h"
 #include "tv/Button.h"
 #include "tv/Dialog.h"
 #include "tv/HistoryList.h"
@@ -18,8 +18,8 @@
 namespace tv {
 namespace {
 
-using testing::KeyEv;
-using testing::MouseEv;
+using testing::KeyPress;
+using testing::MouseAt;
 
 std::vector<std::string> Entries(const HistoryList& h, std::uint8_t id) {
   std::vector<std::string> out;
@@ -89,7 +89,7 @@ TEST_F(HistoryTest, TheIconSitsBesideTheLine) {
 }
 
 TEST_F(HistoryTest, DownOpensTheListAndEnterPutsTheChosenEntryIntoTheLine) {
-  Run({KeyEv(kbDown), KeyEv(kbDown), KeyEv(kbEnter)});
+  Run({KeyPress(kbDown), KeyPress(kbDown), KeyPress(kbEnter)});
   EXPECT_EQ(line->Text(), "alpha");
   EXPECT_EQ(line->SelEnd(), 5) << "chosen text is selected, so typing replaces it";
   EXPECT_EQ(Entries(HistoryList::Shared(), kId), (std::vector<std::string>{"beta", "alpha"}))
@@ -99,20 +99,20 @@ TEST_F(HistoryTest, DownOpensTheListAndEnterPutsTheChosenEntryIntoTheLine) {
 }
 
 TEST_F(HistoryTest, EscLeavesTheLineAsItWas) {
-  Run({KeyEv(kbDown), KeyEv(kbDown), KeyEv(kbEsc)});
+  Run({KeyPress(kbDown), KeyPress(kbDown), KeyPress(kbEsc)});
   EXPECT_EQ(line->Text(), "gamma");
 }
 
 TEST_F(HistoryTest, APressOnTheIconOpensTheListAndADoubleClickChooses) {
   // The list's rows start on the line's own row (the frame is one row above it).
-  Run({MouseEv(evMouseDown, {31, 2}), MouseEv(evMouseUp, {31, 2}),
-       MouseEv(evMouseDown, {5, 3}, true), MouseEv(evMouseUp, {5, 3})});
+  Run({MouseAt(evMouseDown, {31, 2}), MouseAt(evMouseUp, {31, 2}),
+       MouseAt(evMouseDown, {5, 3}, true), MouseAt(evMouseUp, {5, 3})});
   EXPECT_EQ(line->Text(), "alpha");
 }
 
 TEST_F(HistoryTest, APressOutsideTheListCancelsIt) {
-  Run({MouseEv(evMouseDown, {31, 2}), MouseEv(evMouseUp, {31, 2}), MouseEv(evMouseDown, {38, 12}),
-       MouseEv(evMouseUp, {38, 12})});
+  Run({MouseAt(evMouseDown, {31, 2}), MouseAt(evMouseUp, {31, 2}), MouseAt(evMouseDown, {38, 12}),
+       MouseAt(evMouseUp, {38, 12})});
   EXPECT_EQ(line->Text(), "gamma");
   EXPECT_EQ(dialog->Subviews().size(), 4U);
 }
@@ -140,11 +140,11 @@ TEST_F(HistoryTest, TheLineIsRecordedWhenTheDialogEndsWithAnythingButCancel) {
 TEST_F(HistoryTest, AModalRunRecordsOnOkAndNotOnEsc) {
   std::unique_ptr<Dialog> d(static_cast<Dialog*>(root.Remove(dialog).release()));
   HistoryList::Shared().Clear();
-  for (char c : std::string("delta")) root.Push(KeyEv(KeyCodeOf(c)));
-  root.Push(KeyEv(kbEnter));
+  for (char c : std::string("delta")) root.Push(KeyPress(KeyCodeOf(c)));
+  root.Push(KeyPress(kbEnter));
   EXPECT_EQ(root.ExecView(d), cmOK);
-  root.Push(KeyEv(KeyCodeOf('x')));
-  root.Push(KeyEv(kbEsc));
+  root.Push(KeyPress(KeyCodeOf('x')));
+  root.Push(KeyPress(kbEsc));
   EXPECT_EQ(root.ExecView(d), cmCancel);
   EXPECT_EQ(Entries(HistoryList::Shared(), kId), (std::vector<std::string>{"delta"}));
 }

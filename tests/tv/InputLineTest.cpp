@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "InputTestEvents.h"
+#include "OffscreenControls.h"
 #include "tv/OffscreenRoot.h"
 
 namespace tv {
@@ -15,7 +15,7 @@ namespace {
 
 using testing::Click;
 using testing::Drag;
-using testing::Press;
+using testing::PressKey;
 using testing::Type;
 
 constexpr std::uint16_t kbCtrlY = 0x1519;
@@ -70,60 +70,61 @@ TEST_P(InputLineEditing, KeysEditTheText) {
   EXPECT_EQ(line->CurPos(), c.cursor);
 }
 
-using testing::KeyEv;
+using testing::KeyPress;
 const EditCase kEditCases[] = {
-    {"LeftEndsTheSelection", "abc", {KeyEv(kbLeft)}, "abc", 2},
-    {"BackspaceBeforeTheCursor", "abc", {KeyEv(kbLeft), KeyEv(kbBack)}, "ac", 1},
-    {"BackspaceAtTheStart", "abc", {KeyEv(kbHome), KeyEv(kbBack)}, "abc", 0},
-    {"BackspaceOnTheSelection", "abc", {KeyEv(kbBack)}, "", 0},
-    {"DeleteUnderTheCursor", "abc", {KeyEv(kbHome), KeyEv(kbDel)}, "bc", 0},
-    {"DeleteAtTheEnd", "abc", {KeyEv(kbEnd), KeyEv(kbDel)}, "abc", 3},
-    {"DeleteOnTheSelection", "abc", {KeyEv(kbDel)}, "", 0},
+    {"LeftEndsTheSelection", "abc", {KeyPress(kbLeft)}, "abc", 2},
+    {"BackspaceBeforeTheCursor", "abc", {KeyPress(kbLeft), KeyPress(kbBack)}, "ac", 1},
+    {"BackspaceAtTheStart", "abc", {KeyPress(kbHome), KeyPress(kbBack)}, "abc", 0},
+    {"BackspaceOnTheSelection", "abc", {KeyPress(kbBack)}, "", 0},
+    {"DeleteUnderTheCursor", "abc", {KeyPress(kbHome), KeyPress(kbDel)}, "bc", 0},
+    {"DeleteAtTheEnd", "abc", {KeyPress(kbEnd), KeyPress(kbDel)}, "abc", 3},
+    {"DeleteOnTheSelection", "abc", {KeyPress(kbDel)}, "", 0},
     {"RightStopsAtTheEnd",
      "ab",
-     {KeyEv(kbHome), KeyEv(kbRight), KeyEv(kbRight), KeyEv(kbRight)},
+     {KeyPress(kbHome), KeyPress(kbRight), KeyPress(kbRight), KeyPress(kbRight)},
      "ab",
      2},
-    {"InsertInTheMiddle", "ac", {KeyEv(kbLeft), KeyEv(KeyCodeOf('b'))}, "abc", 2},
-    {"CtrlYClears", "abc", {KeyEv(kbHome), KeyEv(kbCtrlY, kbCtrlShift)}, "", 0},
+    {"InsertInTheMiddle", "ac", {KeyPress(kbLeft), KeyPress(KeyCodeOf('b'))}, "abc", 2},
+    {"CtrlYClears", "abc", {KeyPress(kbHome), KeyPress(kbCtrlY, kbCtrlShift)}, "", 0},
     {"OverwriteReplaces",
      "abc",
-     {KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('X')), KeyEv(KeyCodeOf('Y'))},
+     {KeyPress(kbIns), KeyPress(kbHome), KeyPress(KeyCodeOf('X')), KeyPress(KeyCodeOf('Y'))},
      "XYc",
      2},
     {"OverwriteAppendsAtTheEnd",
      "ab",
-     {KeyEv(kbIns), KeyEv(kbEnd), KeyEv(KeyCodeOf('c'))},
+     {KeyPress(kbIns), KeyPress(kbEnd), KeyPress(KeyCodeOf('c'))},
      "abc",
      3},
     {"InsertTwiceIsInsertAgain",
      "ab",
-     {KeyEv(kbIns), KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('X'))},
+     {KeyPress(kbIns), KeyPress(kbIns), KeyPress(kbHome), KeyPress(KeyCodeOf('X'))},
      "Xab",
      1},
     {"ShiftLeftSelectsAndTypingReplacesIt",
      "abcd",
-     {KeyEv(kbEnd), KeyEv(kbLeft, kbLeftShift), KeyEv(kbLeft, kbLeftShift), KeyEv(KeyCodeOf('x'))},
+     {KeyPress(kbEnd), KeyPress(kbLeft, kbLeftShift), KeyPress(kbLeft, kbLeftShift),
+      KeyPress(KeyCodeOf('x'))},
      "abx",
      3},
     {"ShiftHomeSelectsToTheStart",
      "abcd",
-     {KeyEv(kbLeft), KeyEv(kbHome, kbLeftShift), KeyEv(kbDel)},
+     {KeyPress(kbLeft), KeyPress(kbHome, kbLeftShift), KeyPress(kbDel)},
      "d",
      0},
     {"TypingStopsAtMaxLen",
      "abcdefghi",
-     {KeyEv(kbEnd), KeyEv(KeyCodeOf('j')), KeyEv(KeyCodeOf('k'))},
+     {KeyPress(kbEnd), KeyPress(KeyCodeOf('j')), KeyPress(KeyCodeOf('k'))},
      "abcdefghij",
      10},
     {"OverwriteInsideAFullLine",
      "abcdefghij",
-     {KeyEv(kbIns), KeyEv(kbHome), KeyEv(KeyCodeOf('Z'))},
+     {KeyPress(kbIns), KeyPress(kbHome), KeyPress(KeyCodeOf('Z'))},
      "Zbcdefghij",
      1},
     {"OverwriteAtTheEndOfAFullLine",
      "abcdefghij",
-     {KeyEv(kbIns), KeyEv(kbEnd), KeyEv(KeyCodeOf('Z'))},
+     {KeyPress(kbIns), KeyPress(kbEnd), KeyPress(KeyCodeOf('Z'))},
      "abcdefghij",
      10},
 };
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InputLineEditing, ::testing::ValuesIn(kEditCases)
 TEST_F(InputLineTest, KeysItDoesNotUseGoOnToTheDialog) {
   Make(12, 20, "abc");
   for (std::uint16_t key : {kbEnter, kbTab, kbEsc, kbDown, kbUp}) {
-    Event e = testing::KeyEv(key);
+    Event e = testing::KeyPress(key);
     line->HandleEvent(e);
     EXPECT_EQ(e.what, evKeyDown) << std::hex << key;
   }
@@ -144,7 +145,7 @@ TEST_F(InputLineTest, InsertShowsABlockCursorForOverwrite) {
   Make(12, 20, "abc");
   EXPECT_FALSE(line->Overwrite());
   EXPECT_FALSE(line->GetState(sfCursorIns));
-  Press(root, kbIns);
+  PressKey(root, kbIns);
   EXPECT_TRUE(line->Overwrite());
   EXPECT_TRUE(line->GetState(sfCursorIns));
 }
@@ -159,24 +160,24 @@ TEST_F(InputLineTest, ScrollsInsideItsWidthAtItsMaximumLength) {
   EXPECT_EQ(Shown(), "\x11nopqrst  ");
   EXPECT_EQ(line->cursor.x, 8);
 
-  Press(root, kbHome);
+  PressKey(root, kbHome);
   EXPECT_EQ(line->FirstPos(), 0);
   EXPECT_EQ(Shown(), " abcdefgh\x10");
   EXPECT_EQ(line->cursor.x, 1);
 
-  for (int i = 0; i < 8; ++i) Press(root, kbRight);
+  for (int i = 0; i < 8; ++i) PressKey(root, kbRight);
   EXPECT_EQ(line->FirstPos(), 1);
   EXPECT_EQ(Shown(),
             "\x11"
             "bcdefghi\x10");
 
-  Press(root, kbEnd);
-  for (int i = 0; i < 5; ++i) Press(root, kbBack);
+  PressKey(root, kbEnd);
+  for (int i = 0; i < 5; ++i) PressKey(root, kbBack);
   EXPECT_EQ(line->Text(), "abcdefghijklmno");
   EXPECT_EQ(Shown(), "\x11ijklmno  ");
 
-  Press(root, kbHome);
-  Press(root, 0x1519);  // Ctrl+Y
+  PressKey(root, kbHome);
+  PressKey(root, 0x1519);  // Ctrl+Y
   EXPECT_EQ(line->FirstPos(), 0);
   EXPECT_EQ(Shown(), "          ");
 }
@@ -247,7 +248,7 @@ TEST_F(InputLineTest, APressOnAnEndArrowScrolls) {
   Click(root, {2, 1});
   EXPECT_EQ(line->FirstPos(), 8);
   EXPECT_EQ(line->CurPos(), 8);
-  Press(root, kbHome);
+  PressKey(root, kbHome);
   Click(root, {11, 1});
   EXPECT_EQ(line->FirstPos(), 1);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "InputTestEvents.h"
+#include "OffscreenControls.h"
 #include "tv/ListBox.h"
 #include "tv/OffscreenRoot.h"
 #include "tv/ScrollBar.h"
@@ -18,8 +18,8 @@ namespace {
 
 using testing::Click;
 using testing::Drag;
-using testing::KeyEv;
-using testing::Press;
+using testing::KeyPress;
+using testing::PressKey;
 
 // Counts the cmListItemSelected broadcasts that reach the root's views.
 class Listener : public View {
@@ -73,7 +73,7 @@ TEST_F(ListViewerTest, KeysMoveTheFocusAndScrollItIntoView) {
       {kbPgUp, 0, 0}, {kbLeft, 0, 0}, {kbCtrlPgDn, 19, 15}, {kbCtrlPgUp, 0, 0},
   };
   for (const Step& s : steps) {
-    Press(root, s.key);
+    PressKey(root, s.key);
     EXPECT_EQ(list->Focused(), s.focused) << std::hex << s.key;
     EXPECT_EQ(list->TopItem(), s.top) << std::hex << s.key;
     EXPECT_EQ(bar->Value(), s.focused) << "the bar follows the focus";
@@ -82,7 +82,7 @@ TEST_F(ListViewerTest, KeysMoveTheFocusAndScrollItIntoView) {
 
 TEST_F(ListViewerTest, DrawsTheVisibleItemsWithTheFocusedOneHighlighted) {
   OneColumn(20);
-  Press(root, kbPgDn);  // focus 5, top 1
+  PressKey(root, kbPgDn);  // focus 5, top 1
   root.Paint();
   EXPECT_EQ(root.Text(0).substr(0, 20), " item01             ");
   EXPECT_EQ(root.Text(4).substr(0, 20), " item05             ");
@@ -101,8 +101,8 @@ TEST_F(ListViewerTest, TheScrollBarMovesTheFocus) {
 
 TEST_F(ListViewerTest, EnterAndADoubleClickSelectTheFocusedItem) {
   OneColumn(20);
-  Press(root, kbDown);
-  Press(root, kbEnter);
+  PressKey(root, kbDown);
+  PressKey(root, kbEnter);
   ASSERT_EQ(listener->from.size(), 1U);
   EXPECT_EQ(listener->from[0], list);
 
@@ -129,7 +129,7 @@ TEST_F(ListViewerTest, ADragPastTheBottomScrolls) {
 
 TEST_F(ListViewerTest, TheWheelMovesTheFocus) {
   OneColumn(20);
-  Event wheel = testing::MouseEv(evMouseWheel, {3, 1});
+  Event wheel = testing::MouseAt(evMouseWheel, {3, 1});
   wheel.mouse.wheel = mwDown;
   root.Push(wheel);
   root.Step();
@@ -142,7 +142,7 @@ TEST_F(ListViewerTest, TheWheelMovesTheFocus) {
 
 TEST_F(ListViewerTest, AnEmptyListSelectsNothing) {
   OneColumn(0);
-  for (std::uint16_t key : {kbDown, kbEnd, kbEnter}) Press(root, key);
+  for (std::uint16_t key : {kbDown, kbEnd, kbEnter}) PressKey(root, key);
   Click(root, {3, 1}, true);
   EXPECT_EQ(list->Focused(), 0);
   EXPECT_TRUE(listener->from.empty());
@@ -152,10 +152,10 @@ TEST_F(ListViewerTest, AnEmptyListSelectsNothing) {
 
 TEST_F(ListViewerTest, AShorterRangeTakesTheFocusToTheLastItem) {
   OneColumn(20);
-  Press(root, kbEnd);
+  PressKey(root, kbEnd);
   list->NewList(Items(4));
   EXPECT_EQ(list->Focused(), 0) << "a new list starts at its first item";
-  Press(root, kbEnd);
+  PressKey(root, kbEnd);
   list->SetRange(2);
   EXPECT_EQ(list->Focused(), 1);
   EXPECT_EQ(bar->MaxValue(), 1);
@@ -169,17 +169,17 @@ TEST_F(ListViewerTest, SeveralColumnsRunDownThenAcross) {
   EXPECT_EQ(root.Text(0).substr(0, 21), " item00   \xB3 item04   ");
   EXPECT_EQ(root.Text(3).substr(0, 21), " item03   \xB3 item07   ");
 
-  Press(root, kbRight);
+  PressKey(root, kbRight);
   EXPECT_EQ(list->Focused(), 4);
   EXPECT_EQ(list->TopItem(), 0);
-  Press(root, kbRight);
-  Press(root, kbRight);
+  PressKey(root, kbRight);
+  PressKey(root, kbRight);
   EXPECT_EQ(list->Focused(), 12);
   EXPECT_EQ(list->TopItem(), 8) << "scrolled by a column";
-  Press(root, kbLeft);
+  PressKey(root, kbLeft);
   EXPECT_EQ(list->Focused(), 8);
   EXPECT_EQ(list->TopItem(), 8);
-  Press(root, kbUp);
+  PressKey(root, kbUp);
   EXPECT_EQ(list->TopItem(), 4);
   EXPECT_EQ(bar->ArrowStep(), 4);
 
@@ -195,7 +195,7 @@ TEST_F(ListViewerTest, TheListBoxRecordIsTheFocusedItem) {
   focused = 99;
   ASSERT_TRUE(list->SetRecord(focused));
   EXPECT_EQ(list->Focused(), 19);
-  Press(root, kbHome);
+  PressKey(root, kbHome);
   ASSERT_TRUE(list->GetRecord(focused));
   EXPECT_EQ(focused, 0);
 }
