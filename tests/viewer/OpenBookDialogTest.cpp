@@ -107,4 +107,26 @@ TEST_F(OpenBookDialogRun, ATypedNameGoesIntoHistoryOne) {
   EXPECT_EQ(name, dos::GetDir(0) + "\\guide.bk");
 }
 
+TEST_F(OpenBookDialogRun, F3ChoosesABookAndOpensIt) {
+  tmp.Write("books/ch1.txt", "First line\r");
+  tmp.Write("books/manual.bk", "[Book]\r\nTitle=Test\r\n[Basics]\r\nFILE=CH1.TXT\r\nShow=TRUE\r\n");
+  // Into BOOKS, then the only book there.
+  driver->PushKey(kbF3);
+  driver->PushText("books\r");
+  driver->PushKey(kbTab);
+  driver->PushKey(kbEnter);
+  app->ProcessEvents();
+  ASSERT_NE(app->CurrentBook, nullptr);
+  EXPECT_EQ(driver->Text(0).substr(0, 33), "  File  Index  Edit  Window  Help");
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path("books")) << "the book's directory is current";
+}
+
+TEST_F(OpenBookDialogRun, F3AndCancelOpensNothing) {
+  driver->PushKey(kbF3);
+  driver->PushKey(kbEsc);
+  app->ProcessEvents();
+  EXPECT_EQ(app->CurrentBook, nullptr);
+  EXPECT_EQ(driver->Text(0).substr(0, 27), "  File  Edit  Window  Help ");
+}
+
 }  // namespace
