@@ -168,16 +168,21 @@ std::uint16_t Group::ExecView(View* p) {
 std::uint16_t Group::ExecOwned(std::unique_ptr<View>& p) {
   if (!p || p->owner_) return cmCancel;
   View* raw = p.get();
-  // It goes in and out marked unselectable, so that neither its insertion nor its removal
-  // makes another subview current in place of the one RunModal keeps and puts back.
-  const std::uint16_t options = raw->options_;
-  raw->options_ &= static_cast<std::uint16_t>(~ofSelectable);
+  View* before = current_;
   InsertView(std::move(p), First());
   const std::uint16_t result = RunModal(raw);
+  // The view that was current before P came is current again, whatever the Z order of the
+  // others (in a dialog the frontmost control is rarely the one that had the focus); P then
+  // leaves marked unselectable, so that its going does not pick another one.
+  if (IndexOf(before) < 0 || before == raw) before = nullptr;
+  if (before) SetCurrent(before, SelectMode::Normal);
+  const std::uint16_t options = raw->options_;
+  raw->options_ &= static_cast<std::uint16_t>(~ofSelectable);
   // The view cannot have left the group during its run (Remove and Delete refuse a modal
   // view), so this gives back the very view that was taken.
   p = Remove(raw);
   p->options_ = options;
+  if (!before) ResetCurrent();
   return result;
 }
 
