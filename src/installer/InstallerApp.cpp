@@ -5,8 +5,10 @@
 #include "dos/Drives.h"
 #include "dos/FindFile.h"
 #include "installer/HintStatusLine.h"
+#include "installer/InstallPaths.h"
 #include "installer/InstallerGlobals.h"
 #include "installer/OneEventRound.h"
+#include "installer/OptionsDialog.h"
 #include "objects/BufStream.h"
 #include "tv/DialogTypes.h"
 
@@ -15,11 +17,6 @@ using namespace tv;
 namespace {
 
 constexpr std::size_t ResourceBufferSize = 1024;
-
-bool FileHere(std::string_view name) {
-  dos::SearchRec rec;
-  return dos::FindFirst(name, 0, rec) == 0;
-}
 
 }  // namespace
 
@@ -70,7 +67,7 @@ void InstallerApp::InstallSequence() {
   SavedDestPath = InstallOptions.DestPath.View();
 
   for (const ComponentArchive& archive : ComponentArchives) {
-    if (FileHere(archive.Name)) continue;
+    if (ArchivePresent(archive)) continue;
     std::uint16_t& bits = archive.HelpFile ? InstallOptions.HelpFiles : InstallOptions.Targets;
     bits = static_cast<std::uint16_t>(bits & ~archive.Mask);
   }
@@ -83,6 +80,25 @@ void InstallerApp::InstallSequence() {
   if (!welcome || ExecuteDialog(std::move(welcome)) == cmCancel) return;
   OneEventRound();
 
-  // Still to come here: the options loop (the options dialog until its paths check out) and
-  // then the installation run.
+  // The options dialog until its paths check out. Each pass starts from the paths as last
+  // typed; the check boxes keep what the last pass left.
+  for (;;) {
+    InstallOptions.BaseDir.Assign(SavedBaseDir);
+    InstallOptions.DestPath.Assign(SavedDestPath);
+    if (ExecuteDialog(NewOptionsDialog(), InstallOptions) == cmCancel) return;
+    SavedBaseDir = InstallOptions.BaseDir.View();
+    SavedDestPath = InstallOptions.DestPath.View();
+    if (CheckPaths()) break;
+  }
+
+  // Still to come here: the installation run.
+}
+
+bool InstallerApp::CheckPaths() {
+  std::string base(InstallOptions.BaseDir.View());
+  std::string dest(InstallOptions.DestPath.View());
+  const bool ok = ::CheckPaths(base, dest);
+  InstallOptions.BaseDir.Assign(base);
+  InstallOptions.DestPath.Assign(dest);
+  return ok;
 }

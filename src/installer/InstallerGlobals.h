@@ -10,13 +10,12 @@
 #include "objects/ResourceFile.h"
 #include "objects/StringList.h"
 
-// A string of up to 255 characters as a data record holds it: the length, then the
-// characters.
+// A string of up to 255 characters as a data record holds it, in the form of the input
+// lines' records: the characters, then NUL bytes to the end.
 struct ShortString {
-  std::uint8_t Length = 0;
-  char Text[255] = {};
+  char Text[256] = {};
 
-  [[nodiscard]] std::string_view View() const { return {Text, Length}; }
+  [[nodiscard]] std::string_view View() const;
   // Takes Value, cut to 255 characters.
   void Assign(std::string_view value);
 };
@@ -51,6 +50,9 @@ inline constexpr ComponentArchive ComponentArchives[] = {
     {"INSTTP6.LZH", false, 0x01}, {"INSTTPU.LZH", false, 0x02}, {"INSTTPP.LZH", false, 0x04},
     {"INSTTPW.LZH", false, 0x08}, {"INSTTPH.LZH", true, 0x01},  {"INSTHLP.LZH", true, 0x02},
 };
+
+// True when Archive is in the current directory.
+[[nodiscard]] bool ArchivePresent(const ComponentArchive& archive);
 
 // The archive every installation needs; without it the installer does not start.
 inline constexpr std::string_view RequiredArchive = "INSTALL.LZH";
