@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InstallerFiles.h"
+#include "ScriptedInstaller.h"
 #include "installer/InstallerApp.h"
 #include "installer/InstallerGlobals.h"
 #include "terminal/HeadlessDriver.h"
@@ -20,25 +21,7 @@ namespace {
 using insttest::DistDir;
 using insttest::InstallerBytes;
 using insttest::ResourceData;
-
-// The installer, with a hook that runs once the first modal dialog waits for input.
-class ScriptedInstaller : public InstallerApp {
- public:
-  static std::unique_ptr<ScriptedInstaller> Make() {
-    auto app = tv::Program::Create<ScriptedInstaller>();
-    if (app) app->OpenResources();
-    return app;
-  }
-  void Idle() override {
-    InstallerApp::Idle();
-    if (ModalView() && onModal) {
-      auto hook = std::move(onModal);
-      onModal = nullptr;
-      hook();
-    }
-  }
-  std::function<void()> onModal;
-};
+using insttest::ScriptedInstaller;
 
 const char* const Archives[] = {"INSTTP6.LZH", "INSTTPU.LZH", "INSTTPP.LZH",
                                 "INSTTPW.LZH", "INSTTPH.LZH", "INSTHLP.LZH"};
@@ -139,7 +122,7 @@ TEST_F(InstallerAppTest, DefaultsNameTheCurrentDrive) {
     ASSERT_EQ(dos::CurrentDrive(), c.drive);
     TearDown();
     Start();
-    app->onModal = [this] { driver->PushKey(tv::kbEsc); };
+    app->steps.push_back([this] { driver->PushKey(tv::kbEsc); });
     app->InstallSequence();
     EXPECT_EQ(InstallOptions.BaseDir.View(), c.baseDir);
     EXPECT_EQ(InstallOptions.DestPath.View(), c.destPath);
@@ -169,7 +152,7 @@ TEST_F(InstallerAppTest, MissingArchivesClearTheirBits) {
     for (const char* name : c.present) dist.Touch(name);
     TearDown();
     Start();
-    app->onModal = [this] { driver->PushKey(tv::kbEsc); };
+    app->steps.push_back([this] { driver->PushKey(tv::kbEsc); });
     app->InstallSequence();
     EXPECT_EQ(InstallOptions.Targets, c.targets);
     EXPECT_EQ(InstallOptions.HelpFiles, c.helpFiles);
@@ -179,7 +162,7 @@ TEST_F(InstallerAppTest, MissingArchivesClearTheirBits) {
 TEST_F(InstallerAppTest, TitleBehindWelcomeContinueFocusedTabBetweenTheButtons) {
   Start();
   std::vector<std::string> hints;
-  app->onModal = [&] {
+  app->steps.push_back([&] {
     auto note = [&] {
       app->Redraw();
       hints.push_back(Row(24));
@@ -204,7 +187,7 @@ TEST_F(InstallerAppTest, TitleBehindWelcomeContinueFocusedTabBetweenTheButtons) 
     driver->PushKey(tv::kbShiftTab);
     driver->PushCall(note);
     driver->PushKey(tv::kbEsc);
-  };
+  });
   const auto before = dist.Listing();
   app->Run();
   EXPECT_EQ(dist.Listing(), before) << "nothing is written";
@@ -262,7 +245,7 @@ TEST_F(InstallerAppTest, MissingOrDamagedResourceDataEndsQuietly) {
     TearDown();
     Start();
     const auto before = dist.Listing();
-    app->onModal = [] { ADD_FAILURE() << "a dialog was run"; };
+    app->steps.push_back([] { ADD_FAILURE() << "a dialog was run"; });
     app->Run();
     EXPECT_EQ(dist.Listing(), before);
     EXPECT_FALSE(driver->ScriptRanOut());

@@ -3,13 +3,12 @@
 // typed and the check boxes as left, until the paths check out or the user cancels.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "InstallerFiles.h"
+#include "ScriptedInstaller.h"
 #include "dos/Drives.h"
 #include "installer/InstallerApp.h"
 #include "installer/InstallerGlobals.h"
@@ -20,28 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The installer with a script of steps: each time a modal view waits for input, the next
-// step runs (and queues the keys for that view).
-class ScriptedInstaller : public InstallerApp {
- public:
-  static std::unique_ptr<ScriptedInstaller> Make() {
-    auto app = tv::Program::Create<ScriptedInstaller>();
-    if (app) app->OpenResources();
-    return app;
-  }
-  void Idle() override {
-    InstallerApp::Idle();
-    if (ModalView() && !steps.empty()) {
-      auto step = std::move(steps.front());
-      steps.pop_front();
-      step();
-    }
-  }
-  // The options dialog while it runs, else null.
-  OptionsDialog* Options() { return dynamic_cast<OptionsDialog*>(ModalView()); }
-
-  std::deque<std::function<void()>> steps;
-};
+// The options dialog while it runs, else null.
+OptionsDialog* RunningOptions(tv::Program& app) {
+  return dynamic_cast<OptionsDialog*>(app.ModalView());
+}
 
 class OptionsLoopTest : public ::testing::Test {
  protected:
@@ -60,7 +41,7 @@ class OptionsLoopTest : public ::testing::Test {
                     << driver->Dump();
     };
     tv::SetDriver(std::move(d));
-    app = ScriptedInstaller::Make();
+    app = insttest::ScriptedInstaller::Make();
     ASSERT_NE(app, nullptr);
     // The welcome dialog goes on.
     app->steps.push_back([this] { driver->PushKey(tv::kbEnter); });
@@ -86,7 +67,7 @@ class OptionsLoopTest : public ::testing::Test {
 
   insttest::DistDir dist;
   tv::HeadlessDriver* driver = nullptr;
-  std::unique_ptr<ScriptedInstaller> app;
+  std::unique_ptr<insttest::ScriptedInstaller> app;
 };
 
 TEST_F(OptionsLoopTest, AnInvalidDestinationOpensTheDialogAgainAsTyped) {
@@ -106,7 +87,7 @@ TEST_F(OptionsLoopTest, AnInvalidDestinationOpensTheDialogAgainAsTyped) {
   });
   app->steps.push_back([this, &box] { AnswerBox(box); });
   app->steps.push_back([this] {
-    OptionsDialog* d = app->Options();
+    OptionsDialog* d = RunningOptions(*app);
     ASSERT_NE(d, nullptr) << driver->Dump();
     EXPECT_EQ(d->BaseLine->Text(), "C:\\INST\\");
     EXPECT_EQ(d->DestLine->Text(), "C:\\INST\\\\PELLION");
@@ -137,7 +118,7 @@ TEST_F(OptionsLoopTest, AnInvalidBaseKeepsTheDestinationMadeAndCancelEnds) {
   });
   app->steps.push_back([this, &box] { AnswerBox(box); });
   app->steps.push_back([this] {
-    OptionsDialog* d = app->Options();
+    OptionsDialog* d = RunningOptions(*app);
     ASSERT_NE(d, nullptr) << driver->Dump();
     EXPECT_EQ(d->BaseLine->Text(), "C:\\");
     EXPECT_EQ(d->DestLine->Text(), "C:\\DEST");
