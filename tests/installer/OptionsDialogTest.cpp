@@ -47,9 +47,7 @@ class OptionsDialogTest : public ::testing::Test {
     EXPECT_TRUE(dialog->GetRecord(record));
     return record;
   }
-  void Type(std::string_view text) {
-    for (char c : text) PressKey(root, tv::KeyCodeOf(c));
-  }
+  void Type(std::string_view text) { tv::testing::Type(root, text); }
   [[nodiscard]] std::string Base() const { return dialog->BaseLine->Text(); }
   [[nodiscard]] std::string Dest() const { return dialog->DestLine->Text(); }
 

@@ -77,7 +77,8 @@ TEST_F(OptionsLoopTest, AnInvalidDestinationOpensTheDialogAgainAsTyped) {
     EXPECT_NE(driver->Text(8).find(" Installation options "), std::string::npos);
     EXPECT_NE(driver->Text(24).find("Path for files that are common to all Zorvath products"),
               std::string::npos);
-    EXPECT_NE(driver->Text(1).find("\xDA"), std::string::npos) << "the title stays behind";
+    EXPECT_NE(driver->Text(2).find("Pellion v1.0 Installation Utility"), std::string::npos)
+        << "the title stays behind";
     // A trailing backslash on the base gives a destination with two in a row.
     Keys("c:\\inst\\");
     driver->PushKey(tv::kbTab);
