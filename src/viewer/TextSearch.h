@@ -1,0 +1,24 @@
+#pragma once
+// Finding a text in the wrapped lines of the open book, line by line, without regard to the case
+// of a..z. A match lies within one stored line; an empty line (a null item) and the empty text
+// never match. Section 0, the book section, is never searched.
+#include <cstdint>
+#include <string_view>
+
+#include "book/BookFile.h"
+#include "book/ChapterSection.h"
+#include "viewer/SearchPattern.h"
+
+// Looks for Text in the lines First to Last of Chapter. False when First is below 0, Last is
+// not a line of the chapter or First > Last; otherwise true when a line holds the text, with
+// Line set to the first such line.
+[[nodiscard]] bool FindInChapter(std::string_view text, const ChapterSection& chapter,
+                                 std::int32_t first, std::int32_t last, std::int32_t& line);
+[[nodiscard]] bool FindInChapter(const SearchPattern& pattern, const ChapterSection& chapter,
+                                 std::int32_t first, std::int32_t last, std::int32_t& line);
+
+// Looks for Text from line Line of section Section on, through the following chapters to the
+// end of Book. True with Section and Line naming the first line that holds it. Otherwise
+// false; when Section was at least 1 it is then the section count and Line is 0.
+[[nodiscard]] bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
+                              const BookFile& book);
