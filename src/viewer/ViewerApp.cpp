@@ -1,6 +1,7 @@
 #include "viewer/ViewerApp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "book/BookReport.h"
@@ -17,6 +18,8 @@
 #include "viewer/IndexMenu.h"
 #include "viewer/LoadingBox.h"
 #include "viewer/OpenBookDialog.h"
+#include "viewer/SearchDialog.h"
+#include "viewer/TextSearch.h"
 #include "viewer/ViewerCommands.h"
 #include "viewer/ViewerTexts.h"
 #include "views/ChapterWindow.h"
@@ -129,8 +132,11 @@ bool ViewerApp::HandleCommand(Event& event) {
       CloseBook();
       return true;
     case cmSearch:
+      Search();
+      return true;
     case cmSearchNext:
-      return true;  // the search comes with its own change
+      SearchNext();
+      return true;
     case cmCloseAll:
       CloseAllChapters();
       return true;
@@ -287,4 +293,49 @@ void ViewerApp::OutOfMemory() {
       "Out of memory.\r\x03"
       "Try closing some windows.",
       mfInformation | mfOKButton);
+}
+
+void ViewerApp::Search() {
+  SearchData data{};
+  SearchText.copy(data.Text, sizeof data.Text - 1);
+  data.Scope = ScopeBook;  // whatever was chosen the last time
+  if (ExecuteDialog(SearchDialog(), data) != cmOK) return;
+  SearchLine = -1;
+  SearchText.assign(data.Text, strnlen(data.Text, sizeof data.Text - 1));
+  SearchSection = 1;
+  if (data.Scope == ScopeChapter && CurrentBook) {
+    if (auto* front = dynamic_cast<ChapterWindow*>(GetDesktop()->First())) {
+      const int index = CurrentBook->IndexOf(front->Chapter());
+      if (index >= 1) SearchSection = static_cast<std::int16_t>(index);
+    }
+  }
+  SearchNext();
+}
+
+void ViewerApp::SearchNext() {
+  ++SearchLine;
+  if (CurrentBook && FindInBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
+    ShowSearchHit();
+    return;
+  }
+  MessageBox("\"" + SearchText + "\" not found.", mfInformation | mfOKButton);
+  SearchSection = 1;
+  SearchLine = -1;
+}
+
+void ViewerApp::ShowSearchHit() {
+  // The screen is painted from the views once the command is done, so the opened window and
+  // its scroll show together. The desktop is not locked: a lock would also hide the
+  // out-of-memory box that OpenChapter shows when the window cannot be made.
+  const ChapterSection* chapter = CurrentBook->Chapter(SearchSection);
+  OpenChapter(static_cast<std::uint16_t>(ChapterCommandBase + SearchSection));
+  // The window of the found chapter, wherever it is: when none could be opened, the window in
+  // front belongs to another chapter and stays as it is.
+  for (View* v : GetDesktop()->Subviews()) {
+    auto* window = dynamic_cast<ChapterWindow*>(v);
+    if (window && window->Chapter() == chapter) {
+      window->Interior()->ScrollTo(0, SearchLine);
+      return;
+    }
+  }
 }

@@ -48,6 +48,15 @@ class ViewerApp : public tv::Program {
   // the front when it is open already. A new window is one step right and down from the last
   // one, kept inside the desktop and at least the smallest window size.
   void OpenChapter(std::uint16_t command);
+  // The Search command: asks for a text and a scope in the Search dialog, then looks for the
+  // text from the first line of the first chapter (scope Book) or of the chapter whose window
+  // is in front (scope Chapter) on to the end of the book. Nothing changes when the dialog is
+  // cancelled.
+  void Search();
+  // The Search Next command: looks for SearchText from the line after the last hit on and
+  // shows the line found at the top of its chapter's window (opened or brought to the front).
+  // When no further line holds it, says so and starts the next search at the first chapter.
+  void SearchNext();
   // The bounds of the next chapter window: the desktop's extent with its top-left corner moved
   // WindowCount steps right and down, the step wrapping back to 0 before the window would get
   // smaller than the smallest window size.
@@ -83,6 +92,9 @@ class ViewerApp : public tv::Program {
   // Sets WindowCount to the chapter windows on the desktop; when it drops to 0 the window
   // commands are disabled.
   void CountChapterWindows();
+  // Shows the hit at SearchSection, SearchLine: opens its chapter's window, or brings it to
+  // the front, and scrolls that window so that the line is at the top, redrawing once.
+  void ShowSearchHit();
   // Destroys the chapter windows left on the desktop (CloseAllChapters closes only those in
   // front), so none outlives the book it shows.
   void DestroyChapterWindows();
