@@ -10,6 +10,8 @@
 #include "../book/TempFiles.h"
 #include "dos/Heap.h"
 #include "terminal/HeadlessDriver.h"
+#include "tv/InputLine.h"
+#include "tv/RadioButtons.h"
 #include "viewer/SearchDialog.h"
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerCommands.h"
@@ -152,8 +154,24 @@ TEST_F(SearchTest, TheDialogStartsWithTheLastTextScopeBookAndTheFocusOnTheText) 
     EXPECT_EQ(dialog->origin, (Point{10, 2}));
     EXPECT_EQ(dialog->size, (Point{59, 7}));
     EXPECT_EQ(dialog->DataSize(), sizeof(SearchData));
-    EXPECT_EQ(driver->CursorPos().y, 5) << "the focus is on the input line";
+    EXPECT_TRUE(dynamic_cast<InputLine*>(dialog->Current())) << "the focus is on the text";
   });
+  // Each label's hot key focuses its control.
+  auto focused = [this] {
+    auto* dialog = dynamic_cast<Dialog*>(app->GetDesktop()->First());
+    return dialog ? dialog->Current() : nullptr;
+  };
+  // Alt+S is the Search key of the status line, which takes it first: no second dialog, and
+  // the focus stays. A click on "Scope" (dialog column 3, row 4) focuses the radio buttons.
+  driver->PushKey(kbAltS);
+  driver->PushCall([&] {
+    EXPECT_TRUE(dynamic_cast<InputLine*>(focused())) << "Alt+S";
+    EXPECT_EQ(app->GetDesktop()->Subviews().size(), 2u) << driver->Dump();
+  });
+  driver->PushClick({13, 7});
+  driver->PushCall([&] { EXPECT_TRUE(dynamic_cast<RadioButtons*>(focused())) << "Scope"; });
+  driver->PushKey(kbAltT);
+  driver->PushCall([&] { EXPECT_TRUE(dynamic_cast<InputLine*>(focused())) << "Alt+T"; });
   driver->PushKey(kbEsc);
   app->ProcessEvents();
   // Cancelled: nothing changes.
