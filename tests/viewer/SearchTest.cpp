@@ -21,7 +21,7 @@ using namespace tv;
 
 namespace {
 
-struct ChapterSpec {
+struct BookChapter {
   std::string name;
   std::string text;  // the chapter file's bytes
   bool show = true;
@@ -54,7 +54,7 @@ class SearchTest : public ::testing::Test {
   }
 
   // Opens a book of Chapters (files CHn.TXT beside it, wrapped at 255).
-  void OpenBook(const std::vector<ChapterSpec>& chapters) {
+  void OpenBook(const std::vector<BookChapter>& chapters) {
     std::string book = "[Book]\r\n";
     for (std::size_t i = 0; i < chapters.size(); ++i) {
       const std::string file = "CH" + std::to_string(i + 1) + ".TXT";
