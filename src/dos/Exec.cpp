@@ -62,7 +62,7 @@ std::string FindProgram(std::string_view program) {
 
 }  // namespace
 
-int Exec(std::string_view program, std::string_view commandTail) {
+int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   std::string file = FindProgram(program);
   std::vector<std::string> args = SplitCommandTail(commandTail);
   args.insert(args.begin(), std::string(program));
@@ -73,6 +73,15 @@ int Exec(std::string_view program, std::string_view commandTail) {
 
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return deNotEnoughMemory;
+  int null = -1;
+  if (io == ChildIo::Detached) {
+    null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0) {
+      ::close(report[0]);
+      ::close(report[1]);
+      return deTooManyOpenFiles;
+    }
+  }
 
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -88,7 +97,8 @@ int Exec(std::string_view program, std::string_view commandTail) {
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, &oldMask);
   const int tty = STDIN_FILENO;
-  const bool jobControl = ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
+  const bool jobControl =
+      io == ChildIo::Terminal && ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
 
   pid_t child = ::fork();
   if (child == 0) {
@@ -103,6 +113,11 @@ int Exec(std::string_view program, std::string_view commandTail) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::close(report[0]);
+    if (null >= 0) {
+      // dup2 clears close-on-exec on the copies (and the device itself may be one of them).
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
+      if (null <= 2) ::fcntl(null, F_SETFD, 0);
+    }
     // execv, not execvp: execvp would hand a file that is not a program to the shell.
     ::execv(file.c_str(), argv.data());
     int err = errno;
@@ -113,6 +128,7 @@ int Exec(std::string_view program, std::string_view commandTail) {
 
   int result = deOk;
   ::close(report[1]);
+  if (null >= 0) ::close(null);
   if (child < 0) {
     result = StartError(errno);
   } else {

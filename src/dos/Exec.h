@@ -16,7 +16,12 @@ namespace dos {
 // the child runs as a job of its own (its own process group) in the foreground, so that keys
 // such as Ctrl+C reach only the child, and the caller takes the terminal back afterwards.
 // While the child runs, the caller ignores SIGINT and SIGQUIT.
-int Exec(std::string_view program, std::string_view commandTail);
+//
+// With ChildIo::Detached the child gets no terminal at all: its standard input, output and
+// error are the null device and it stays in the caller's job, so a program run while the
+// caller's full screen is on cannot write over it or take its keys.
+enum class ChildIo { Terminal, Detached };
+int Exec(std::string_view program, std::string_view commandTail, ChildIo io = ChildIo::Terminal);
 
 // The process group of the child that holds the terminal now, 0 when none does. Safe to call
 // from a signal handler: a handler that ends the program takes the terminal back and ends the

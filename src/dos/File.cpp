@@ -180,4 +180,14 @@ int File::Truncate(std::int64_t size) {
   return deOk;
 }
 
+int Erase(std::string_view path) {
+  std::string host = HostPath(path);
+  if (host.empty()) return deFileNotFound;
+  if (AccessRefused(host, Access::Write)) return deAccessDenied;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return deAccessDenied;
+  if (::unlink(host.c_str()) != 0) return OpenError(host, errno);
+  return deOk;
+}
+
 }  // namespace dos

@@ -58,4 +58,8 @@ class File {
   FileMode mode_;
 };
 
+// Deletes the file Path (DOS or host form). Returns 0 or a DOS code: deFileNotFound,
+// dePathNotFound, deAccessDenied (also for a directory).
+int Erase(std::string_view path);
+
 }  // namespace dos

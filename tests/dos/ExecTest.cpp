@@ -1,9 +1,11 @@
 #include "dos/Exec.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TempDir.h"
 #include "dos/DosError.h"
@@ -90,6 +92,40 @@ TEST_F(ExecTest, SignalEndAndSignalDispositionRestored) {
   struct sigaction after {};
   ::sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(before.sa_handler, after.sa_handler);
+}
+
+// A detached child writes nothing where the caller's output goes and reads no input of the
+// caller's: its standard streams are the null device.
+TEST_F(ExecTest, DetachedChildKeepsOffTheCallersStreams) {
+  dir.Write(
+      "noisy.sh",
+      "#!/bin/sh\n"
+      "echo out; echo err >&2\n"
+      "if read line; then echo \"read $line\"; else echo eof; fi > \"$(dirname \"$0\")/in.out\"\n"
+      "exit 4\n");
+  ::chmod(dir.Path("noisy.sh").c_str(), 0755);
+  // The caller's own streams: output and error into a file, input from a pipe with a line.
+  const int saved[3] = {::dup(0), ::dup(1), ::dup(2)};
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::write(in[1], "typed\n", 6), 6);
+  ::close(in[1]);
+  const int out = ::open(dir.Path("caller.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(in[0], 0);
+  ::dup2(out, 1);
+  ::dup2(out, 2);
+  const int result = dos::Exec(dir.Path("noisy.sh"), "", dos::ChildIo::Detached);
+  for (int fd = 0; fd <= 2; ++fd) {
+    ::dup2(saved[fd], fd);
+    ::close(saved[fd]);
+  }
+  ::close(in[0]);
+  ::close(out);
+  ASSERT_EQ(result, dos::deOk);
+  EXPECT_EQ(dos::DosExitCode(), 4);
+  EXPECT_EQ(dir.Read("caller.out"), "");
+  EXPECT_EQ(dir.Read("in.out"), "eof\n");
+  EXPECT_EQ(dos::Exec(dir.Path("missing.sh"), "", dos::ChildIo::Detached), dos::deFileNotFound);
 }
 
 TEST_F(ExecTest, RunsADosPathThroughTheDriveMap) {

@@ -85,4 +85,16 @@ TEST(FileTest, OpenAndCreateFailures) {
   }
 }
 
+TEST(FileTest, EraseDeletesFilesOnly) {
+  dostest::TempDir dir;
+  dir.Write("Gone.TXT", "x");
+  dir.MakeDir("adir");
+  EXPECT_EQ(dos::Erase(dir.Path("gone.txt")), dos::deOk);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("Gone.TXT")));
+  EXPECT_EQ(dos::Erase(dir.Path("gone.txt")), dos::deFileNotFound);
+  EXPECT_EQ(dos::Erase(dir.Path("no/f")), dos::dePathNotFound);
+  EXPECT_EQ(dos::Erase(dir.Path("adir")), dos::deAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("adir")));
+}
+
 }  // namespace

@@ -1,0 +1,253 @@
+#pragma once
+// The installer's script run on the headless driver: a program, a scratch directory that is
+// the current directory (the distribution side) and a drive C: of its own (the target side),
+// the progress dialog, and the message boxes the run shows, answered from a list.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/Drives.h"
+#include "dos/Path.h"
+#include "installer/ProgressDialog.h"
+#include "terminal/HeadlessDriver.h"
+#include "tv/Dialog.h"
+#include "tv/Program.h"
+#include "tv/StaticText.h"
+
+namespace installertest {
+
+// A directory under /tmp, removed with everything in it afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/velomar-inst-XXXXXX";
+    char* made = ::mkdtemp(pattern);
+    path_ = made ? std::filesystem::canonical(made).string() : std::string();
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  [[nodiscard]] const std::string& Path() const { return path_; }
+  [[nodiscard]] std::string Path(std::string_view rel) const {
+    return path_ + "/" + std::string(rel);
+  }
+  void Write(std::string_view rel, std::string_view content) const {
+    std::filesystem::create_directories(std::filesystem::path(Path(rel)).parent_path());
+    std::ofstream out(Path(rel), std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  [[nodiscard]] std::string Read(std::string_view rel) const {
+    std::ifstream in(Path(rel), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  [[nodiscard]] bool Exists(std::string_view rel) const {
+    return std::filesystem::exists(Path(rel));
+  }
+
+ private:
+  std::string path_;
+};
+
+// Lines joined as a DOS text.
+inline std::string DosText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A message box the run showed: its title and its text.
+struct Box {
+  std::string title;
+  std::string text;
+};
+
+// The program: it answers every message box that comes to the top with the next command of
+// Answers (cmOK when the list is empty) and writes it down in Boxes.
+class AnsweringProgram : public tv::Program {
+ public:
+  void GetEvent(tv::Event& event) override {
+    tv::Program::GetEvent(event);
+    auto* box = dynamic_cast<tv::Dialog*>(TopView());
+    if (!box || dynamic_cast<ProgressDialog*>(box) || box == answered) return;
+    answered = box;
+    Box seen{box->title, ""};
+    for (tv::View* v : box->Subviews()) {
+      if (auto* text = dynamic_cast<tv::StaticText*>(v)) seen.text = text->text;
+    }
+    boxes.push_back(seen);
+    std::uint16_t answer = tv::cmOK;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    event = tv::MakeEvent(tv::evCommand, answer);
+  }
+
+  std::deque<std::uint16_t> answers;
+  std::vector<Box> boxes;
+  tv::View* answered = nullptr;
+};
+
+// Where a fake archiver put its files: the host path of DOS directory Dir.
+inline std::string HostDir(const std::string& dir) {
+  return dos::HostPath(dir);
+}
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::filesystem::current_path();
+    ASSERT_EQ(dos::ChDir(dist.Path()), 0);
+    ASSERT_TRUE(dos::SetDriveRoot('C', target.Path()));
+    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
+    driver = d.get();
+    driver->onScriptEnd = [this] {
+      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
+    };
+    tv::SetDriver(std::move(d));
+    app = tv::Program::Create<AnsweringProgram>();
+    ASSERT_NE(app, nullptr);
+    NewDialog();
+  }
+  // A new progress dialog for the directories of the target drive.
+  void NewDialog(std::uint16_t componentMask = 0x3F) {
+    dialog = NewProgressDialog();
+    dialog->BaseDir = "C:\\ZORVATH";
+    dialog->DestPath = "C:\\ZORVATH\\PELLION";
+    dialog->ComponentMask = componentMask;
+  }
+  void TearDown() override {
+    dialog.reset();
+    app.reset();
+    tv::SetDriver(nullptr);
+    std::error_code ignored;
+    std::filesystem::current_path(saved_, ignored);
+    dos::ReloadDriveMap();
+  }
+
+  // A fake archiver in place of lha.exe: it writes down each command tail and makes the file
+  // it names (an empty one, or Content), unless Fail is set.
+  void UseFakeArchiver() {
+    // The run holds the dialog itself, so the fake keeps its own pointer to it.
+    ProgressDialog* d = dialog.get();
+    dialog->RunArchiver = [this, d](std::string_view tail) {
+      tails.emplace_back(tail);
+      sections.push_back(d->SectionText->text);
+      if (archiverCode != 0) return archiverCode;
+      if (fail) return 0;
+      std::vector<std::string> args;
+      std::string arg;
+      for (char c : std::string(tail) + " ") {
+        if (c != ' ') {
+          arg += c;
+        } else if (!arg.empty()) {
+          args.push_back(arg);
+          arg.clear();
+        }
+      }
+      if (args.size() != 7) return 0;
+      const std::string dir = HostDir(args[5]);
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir + "/" + args[6]) << "extracted";
+      return 0;
+    };
+  }
+
+  // Runs the dialog modally on the desktop, as the installer does.
+  std::uint16_t Run() {
+    // Enough input for the polls between the lines; a key pushed before is met first.
+    for (int i = 0; i < 500; ++i) driver->PushEvent(tv::MakeEvent(tv::evBroadcast, 0xFFF0));
+    const std::uint16_t result = app->GetDesktop()->ExecView(dialog);
+    // What the run did not use goes, so that the next run starts with its own input.
+    tv::Event unused;
+    while (driver->Pending() > 0) driver->GetEvent(unused, 0);
+    app->answered = nullptr;
+    return result;
+  }
+
+  // The host path of a DOS path on the target drive.
+  std::string OnTarget(std::string_view dosPath) const { return dos::HostPath(dosPath); }
+
+  Scratch dist;    // the current directory: install.inf, vendinfo.diz, lha.exe
+  Scratch target;  // drive C:
+  tv::HeadlessDriver* driver = nullptr;
+  std::unique_ptr<AnsweringProgram> app;
+  std::unique_ptr<ProgressDialog> dialog;
+  std::vector<std::string> tails;
+  std::vector<std::string> sections;  // the section title at each extraction
+  bool fail = false;
+  int archiverCode = 0;
+
+ private:
+  std::filesystem::path saved_;
+};
+
+// Standard input and output of the process swapped for a pipe with Input in it and a file,
+// for as long as the object lives; Output() gives what was written.
+class StdioCapture {
+ public:
+  explicit StdioCapture(std::string_view input) {
+    saved_[0] = ::dup(0);
+    saved_[1] = ::dup(1);
+    int in[2];
+    if (::pipe(in) == 0) {
+      [[maybe_unused]] ssize_t n = ::write(in[1], input.data(), input.size());
+      ::close(in[1]);
+      ::dup2(in[0], 0);
+      ::close(in[0]);
+    }
+    FILE* f = std::tmpfile();
+    out_ = ::dup(::fileno(f));
+    std::fclose(f);
+    ::dup2(out_, 1);
+  }
+  ~StdioCapture() {
+    Restore();
+    if (out_ >= 0) ::close(out_);
+  }
+  StdioCapture(const StdioCapture&) = delete;
+  StdioCapture& operator=(const StdioCapture&) = delete;
+
+  std::string Output() {
+    Restore();
+    std::string text;
+    ::lseek(out_, 0, SEEK_SET);
+    char buf[256];
+    for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;) text.append(buf, n);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    for (int fd = 0; fd < 2; ++fd) {
+      if (saved_[fd] < 0) continue;
+      ::dup2(saved_[fd], fd);
+      ::close(saved_[fd]);
+      saved_[fd] = -1;
+    }
+  }
+  int saved_[2] = {-1, -1};
+  int out_ = -1;
+};
+
+// The number of open file descriptors of the process.
+inline int OpenFiles() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+}  // namespace installertest
