@@ -4,6 +4,7 @@
 // the progress dialog, and the message boxes the run shows, answered from a list.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <deque>
@@ -111,7 +112,9 @@ class ScriptRun : public ::testing::Test {
   void SetUp() override {
     saved_ = std::filesystem::current_path();
     ASSERT_EQ(dos::ChDir(dist.Path()), 0);
-    ASSERT_TRUE(dos::SetDriveRoot('C', target.Path()));
+    // Through the environment, so that the archiver, a child program, maps C: the same way.
+    ::setenv("VELOMAR_DRIVE_C", target.Path().c_str(), 1);
+    dos::ReloadDriveMap();
     auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
     driver = d.get();
     driver->onScriptEnd = [this] {
@@ -135,6 +138,7 @@ class ScriptRun : public ::testing::Test {
     tv::SetDriver(nullptr);
     std::error_code ignored;
     std::filesystem::current_path(saved_, ignored);
+    ::unsetenv("VELOMAR_DRIVE_C");
     dos::ReloadDriveMap();
   }
 
