@@ -89,8 +89,9 @@ std::uint16_t InstallScript::Run() {
   fileCount_ = 0;
   bool sectionStart = true;
   while (!script_->Eof()) {
+    // A look at the input that does not wait: the script goes on at once when there is none.
     Event event;
-    dialog_.GetEvent(event);
+    dialog_.PollEvent(event);
     if (event.what != evNothing) dialog_.HandleEvent(event);
     if (dialog_.EndState() != 0) {
       script_.reset();

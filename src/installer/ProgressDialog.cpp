@@ -4,7 +4,7 @@
 #include "installer/InstallScript.h"
 #include "tv/Button.h"
 #include "tv/MessageBox.h"
-#include "tv/Program.h"
+#include "tv/ViewRoot.h"
 
 using namespace tv;
 
@@ -56,7 +56,7 @@ int RunLha(std::string_view commandTail) {
 }
 
 void ProgressDialog::ShowNow() {
-  if (Program* program = GetProgram()) program->Redraw();
+  if (ViewRoot* root = Root()) root->Flush();
 }
 
 std::unique_ptr<ProgressDialog> NewProgressDialog() {

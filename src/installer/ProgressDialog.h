@@ -40,7 +40,7 @@ class ProgressDialog : public tv::Dialog {
   // start. RunLha by default; tests put a fake archiver in its place.
   std::function<int(std::string_view commandTail)> RunArchiver = RunLha;
 
-  // Lets a view change show on the terminal before the next wait for input.
+  // Puts the changes of the views on the terminal now, before the archiver runs.
   void ShowNow();
   // Clears the end state of the modal run, so that a cancel during the script shows in it.
   void ClearEndState() { endState_ = 0; }

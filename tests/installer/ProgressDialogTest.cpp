@@ -47,9 +47,20 @@ TEST_F(ScriptRun, ExecutedAsADialogWithoutDataItRunsTheScript) {
   dist.Write("install.inf",
              DosText({"H,1", "", "0,Files", "TYPE BASE", "DIR \\", "ARC A.LZH", "one.txt"}));
   UseFakeArchiver();
+  // While the archiver runs, the screen shows the file; the poll before it did not wait.
+  std::vector<int> timeouts;
+  bool shown = false;
+  auto fake = dialog->RunArchiver;
+  dialog->RunArchiver = [&, fake](std::string_view tail) {
+    timeouts.push_back(driver->LastTimeoutMs());
+    shown = driver->Find("Extracting: one.txt").has_value();
+    return fake(tail);
+  };
   for (int i = 0; i < 20; ++i) driver->PushEvent(tv::MakeEvent(tv::evBroadcast, 0xFFF0));
   EXPECT_EQ(app->ExecuteDialog(std::move(dialog)), tv::cmOK);
   EXPECT_EQ(tails, std::vector<std::string>{"e /s1 /n2 /m1 A.LZH C:\\ZORVATH\\ one.txt"});
+  EXPECT_EQ(timeouts, std::vector<int>{0});
+  EXPECT_TRUE(shown);
   // The screen showed the dialog with the file and a full gauge.
   EXPECT_TRUE(driver->Find("Installing...").has_value()) << driver->Dump();
   EXPECT_TRUE(driver->Find("one.txt").has_value()) << driver->Dump();
