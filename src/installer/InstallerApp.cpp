@@ -3,20 +3,37 @@
 #include <string>
 
 #include "dos/Drives.h"
+#include "dos/Exec.h"
 #include "dos/FindFile.h"
 #include "installer/HintStatusLine.h"
 #include "installer/InstallPaths.h"
 #include "installer/InstallerGlobals.h"
 #include "installer/OneEventRound.h"
 #include "installer/OptionsDialog.h"
+#include "installer/ProgressDialog.h"
 #include "objects/BufStream.h"
+#include "terminal/Driver.h"
 #include "tv/DialogTypes.h"
+#include "tv/MessageBox.h"
 
 using namespace tv;
 
 namespace {
 
 constexpr std::size_t ResourceBufferSize = 1024;
+
+const Rect ReadmeQuestionBounds(20, 9, 59, 19);
+constexpr std::string_view ReadmeQuestion =
+    "The installation was successfull!\r\rDo you want to view the README file now?";
+
+// The components the script installs: the targets in bits 0 to 3, the DOS IDE's help file as
+// 0x10 and the Windows IDE's as 0x20.
+std::uint16_t ComponentMaskOf(const InstallOptionsRecord& options) {
+  std::uint16_t mask = options.Targets & 0x0F;
+  if (options.HelpFiles & 0x01) mask |= 0x10;
+  if (options.HelpFiles & 0x02) mask |= 0x20;
+  return mask;
+}
 
 }  // namespace
 
@@ -54,6 +71,20 @@ std::unique_ptr<View> InstallerApp::InitStatusLine(Rect r) {
 void InstallerApp::Run() {
   OneEventRound();
   InstallSequence();
+}
+
+void InstallerApp::RunInstallation() {
+  auto dialog = NewProgressDialog();
+  dialog->BaseDir = std::string(InstallOptions.BaseDir.View());
+  dialog->DestPath = std::string(InstallOptions.DestPath.View());
+  dialog->ComponentMask = ComponentMaskOf(InstallOptions);
+  if (ExecuteDialog(std::move(dialog)) == cmCancel) return;
+  if (MessageBoxRect(ReadmeQuestionBounds, ReadmeQuestion,
+                     mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+    return;
+  // The README program gets the terminal. Whether it runs at all is not reported.
+  if (Driver* driver = GetDriver()) driver->Suspend();
+  (void)dos::Exec(ReadmePath, "");
 }
 
 void InstallerApp::InstallSequence() {

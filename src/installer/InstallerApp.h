@@ -29,6 +29,12 @@ class InstallerApp : public tv::Program {
   // trailing separator dropped stays dropped in the record.
   bool CheckPaths();
 
+  // The installation proper, for the options in InstallOptions: the progress dialog runs the
+  // installation script. After a complete run the README question; on Yes the README program
+  // runs with the terminal given to it, and the installer's screen is not taken back (the
+  // installer ends next). A cancelled or failed run ends without the question.
+  void RunInstallation();
+
  protected:
   friend class tv::Program;
   InstallerApp() = default;

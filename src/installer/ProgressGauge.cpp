@@ -59,6 +59,14 @@ void ProgressGauge::SetMinValue(std::int32_t value) {
   MinValue = value;
 }
 
+void ProgressGauge::StoreValues(Stream& s) const {
+  StaticText::Store(s);
+  s.WriteI16(static_cast<std::int16_t>(paramCount));
+  s.WriteI32(MinValue);
+  s.WriteI32(MaxValue);
+  s.WriteI32(Position);
+}
+
 std::int16_t ProgressGauge::Percent() const {
   if (MaxValue == 0) return reported_ > 0 ? 100 : 0;
   const long percent = Round(static_cast<double>(Position) / MaxValue * 100.0);

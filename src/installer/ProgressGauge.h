@@ -4,6 +4,8 @@
 // handled so far; the script run sets MaxValue to the number of files it expects.
 #include <cstdint>
 
+#include "objects/Stream.h"
+
 #include "tv/ParamText.h"
 
 // The installer's own event class, and the progress message's command in it.
@@ -31,6 +33,9 @@ class ProgressGauge : public tv::ParamText {
   // Set the bounds, pulling Position in when it lies beyond. No redraw.
   virtual void SetMaxValue(std::int32_t value);
   virtual void SetMinValue(std::int32_t value);
+  // The stream form of the base text (the static text and its parameter count), then
+  // MinValue, MaxValue and Position.
+  virtual void StoreValues(tv::Stream& s) const;
   // Position as a percentage of MaxValue, rounded (halves away from zero). With MaxValue 0
   // nothing can be divided: 0 until a file arrives, then 100.
   [[nodiscard]] virtual std::int16_t Percent() const;

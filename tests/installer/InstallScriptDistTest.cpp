@@ -58,9 +58,10 @@ class DistRun : public ScriptRun {
  protected:
   void SetUp() override {
     if (distDir.empty()) GTEST_SKIP() << "no sample distribution in this build";
-    for (const auto& e : std::filesystem::directory_iterator(distDir)) {
-      std::filesystem::copy(e.path(), dist.Path(e.path().filename().string()));
-    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(distDir, ec))
+      std::filesystem::copy(e.path(), dist.Path(e.path().filename().string()), ec);
+    ASSERT_FALSE(ec) << ec.message();
     ScriptRun::SetUp();
   }
 

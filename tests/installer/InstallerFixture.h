@@ -73,18 +73,20 @@ inline std::string DosText(const std::vector<std::string>& lines) {
 struct Box {
   std::string title;
   std::string text;
+  tv::Rect bounds;
 };
 
-// The program: it answers every message box that comes to the top with the next command of
-// Answers (cmOK when the list is empty) and writes it down in Boxes.
-class AnsweringProgram : public tv::Program {
+// A program that answers every message box coming to the top with the next command of
+// Answers (cmOK when the list is empty) and writes the box down in Boxes.
+template <class Base>
+class Answering : public Base {
  public:
   void GetEvent(tv::Event& event) override {
-    tv::Program::GetEvent(event);
-    auto* box = dynamic_cast<tv::Dialog*>(TopView());
+    Base::GetEvent(event);
+    auto* box = dynamic_cast<tv::Dialog*>(this->TopView());
     if (!box || dynamic_cast<ProgressDialog*>(box) || box == answered) return;
     answered = box;
-    Box seen{box->title, ""};
+    Box seen{box->title, "", box->GetBounds()};
     for (tv::View* v : box->Subviews()) {
       if (auto* text = dynamic_cast<tv::StaticText*>(v)) seen.text = text->text;
     }
@@ -101,6 +103,7 @@ class AnsweringProgram : public tv::Program {
   std::vector<Box> boxes;
   tv::View* answered = nullptr;
 };
+using AnsweringProgram = Answering<tv::Program>;
 
 // Where a fake archiver put its files: the host path of DOS directory Dir.
 inline std::string HostDir(const std::string& dir) {

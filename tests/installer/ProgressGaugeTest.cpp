@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "objects/MemoryStream.h"
 #include "tv/Dialog.h"
 #include "tv/OffscreenRoot.h"
 #include "tv/View.h"
@@ -123,6 +126,25 @@ TEST_F(Gauge, BoundsKeepThePosition) {
   gauge->SetPosition(value);
   EXPECT_EQ(gauge->Percent(), 13);
   EXPECT_EQ(gauge->DataSize(), 0u);
+}
+
+TEST(GaugeStream, StoresTheTextThenItsBounds) {
+  ProgressGauge gauge(3, 5);
+  gauge.MaxValue = 7;
+  std::int32_t value = -1;
+  gauge.SetPosition(value);
+  value = 4;
+  gauge.SetPosition(value);
+  tv::MemoryStream text, values;
+  gauge.tv::StaticText::Store(text);
+  gauge.StoreValues(values);
+  const std::vector<std::uint8_t>& base = text.Data();
+  const std::vector<std::uint8_t>& all = values.Data();
+  ASSERT_EQ(all.size(), base.size() + 2 + 12);
+  EXPECT_TRUE(std::equal(base.begin(), base.end(), all.begin()));
+  const std::vector<std::uint8_t> tail(all.begin() + static_cast<std::ptrdiff_t>(base.size()),
+                                       all.end());
+  EXPECT_EQ(tail, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 7, 0, 0, 0, 4, 0, 0, 0}));
 }
 
 }  // namespace
