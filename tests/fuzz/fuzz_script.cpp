@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/Args.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "installer/ProgressDialog.h"
@@ -64,16 +65,7 @@ bool PlainName(const std::string& name) {
 }
 
 int FakeArchiver(std::string_view tail) {
-  std::vector<std::string> args;
-  std::string arg;
-  for (char c : std::string(tail) + " ") {
-    if (c != ' ') {
-      arg += c;
-    } else if (!arg.empty()) {
-      args.push_back(arg);
-      arg.clear();
-    }
-  }
+  const std::vector<std::string> args = dos::SplitCommandTail(tail);
   if (args.size() != 7 || !PlainName(args[6])) return 0;
   const std::string dir = dos::HostPath(args[5]);
   const std::string root = dos::HostPath("C:\\");

@@ -326,7 +326,7 @@ TEST_F(ScriptRun, VendorInformationFailuresAreReportedAndSkipped) {
     ASSERT_EQ(app->boxes.size(), 1u) << c.label;
     EXPECT_EQ(app->boxes[0].title, "Error") << c.label;
     EXPECT_EQ(app->boxes[0].text, c.message) << c.label;
-    EXPECT_FALSE(target.Exists("ZORVATH/PELLION/vendinfo.diz")) << c.label;
+    EXPECT_FALSE(std::filesystem::exists(target.Path("ZORVATH/PELLION/vendinfo.diz"))) << c.label;
   }
 }
 
@@ -351,7 +351,7 @@ TEST_F(ScriptRun, AFullDiskIsReportedAndLeavesNoCutCopy) {
   EXPECT_EQ(result, tv::cmOK);
   ASSERT_EQ(app->boxes.size(), 1u);
   EXPECT_EQ(app->boxes[0].text, "Error writing 'vendinfo.diz' file.  Skipping file.");
-  EXPECT_FALSE(target.Exists("ZORVATH/PELLION/vendinfo.diz"));
+  EXPECT_FALSE(std::filesystem::exists(target.Path("ZORVATH/PELLION/vendinfo.diz")));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../dos/TempDir.h"
+#include "dos/Args.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "installer/ProgressDialog.h"
@@ -26,41 +28,7 @@
 namespace installertest {
 
 // A directory under /tmp, removed with everything in it afterwards.
-class Scratch {
- public:
-  Scratch() {
-    char pattern[] = "/tmp/velomar-inst-XXXXXX";
-    char* made = ::mkdtemp(pattern);
-    path_ = made ? std::filesystem::canonical(made).string() : std::string();
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  [[nodiscard]] const std::string& Path() const { return path_; }
-  [[nodiscard]] std::string Path(std::string_view rel) const {
-    return path_ + "/" + std::string(rel);
-  }
-  void Write(std::string_view rel, std::string_view content) const {
-    std::filesystem::create_directories(std::filesystem::path(Path(rel)).parent_path());
-    std::ofstream out(Path(rel), std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
-  [[nodiscard]] std::string Read(std::string_view rel) const {
-    std::ifstream in(Path(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  [[nodiscard]] bool Exists(std::string_view rel) const {
-    return std::filesystem::exists(Path(rel));
-  }
-
- private:
-  std::string path_;
-};
+using Scratch = dostest::TempDir;
 
 // Lines joined as a DOS text.
 inline std::string DosText(const std::vector<std::string>& lines) {
@@ -155,16 +123,7 @@ class ScriptRun : public ::testing::Test {
       sections.push_back(d->SectionText->text);
       if (archiverCode != 0) return archiverCode;
       if (fail) return 0;
-      std::vector<std::string> args;
-      std::string arg;
-      for (char c : std::string(tail) + " ") {
-        if (c != ' ') {
-          arg += c;
-        } else if (!arg.empty()) {
-          args.push_back(arg);
-          arg.clear();
-        }
-      }
+      const std::vector<std::string> args = dos::SplitCommandTail(tail);
       if (args.size() != 7) return 0;
       const std::string dir = HostDir(args[5]);
       std::filesystem::create_directories(dir);
