@@ -122,7 +122,7 @@ void InstallerApp::InstallSequence() {
     if (CheckPaths()) break;
   }
 
-  // Still to come here: the installation run.
+  RunInstallation();
 }
 
 bool InstallerApp::CheckPaths() {

@@ -21,8 +21,8 @@ class InstallerApp : public tv::Program {
   // The screens from the defaults to the end: sets the options' defaults from the current
   // drive, clears the bits of missing archives, shows the title dialog (left on the desktop)
   // and runs the welcome dialog, then the options dialog until its paths check out, each
-  // time with the paths as last typed. Cancel, or a dialog missing from the resource data,
-  // ends it.
+  // time with the paths as last typed, and then the installation run. Cancel, or a dialog
+  // missing from the resource data, ends it.
   void InstallSequence();
 
   // Readies the two directories of InstallOptions (CheckPaths of InstallPaths.h); their

@@ -3,7 +3,7 @@
 # as capitals and the destination follows the base directory; a file in the way and a doubled
 # backslash are refused with their message, each time the dialog comes back as typed and
 # nothing stays made; then the user's own paths are made, the user's empty directory is kept,
-# and the item of a missing archive is shown unchecked.
+# and the item of a missing archive is shown unchecked and not installed.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 DIST=$BIN/../dist
@@ -67,12 +67,17 @@ tt_text 'c:\user\empty\zv\pellion\lib'
 tt_wait_text 'C:\USER\EMPTY\ZV\PELLION\LIB'
 tt_keys Enter
 tt_wait_gone "Installation options"
-# The installation run is not built yet: the installer ends after the options.
+# The installation runs for the options chosen; No to the README question ends it.
+tt_wait_text "Do you want to view the README" 60
+tt_keys n
 tt_wait_exit
 tt_expect "exit status" 0 "$TT_RC"
 tt_check_sane
 [ -d "$WORK/USER/EMPTY/ZV/PELLION/LIB" ] || tt_fail "destination not made: $(tree)"
-tt_expect "tree after the run" \
-  ". ./FILE ./USER ./USER/EMPTY ./USER/EMPTY/ZV ./USER/EMPTY/ZV/PELLION ./USER/EMPTY/ZV/PELLION/LIB " \
-  "$(tree)"
+[ -f "$WORK/FILE" ] || tt_fail "the user's file is gone"
+# The directories of the run: no DPMI, whose archive is missing and so was not chosen.
+dirs() { (cd "$WORK" && find . -path ./dist -prune -o -type d -print | sort | tr '\n' ' '); }
+tt_expect "directories after the run" \
+  ". ./USER ./USER/EMPTY ./USER/EMPTY/ZV ./USER/EMPTY/ZV/BIN ./USER/EMPTY/ZV/PELLION ./USER/EMPTY/ZV/PELLION/LIB ./USER/EMPTY/ZV/PELLION/LIB/TP6 ./USER/EMPTY/ZV/PELLION/LIB/TP7 ./USER/EMPTY/ZV/PELLION/LIB/WIN " \
+  "$(dirs)"
 echo "ok: options pass"
