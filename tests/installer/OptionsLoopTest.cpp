@@ -98,9 +98,13 @@ TEST_F(OptionsLoopTest, AnInvalidDestinationOpensTheDialogAgainAsTyped) {
     driver->PushKey(tv::kbTab);
     Keys("c:\\inst\\pellion\r");
   });
+  // The installation run comes next; this distribution has no script, which its box says.
+  std::string scriptBox;
+  app->steps.push_back([this, &scriptBox] { AnswerBox(scriptBox); });
   app->Run();
 
   EXPECT_NE(box.find("The destination path is invalid."), std::string::npos) << box;
+  EXPECT_NE(scriptBox.find("Error reading installation script"), std::string::npos) << scriptBox;
   EXPECT_TRUE(app->steps.empty());
   EXPECT_TRUE(Made("INST/PELLION"));
   EXPECT_EQ(SavedBaseDir, "C:\\INST\\") << "saved as typed";
