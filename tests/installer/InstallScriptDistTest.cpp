@@ -15,7 +15,6 @@
 namespace {
 
 using installertest::ScriptRun;
-using installertest::StdioCapture;
 
 #if defined(VELOMAR_DIST_DIR) && defined(VELOMAR_DIST_STAGE)
 const std::string distDir = VELOMAR_DIST_DIR;
@@ -141,12 +140,7 @@ TEST_F(DistRun, AFailingArchiverEndsTheInstallation) {
     NewDialog();
     app->boxes.clear();
     std::string output;
-    std::uint16_t result;
-    {
-      StdioCapture stdio("\n");
-      result = Run();
-      output = stdio.Output();
-    }
+    const std::uint16_t result = RunWithStdio("\n", output);
     EXPECT_EQ(result, tv::cmCancel) << c.label;
     // The archiver's own output never reaches the terminal.
     EXPECT_EQ(output, c.output) << c.label;

@@ -17,7 +17,6 @@ namespace {
 using installertest::DosText;
 using installertest::OpenFiles;
 using installertest::ScriptRun;
-using installertest::StdioCapture;
 
 constexpr const char* ReadError = "Error reading installation script";
 constexpr const char* NoOutput = "Error creating output file.  Aborting installation.";
@@ -186,12 +185,7 @@ TEST_F(ScriptRun, ArchiverFailuresEndTheRun) {
 TEST_F(ScriptRun, MissingArchiverShowsTheDosErrorOnTheTextScreen) {
   dist.Write("install.inf", DosText(TwoFiles));
   std::string output;
-  std::uint16_t result;
-  {
-    StdioCapture stdio("\n");
-    result = Run();
-    output = stdio.Output();
-  }
+  const std::uint16_t result = RunWithStdio("\n", output);
   EXPECT_EQ(result, tv::cmCancel);
   EXPECT_EQ(output, "Dos error #2\r\n");
   EXPECT_EQ(driver->SuspendCount(), 1);
@@ -207,12 +201,7 @@ TEST_F(ScriptRun, MissingArchiverWithTheFilesAlreadyThereGoesOn) {
   target.Write("ZORVATH/PELLION/D/first", "old");
   target.Write("ZORVATH/PELLION/D/SECOND", "old");
   std::string output;
-  std::uint16_t result;
-  {
-    StdioCapture stdio("\n\n");
-    result = Run();
-    output = stdio.Output();
-  }
+  const std::uint16_t result = RunWithStdio("\n\n", output);
   EXPECT_EQ(result, tv::cmOK);
   EXPECT_EQ(output, "Dos error #2\r\nDos error #2\r\n");
   EXPECT_EQ(driver->ResumeCount(), 2);

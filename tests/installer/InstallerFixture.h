@@ -78,6 +78,54 @@ inline std::string HostDir(const std::string& dir) {
   return dos::HostPath(dir);
 }
 
+// Standard input and output of the process swapped for a pipe with Input in it and a file,
+// for as long as the object lives; Output() gives what was written.
+class StdioCapture {
+ public:
+  explicit StdioCapture(std::string_view input) {
+    saved_[0] = ::dup(0);
+    saved_[1] = ::dup(1);
+    int in[2];
+    if (::pipe(in) == 0) {
+      [[maybe_unused]] ssize_t n = ::write(in[1], input.data(), input.size());
+      ::close(in[1]);
+      ::dup2(in[0], 0);
+      ::close(in[0]);
+    }
+    FILE* f = std::tmpfile();
+    out_ = ::dup(::fileno(f));
+    std::fclose(f);
+    ::dup2(out_, 1);
+  }
+  ~StdioCapture() {
+    Restore();
+    if (out_ >= 0) ::close(out_);
+  }
+  StdioCapture(const StdioCapture&) = delete;
+  StdioCapture& operator=(const StdioCapture&) = delete;
+
+  std::string Output() {
+    Restore();
+    std::string text;
+    ::lseek(out_, 0, SEEK_SET);
+    char buf[256];
+    for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;) text.append(buf, n);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    for (int fd = 0; fd < 2; ++fd) {
+      if (saved_[fd] < 0) continue;
+      ::dup2(saved_[fd], fd);
+      ::close(saved_[fd]);
+      saved_[fd] = -1;
+    }
+  }
+  int saved_[2] = {-1, -1};
+  int out_ = -1;
+};
+
 class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,6 +192,14 @@ class ScriptRun : public ::testing::Test {
     return result;
   }
 
+  // Run with Input on standard input; Output receives what the run wrote on standard output.
+  std::uint16_t RunWithStdio(std::string_view input, std::string& output) {
+    StdioCapture stdio(input);
+    const std::uint16_t result = Run();
+    output = stdio.Output();
+    return result;
+  }
+
   // The host path of a DOS path on the target drive.
   std::string OnTarget(std::string_view dosPath) const { return dos::HostPath(dosPath); }
 
@@ -159,54 +215,6 @@ class ScriptRun : public ::testing::Test {
 
  private:
   std::filesystem::path saved_;
-};
-
-// Standard input and output of the process swapped for a pipe with Input in it and a file,
-// for as long as the object lives; Output() gives what was written.
-class StdioCapture {
- public:
-  explicit StdioCapture(std::string_view input) {
-    saved_[0] = ::dup(0);
-    saved_[1] = ::dup(1);
-    int in[2];
-    if (::pipe(in) == 0) {
-      [[maybe_unused]] ssize_t n = ::write(in[1], input.data(), input.size());
-      ::close(in[1]);
-      ::dup2(in[0], 0);
-      ::close(in[0]);
-    }
-    FILE* f = std::tmpfile();
-    out_ = ::dup(::fileno(f));
-    std::fclose(f);
-    ::dup2(out_, 1);
-  }
-  ~StdioCapture() {
-    Restore();
-    if (out_ >= 0) ::close(out_);
-  }
-  StdioCapture(const StdioCapture&) = delete;
-  StdioCapture& operator=(const StdioCapture&) = delete;
-
-  std::string Output() {
-    Restore();
-    std::string text;
-    ::lseek(out_, 0, SEEK_SET);
-    char buf[256];
-    for (ssize_t n; (n = ::read(out_, buf, sizeof buf)) > 0;) text.append(buf, n);
-    return text;
-  }
-
- private:
-  void Restore() {
-    for (int fd = 0; fd < 2; ++fd) {
-      if (saved_[fd] < 0) continue;
-      ::dup2(saved_[fd], fd);
-      ::close(saved_[fd]);
-      saved_[fd] = -1;
-    }
-  }
-  int saved_[2] = {-1, -1};
-  int out_ = -1;
 };
 
 // The number of open file descriptors of the process.
