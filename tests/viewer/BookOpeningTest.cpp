@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../book/TempFiles.h"
+#include "TestBook.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
 #include "terminal/HeadlessDriver.h"
@@ -17,22 +17,6 @@
 using namespace tv;
 
 namespace {
-
-struct ChapterSpec {
-  std::string name;
-  std::string text;  // the chapter file's bytes
-  bool show = true;
-};
-
-// The book file text for Chapters, whose files are CHn.TXT beside it.
-std::string BookText(const std::vector<ChapterSpec>& chapters) {
-  std::string s = "[Book]\r\nTitle=Test\r\nMargins=FALSE\r\n";
-  for (std::size_t i = 0; i < chapters.size(); ++i) {
-    s += "[" + chapters[i].name + "]\r\nFILE=CH" + std::to_string(i + 1) + ".TXT\r\n";
-    if (chapters[i].show) s += "Show=TRUE\r\n";
-  }
-  return s;
-}
 
 // The viewer with its out-of-memory hook counted, and shown only when asked.
 class CountingViewerApp : public ViewerApp {
@@ -79,10 +63,7 @@ class BookOpeningTest : public ::testing::Test {
   // gives the book's full path.
   std::string WriteBook(const std::vector<ChapterSpec>& chapters, const std::string& dir = "",
                         const std::string& name = "GUIDE.BK") {
-    const std::string prefix = dir.empty() ? "" : dir + "/";
-    for (std::size_t i = 0; i < chapters.size(); ++i)
-      tmp.Write(prefix + "CH" + std::to_string(i + 1) + ".TXT", chapters[i].text);
-    return tmp.Write(prefix + name, BookText(chapters));
+    return ::WriteBook(tmp, chapters, dir, name);
   }
   std::vector<ChapterSpec> Chapters(int n) {
     std::vector<ChapterSpec> c;

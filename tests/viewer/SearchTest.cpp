@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../book/TempFiles.h"
+#include "TestBook.h"
 #include "dos/Heap.h"
 #include "terminal/HeadlessDriver.h"
 #include "tv/InputLine.h"
@@ -20,12 +20,6 @@
 using namespace tv;
 
 namespace {
-
-struct BookChapter {
-  std::string name;
-  std::string text;  // the chapter file's bytes
-  bool show = true;
-};
 
 // CR lines "line 0" to "line N-1", with Text in place of line Hit.
 std::string NumberedLines(int n, int hit, const std::string& text) {
@@ -54,15 +48,8 @@ class SearchTest : public ::testing::Test {
   }
 
   // Opens a book of Chapters (files CHn.TXT beside it, wrapped at 255).
-  void OpenBook(const std::vector<BookChapter>& chapters) {
-    std::string book = "[Book]\r\n";
-    for (std::size_t i = 0; i < chapters.size(); ++i) {
-      const std::string file = "CH" + std::to_string(i + 1) + ".TXT";
-      tmp.Write(file, chapters[i].text);
-      book += "[" + chapters[i].name + "]\r\nFILE=" + file + "\r\n";
-      if (chapters[i].show) book += "Show=TRUE\r\n";
-    }
-    app->OpenBook(tmp.Write("GUIDE.BK", book));
+  void OpenBook(const std::vector<ChapterSpec>& chapters) {
+    app->OpenBook(WriteBook(tmp, chapters));
     ASSERT_TRUE(app->CurrentBook);
   }
   // Three chapters of 60 lines, longer than a window is high; "needle" is only in chapter 1,
