@@ -54,6 +54,7 @@ class LineBuilder {
   void Done() {
     if (refused_) lines_.ClearError();
     if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
+    lines_.TrimText();
   }
 
   // Whether a line was dropped for lack of memory.
@@ -174,20 +175,17 @@ void LineBuilder::AddLine(const unsigned char* text, unsigned length) {
   if (refused_) return;
   dos::HeapString s = nullptr;
   if (length > 0) {
-    // The heap copy NewStr would make (a length byte, then the characters, allocated to exactly
-    // that size), made here so that the copy of every line is one plain memcpy.
-    s = static_cast<dos::HeapString>(dos::HeapAlloc(length + 1));
+    // The lines of a chapter are laid end to end in the collection's text regions.
+    s = lines_.NewText({reinterpret_cast<const char*>(text), length});
     // A line whose copy cannot be made is dropped rather than stored as an empty line.
     if (!s) {
       refused_ = true;
       return;
     }
-    s[0] = static_cast<unsigned char>(length);
-    std::memcpy(s + 1, text, length);
   }
   if (lines_.Count() == lines_.Limit()) Reserve();
   if (!lines_.Insert(s)) {
-    dos::DisposeStr(s);
+    lines_.FreeItem(s);
     refused_ = true;
   }
 }

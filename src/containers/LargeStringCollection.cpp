@@ -114,7 +114,11 @@ bool LargeStringCollection::DeleteAll() {
 }
 
 void LargeStringCollection::FreeItem(void* item) {
-  dos::DisposeStr(static_cast<dos::HeapString>(item));
+  if (item && text_.Owns(item)) {
+    text_.Release();
+  } else {
+    dos::DisposeStr(static_cast<dos::HeapString>(item));
+  }
 }
 
 void* LargeStringCollection::GetItem(tv::Stream& s) {
