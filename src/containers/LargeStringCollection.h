@@ -8,9 +8,11 @@
 //
 // Strings made with NewText lie end to end in the collection's own text regions rather than in
 // one heap block each; FreeItem gives them back there. Any other item is a heap string of NewStr.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "containers/IndexedContainer.h"
@@ -66,6 +68,17 @@ class LargeStringCollection : public IndexedContainer {
   void TrimText() { text_.Trim(); }
   // The text regions, for what wants to know where the texts lie.
   [[nodiscard]] const TextRegions& Text() const { return text_; }
+
+  // The items from Index on that lie in Index's block, up to the last item: for a reader that
+  // walks many items without a look-up for each. Empty when Status is negative or Index is not
+  // the index of an item (nothing is recorded).
+  [[nodiscard]] std::span<void* const> ItemsFrom(std::int32_t index) const {
+    const std::int32_t k = index - low_;
+    if (status_ < 0 || k < 0 || k >= count_) return {};
+    const std::int32_t slot = k % SlotsPerBlock;
+    const std::int32_t n = std::min(SlotsPerBlock - slot, count_ - k);
+    return {blocks_[k / SlotsPerBlock] + slot, static_cast<std::size_t>(n)};
+  }
 
  private:
   using Slot = void*;
