@@ -115,8 +115,11 @@ void Program::FetchEvent(Event& event, int timeoutMs) {
     event = pending_.front();
     pending_.pop_front();
   } else {
-    if (needRepaint_) Redraw();
     Driver* driver = GetDriver();
+    if (needRepaint_ && !(driver && driver->InputPending() &&
+                          driver->MonotonicMs() - lastFrameMs_ < frameDeferMs)) {
+      Redraw();
+    }
     if (!driver || !ReadInput(*driver, event, timeoutMs)) {
       event = Event{};
       Idle();
@@ -266,6 +269,7 @@ void Program::Redraw() {
   if (!driver) return;
   PlaceCursor();
   driver->Flush(screen_);
+  lastFrameMs_ = driver->MonotonicMs();
 }
 
 void Program::Paint() {
