@@ -206,6 +206,32 @@ TEST(WrapText, ManyLinesCrossBlockBoundaries) {
   }
 }
 
+// A chapter of a few megabytes: its lines span several text regions, the first ones small,
+// lie end to end within each, and all go back to the heap with the collection.
+TEST(WrapText, AChapterLargerThanOneRegion) {
+  std::string text;
+  for (int i = 0; text.size() < 3u * 1024 * 1024; ++i) {
+    text += "line " + std::to_string(i) + " with some words, and more words\r\n";
+  }
+  const std::size_t before = dos::HeapUsed();
+  {
+    auto lines = LargeStringCollection::Init(10, 10);
+    tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(WrapText(30, s, *lines));
+    EXPECT_GE(lines->Text().Regions(), 4u);
+    EXPECT_EQ(Texts(*lines), ByteAtATime(30, text));
+    std::int32_t breaks = 0;
+    for (std::int32_t i = 1; i < lines->Count(); ++i) {
+      auto* prev = static_cast<const unsigned char*>(lines->At(i - 1));
+      if (static_cast<const unsigned char*>(lines->At(i)) != prev + 1 + prev[0]) ++breaks;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(breaks), lines->Text().Regions() - 1);
+    // Beyond the text, only the collection's slots and the rounding of the last region.
+    EXPECT_LT(dos::HeapUsed() - before, text.size() + lines->Count() * 9 + 4096);
+  }
+  EXPECT_EQ(dos::HeapUsed(), before);
+}
+
 class LoadChapterTest : public ::testing::Test {
  protected:
   std::unique_ptr<ChapterSection> Chapter(std::string_view file) {
