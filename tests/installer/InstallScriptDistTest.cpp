@@ -10,7 +10,7 @@
 
 #include "InstallerFixture.h"
 #include "dos/AccessFault.h"
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST_F(DistRun, AllComponentsInstallEveryFile) {
   EXPECT_TRUE(app->boxes.empty());
   ExpectInstalled(0x3F);
   EXPECT_EQ(target.Read("ZORVATH/PELLION/vendinfo.diz"), dist.Read("vendinfo.diz"));
-  EXPECT_EQ(ReadmePath, "C:\\ZORVATH\\PELLION\\readme.exe");
+  EXPECT_EQ(dialog->ReadmePath, "C:\\ZORVATH\\PELLION\\readme.exe");
   struct stat st;
   ASSERT_EQ(::stat(FindNoCase(target.Path("ZORVATH/PELLION"), "readme.exe").c_str(), &st), 0);
   EXPECT_NE(st.st_mode & S_IXUSR, 0u);
