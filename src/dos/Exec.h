@@ -6,14 +6,14 @@
 
 namespace dos {
 
-// Runs Program with the command tail split into arguments at characters up to 32, text in
-// double quotes being one argument (SplitQuotedTail of Args.h), waits for it and returns 0 when it
-// ran, or the DOS code of the failed start: deFileNotFound (no such program), deAccessDenied (not
-// executable), deNotEnoughMemory (no process could be made), deInvalidFormat (not a program). The
-// program is started directly, never through a shell. Program is a DOS or host path (letter case of
-// existing names does not matter); a name without a directory is taken from the current directory,
-// and PATH is not searched. When standard input is the terminal and the caller is its foreground
-// job, the child runs as a job of its own (its own process group) in the foreground, so that keys
+// Runs Program with the command tail split into arguments (SplitQuotedTail: text in double
+// quotes is one), waits for it and returns 0 when it ran, or the DOS code of the failed start:
+// deFileNotFound (no such program), deAccessDenied (not executable), deNotEnoughMemory (no
+// process could be made), deInvalidFormat (not a program). The program is started directly,
+// never through a shell. Program is a DOS or host path (letter case of existing names does
+// not matter); a name without a directory is taken from the current directory, and PATH is
+// not searched. When standard input is the terminal and the caller is its foreground job,
+// the child runs as a job of its own (its own process group) in the foreground, so that keys
 // such as Ctrl+C reach only the child, and the caller takes the terminal back afterwards.
 // While the child runs, the caller ignores SIGINT and SIGQUIT.
 //

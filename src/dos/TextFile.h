@@ -2,10 +2,10 @@
 // The DOS text-file line reader.
 //
 // A CR (13) ends a line and an LF (10) directly after it belongs to that line end; a lone LF
-// is an ordinary character, unless the reader is told to end lines there too (EndLinesAtLf). A
-// Ctrl+Z (26) ends the text like the end of the file. Of a line only the first 255 characters are
-// kept; the rest of it is skipped without being held in memory, so a file of any size with no line
-// end at all is read in constant memory.
+// is an ordinary character (or a line end: EndLinesAtLf). A Ctrl+Z (26) ends the text like
+// the end of the file. Of a line only the first 255 characters are kept; the rest of it is
+// skipped without being held in memory, so a file of any size with no line end at all is read
+// in constant memory.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
-#include "installer/InstallerApp.h"
 #include "installer/InstallOptionsRecord.h"
+#include "installer/InstallerApp.h"
 #include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
 #include "tv/StatusLine.h"

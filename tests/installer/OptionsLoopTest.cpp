@@ -10,8 +10,8 @@
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
 #include "dos/Drives.h"
-#include "installer/InstallerApp.h"
 #include "installer/InstallOptionsRecord.h"
+#include "installer/InstallerApp.h"
 #include "installer/OptionsDialog.h"
 #include "terminal/HeadlessDriver.h"
 

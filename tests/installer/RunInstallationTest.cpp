@@ -10,8 +10,8 @@
 
 #include "InstallerFixture.h"
 #include "dos/Path.h"
-#include "installer/InstallerApp.h"
 #include "installer/InstallOptionsRecord.h"
+#include "installer/InstallerApp.h"
 #include "terminal/HeadlessDriver.h"
 
 namespace {
