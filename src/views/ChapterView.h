@@ -30,7 +30,6 @@ class ChapterView : public LineView {
   [[nodiscard]] tv::Palette GetPalette() const override;
 
   [[nodiscard]] ChapterSection* Chapter() const { return chapter_; }
-  [[nodiscard]] const SearchMarks* Marks() const { return marks_; }
 
  protected:
   void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column) override;
