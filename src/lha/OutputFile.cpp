@@ -44,8 +44,12 @@ class SignalBlock {
 
 void RemovePending(int sig) {
   if (pending) ::unlink(pendingPath);
-  // The handler was reset and the signal is not blocked (SA_RESETHAND, SA_NODEFER): this ends
-  // the program the way the signal would have.
+  // The handler was reset (SA_RESETHAND); with the signal let through again, this ends the
+  // program the way the signal would have.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(sig);
   ::_exit(128 + sig);
 }
@@ -58,7 +62,7 @@ void OutputFile::RemoveOnSignals() {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = RemovePending;
   action.sa_mask = CleanupSet();
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  action.sa_flags = SA_RESETHAND;
   for (int sig : cleanupSignals) {
     struct sigaction old;
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
