@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,8 @@ void ArchiveReader::Stop() {
 
 bool ArchiveReader::Rewind() {
   Stop();
-  pos_ = 0;
+  pos_ = bufferStart_ = 0;
+  bufferLength_ = 0;
   failed_ = ended_ = damaged_ = false;
   if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
   return Start();
@@ -90,25 +92,43 @@ int ArchiveReader::ReadStream(void* handle, void* buffer, std::size_t size) {
   auto* at = static_cast<unsigned char*>(buffer);
   std::size_t got = 0;
   while (got < size) {
-    ssize_t n = ::read(self->fd_, at + got, size - got);
+    auto offset = static_cast<std::size_t>(self->pos_ - self->bufferStart_);
+    if (offset < self->bufferLength_) {
+      std::size_t n = std::min(size - got, self->bufferLength_ - offset);
+      std::memcpy(at + got, self->buffer_ + offset, n);
+      got += n;
+      self->pos_ += static_cast<long long>(n);
+      continue;
+    }
+    // The buffer is used up; the descriptor stands at its end, which is Pos.
+    ssize_t n = ::read(self->fd_, self->buffer_, sizeof self->buffer_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       self->failed_ = true;
       return -1;
     }
     if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    self->bufferStart_ = self->pos_;
+    self->bufferLength_ = static_cast<std::size_t>(n);
   }
-  self->pos_ += static_cast<long long>(got);
   return static_cast<int>(got);
 }
 
 int ArchiveReader::SkipStream(void* handle, std::size_t bytes) {
   auto* self = static_cast<ArchiveReader*>(handle);
   long long to = self->pos_ + static_cast<long long>(bytes);
-  if (to > self->size_ || ::lseek(self->fd_, to, SEEK_SET) != to) {
+  if (to > self->size_) {
     self->failed_ = true;
     return 0;
+  }
+  long long bufferEnd = self->bufferStart_ + static_cast<long long>(self->bufferLength_);
+  if (to > bufferEnd) {
+    if (::lseek(self->fd_, to, SEEK_SET) != to) {
+      self->failed_ = true;
+      return 0;
+    }
+    self->bufferStart_ = to;
+    self->bufferLength_ = 0;
   }
   self->pos_ = to;
   return 1;

@@ -1,10 +1,11 @@
 #pragma once
 // Reading an LZH archive member by member with Debian's liblhasa.
 //
-// The archive is read through its own file descriptor, so that skipping a member's data is a
-// seek and a damaged archive is told from a proper end: the archive ends where the next header
-// would start at the end of the file or at a 0 byte; a header that cannot be read anywhere
-// else, a read error, or member data that reaches past the end of the file make it damaged.
+// The archive is read through its own file descriptor and buffer (liblhasa asks for a few bytes
+// at a time), so that skipping a member's data is a seek and a damaged archive is told from a
+// proper end: the archive ends where the next header would start at the end of the file or at a 0
+// byte; a header that cannot be read anywhere else, a read error, or member data that reaches past
+// the end of the file make it damaged.
 #include <lhasa.h>
 
 #include <cstddef>
@@ -48,7 +49,11 @@ class ArchiveReader {
 
   int fd_;
   long long size_;
-  long long pos_ = 0;
+  long long pos_ = 0;  // the offset of the next byte liblhasa reads
+  // The bytes read ahead: Buffer_[0..BufferLength_) is the file from BufferStart_ on.
+  unsigned char buffer_[64 * 1024];
+  long long bufferStart_ = 0;
+  std::size_t bufferLength_ = 0;
   long long headerStart_ = -1;  // where the header being read starts, -1 before its first read
   bool awaitingHeader_ = false;
   bool failed_ = false;  // a read error, or a skip past the end of the file
