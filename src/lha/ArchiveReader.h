@@ -66,8 +66,8 @@ class ArchiveReader {
 // The name a member is stored under, as its raw header holds it: the directory part (from the
 // name itself, or from a directory extension with '\\' for its separators) and the file name,
 // e.g. "..\\..\\EVIL.PAS". None when the header does not hold a name where its level puts it.
-// liblhasa's own name (path and filename) is cleaned up ("..", separators dropped), so it
-// cannot tell whether a member stays inside its directory.
+// liblhasa's own name (path and filename) is cleaned up (".." dropped, a '/' in a level 2 file
+// name made '_'), so it cannot tell whether a member stays inside its directory.
 [[nodiscard]] std::optional<std::string> StoredName(const LHAFileHeader& header);
 
 // The name to write a member under: liblhasa's file name (all capitals become small letters),

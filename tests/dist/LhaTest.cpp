@@ -1,5 +1,6 @@
-// lha.exe against the real archives of the distribution, run the way the installer runs it:
-// from the distribution directory, with "e /s1 /n2 /m1 ARCHIVE DIR NAME".
+// lha.exe against the real archives of the distribution and small hand-made ones (hostile
+// member names, damaged members), run the way the installer runs it: from the distribution
+// directory, with "e /s1 /n2 /m1 ARCHIVE DIR NAME".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
