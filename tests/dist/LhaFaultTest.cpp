@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,10 @@ struct FullCase {
   Limit How;
 };
 
+void PrintTo(const FullCase& c, std::ostream* os) {
+  *os << c.Title;
+}
+
 class LhaFull : public ::testing::TestWithParam<FullCase> {};
 
 TEST_P(LhaFull, WriteErrorFailsAndKeepsTheOldFile) {
@@ -95,6 +100,10 @@ struct SignalCase {
   const char* Title;
   int Signal;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -139,6 +148,10 @@ struct LinkCase {
   const char* LinkName;  // the link planted in DIR
   const char* Points;    // where it points, relative to the scratch directory
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaLink : public ::testing::TestWithParam<LinkCase> {};
 

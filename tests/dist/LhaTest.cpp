@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct GoodCase {
   std::vector<std::string> Expected;  // names in DIR afterwards, as the stage holds them
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  *os << c.Title;
+}
+
 class LhaExtract : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(LhaExtract, PutsTheMatchingFilesIntoDir) {
@@ -100,6 +105,10 @@ struct BadCase {
   std::vector<std::string> Args;  // DIR is written as "@"
   int Exit;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaRefuse : public ::testing::TestWithParam<BadCase> {};
 
@@ -145,6 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"name with a drive",
                 {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@", "C:X"},
                 exBadCommand},
+        BadCase{"name with a control byte",
+                {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@", "PEL\tION.PAS"},
+                exBadCommand},
         BadCase{"no name", {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@"}, exBadCommand},
         BadCase{"other command", {"a", "INSTTP6.LZH", "@", "X"}, exBadCommand},
         BadCase{"no arguments", {}, exBadCommand}),
@@ -164,6 +176,10 @@ struct DamagedCase {
   std::string Archive;  // the bytes of the archive
   const char* Name;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -271,6 +287,10 @@ struct HostileCase {
   const char* Pattern;  // matches the member's file name and "GOOD.PAS"
   const char* Alone;    // matches the member's file name only
 };
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaHostile : public ::testing::TestWithParam<HostileCase> {};
 
