@@ -184,7 +184,7 @@ void LineBuilder::AddLine(const unsigned char* text, unsigned length) {
     }
   }
   if (lines_.Count() == lines_.Limit()) Reserve();
-  if (!lines_.Insert(s)) {
+  if (!lines_.Append(s)) {
     lines_.FreeItem(s);
     refused_ = true;
   }

@@ -64,6 +64,13 @@ class LargeStringCollection : public IndexedContainer {
   // (so lines appended in order lie end to end); disposed of only through FreeItem. Null for
   // the empty text, or when memory is short (nothing is recorded in Status).
   [[nodiscard]] dos::HeapString NewText(std::string_view text) { return text_.NewStr(text); }
+  // Insert, with the common case (room left, no error pending) done here without a call.
+  [[nodiscard]] bool Append(void* item) {
+    if (status_ < 0 || count_ == limit_) return Insert(item);
+    SlotAt(count_) = item;
+    ++count_;
+    return true;
+  }
   // Gives back the unused end of the newest text region, once no more text is coming.
   void TrimText() { text_.Trim(); }
   // The text regions, for what wants to know where the texts lie.

@@ -16,7 +16,7 @@ TextRegions::~TextRegions() {
   FreeAll();
 }
 
-dos::HeapString TextRegions::NewStr(std::string_view text) {
+dos::HeapString TextRegions::NewStrInNewRegion(std::string_view text) {
   if (text.empty()) return nullptr;
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
   if (static_cast<std::size_t>(end_ - cursor_) < n + 1 && !AddRegion(n + 1)) return nullptr;

@@ -10,6 +10,7 @@
 // A string of the store is given back with Release; when the last one is given back, every
 // region is freed. Destruction frees every region as well.
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "dos/Heap.h"
@@ -27,7 +28,18 @@ class TextRegions {
   // A copy of Text (cut to 255 characters) placed after the string made before it, in a new
   // region when the current one has no room. Null for the empty text, or when no region can be
   // had (the same failure as a heap string that cannot be had).
-  [[nodiscard]] dos::HeapString NewStr(std::string_view text);
+  [[nodiscard]] dos::HeapString NewStr(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n == 0 || n > 255 || static_cast<std::size_t>(end_ - cursor_) < n + 1) {
+      return NewStrInNewRegion(text);
+    }
+    dos::HeapString s = cursor_;
+    s[0] = static_cast<unsigned char>(n);
+    std::memcpy(s + 1, text.data(), n);
+    cursor_ += n + 1;
+    ++live_;
+    return s;
+  }
 
   // Whether S points into one of the regions.
   [[nodiscard]] bool Owns(const void* s) const;
@@ -53,6 +65,8 @@ class TextRegions {
   };
   static constexpr std::size_t HeaderSize = (sizeof(Region) + 15) / 16 * 16;
 
+  // NewStr for the empty text, a text to be cut, or one that needs a new region.
+  [[nodiscard]] dos::HeapString NewStrInNewRegion(std::string_view text);
   [[nodiscard]] bool AddRegion(std::size_t need);
   void FreeAll();
 
