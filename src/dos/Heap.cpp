@@ -224,15 +224,25 @@ std::size_t WholePages(std::size_t size) {
   return (size + PageSize() - 1) / PageSize() * PageSize();
 }
 
+void* MapPages(std::size_t bytes) {
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return map == MAP_FAILED ? nullptr : map;
+}
+
 // A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
-// part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve.
+// part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
+// the larger mapping cannot be had (a tight address-space limit), an unaligned one does.
 void* MapRegion(std::size_t size) {
   const std::size_t bytes = WholePages(size);
   const bool huge = size >= RegionHugeSize;
   const std::size_t extra = huge ? RegionHugeSize : 0;
-  void* map =
-      mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (map == MAP_FAILED) return nullptr;
+  void* map = MapPages(bytes + extra);
+  if (!map && huge) {
+    map = MapPages(bytes);
+    if (map) footprint += bytes;
+    return map;
+  }
+  if (!map) return nullptr;
   auto* start = static_cast<unsigned char*>(map);
   if (huge) {
     const auto address = reinterpret_cast<std::uintptr_t>(start);
