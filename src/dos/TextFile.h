@@ -30,6 +30,9 @@ class TextFile {
   // empty line; a read error ends the text where it happened (see IoResult).
   [[nodiscard]] std::string ReadLn();
 
+  // From now on a lone LF ends a line as CR LF does, for files written with host line ends.
+  void EndLinesAtLoneLf() { loneLfEnds_ = true; }
+
   // True when no character is left before the end of the file or a Ctrl+Z, and after a read
   // error. A file "A" CR LF is at its end after one ReadLn; "A" CR LF CR LF after two.
   [[nodiscard]] bool Eof();
@@ -46,6 +49,7 @@ class TextFile {
   std::unique_ptr<File> file_;
   int error_ = 0;
   bool ended_ = false;  // end of file, Ctrl+Z or error seen
+  bool loneLfEnds_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -12,22 +12,22 @@ namespace {
 constexpr std::string_view VendorFile = "vendinfo.diz";
 constexpr std::size_t CopyBlock = 2048;
 
-void Report(std::string_view message) {
-  tv::MessageBox(std::string(message) + "  Skipping file.", tv::mfError | tv::mfOKButton);
+void Report(tv::Group& boxOwner, std::string_view message) {
+  tv::MessageBox(boxOwner, std::string(message) + "  Skipping file.", tv::mfError | tv::mfOKButton);
 }
 
 }  // namespace
 
-void CopyVendorInfo(std::string_view destPath) {
+void CopyVendorInfo(tv::Group& boxOwner, std::string_view destPath) {
   std::unique_ptr<dos::File> source = dos::File::Open(VendorFile, dos::FileMode::ReadOnly);
   if (!source) {
-    Report("The file 'vendinfo.diz' was not found.");
+    Report(boxOwner, "The file 'vendinfo.diz' was not found.");
     return;
   }
   const std::string target = std::string(destPath) + "\\vendinfo.diz";
   std::unique_ptr<dos::File> copy = dos::File::Create(target);
   if (!copy) {
-    Report("Cannot create 'vendinfo.diz' file.");
+    Report(boxOwner, "Cannot create 'vendinfo.diz' file.");
     return;
   }
   // A copy cut short is no vendor information: it goes again.
@@ -35,7 +35,7 @@ void CopyVendorInfo(std::string_view destPath) {
     source.reset();
     copy.reset();
     (void)dos::Erase(target);
-    Report(message);
+    Report(boxOwner, message);
   };
   char buffer[CopyBlock];
   for (;;) {

@@ -24,6 +24,11 @@ constexpr std::string_view NoMemory =
 constexpr std::string_view NoOutput = "Error creating output file.  Aborting installation.";
 constexpr std::size_t MaxArcName = 11;
 
+// The error boxes run where the progress dialog runs.
+Group& BoxOwner(ProgressDialog& dialog) {
+  return dialog.Owner() ? *dialog.Owner() : dialog;
+}
+
 bool StartsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;
 }
@@ -40,7 +45,7 @@ InstallScript::~InstallScript() = default;
 
 void InstallScript::ScriptError(std::string_view message) {
   script_.reset();
-  MessageBox(message, mfError | mfOKButton);
+  MessageBox(BoxOwner(dialog_), message, mfError | mfOKButton);
 }
 
 bool InstallScript::Selected(std::string_view mask) const {
@@ -80,7 +85,7 @@ bool InstallScript::ReadCounts() {
 std::uint16_t InstallScript::Run() {
   script_ = dos::TextFile::Open(ScriptFile);
   if (!script_) {
-    MessageBox(ReadError, mfError | mfOKButton);
+    MessageBox(BoxOwner(dialog_), ReadError, mfError | mfOKButton);
     return cmCancel;
   }
   if (!ReadCounts()) return cmCancel;
@@ -135,7 +140,7 @@ bool InstallScript::RunCommand(const std::string& line) {
     arcNameSet_ = true;
   } else if (StartsWith(line, "EXT VENDINFO.DIZ")) {
     ShowFile("VENDINFO.DIZ");
-    CopyVendorInfo(dialog_.DestPath);
+    CopyVendorInfo(BoxOwner(dialog_), dialog_.DestPath);
   } else {
     return Extract(line);
   }

@@ -79,7 +79,7 @@ void InstallerApp::RunInstallation() {
   dialog->DestPath = std::string(InstallOptions.DestPath.View());
   dialog->ComponentMask = ComponentMaskOf(InstallOptions);
   if (ExecuteDialog(std::move(dialog)) == cmCancel) return;
-  if (MessageBoxRect(ReadmeQuestionBounds, ReadmeQuestion,
+  if (MessageBoxRect(*GetDesktop(), ReadmeQuestionBounds, ReadmeQuestion,
                      mfConfirmation | mfYesButton | mfNoButton) != cmYes)
     return;
   // The README program gets the terminal. Whether it runs at all is not reported.
@@ -128,7 +128,7 @@ void InstallerApp::InstallSequence() {
 bool InstallerApp::CheckPaths() {
   std::string base(InstallOptions.BaseDir.View());
   std::string dest(InstallOptions.DestPath.View());
-  const bool ok = ::CheckPaths(base, dest);
+  const bool ok = ::CheckPaths(*GetDesktop(), base, dest);
   InstallOptions.BaseDir.Assign(base);
   InstallOptions.DestPath.Assign(dest);
   return ok;

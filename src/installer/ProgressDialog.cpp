@@ -43,7 +43,8 @@ void ProgressDialog::HandleEvent(Event& event) {
 }
 
 bool ProgressDialog::ConfirmCancel() {
-  return MessageBox(CancelMessage(), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+  return Owner() &&
+         MessageBox(*Owner(), CancelMessage(), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
 
 std::string ProgressDialog::CancelMessage() const {
