@@ -207,8 +207,8 @@ void ViewerApp::OpenBook(std::string_view path) {
 }
 
 std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
-  // A DOS path is cut as typed; a host path is taken whole.
-  if (path[0] != '/') path = path.substr(0, dos::MaxNameLength);
+  // The path is taken whole: what was typed is cut where it was typed (the command line, the
+  // dialog's name line), and its expansion may be as long as the host allows.
   const std::string fullPath = dos::FExpand(path);
   if (fullPath.empty()) return nullptr;
   const dos::PathParts parts = dos::SplitPath(fullPath);

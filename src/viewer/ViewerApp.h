@@ -32,14 +32,13 @@ class ViewerApp : public tv::Program {
   // current directory). True, with FileName the chosen file's full path (as long as the host
   // allows), when the user chose a file with the dialog's Open command.
   bool OpenBookDialog(std::string& fileName);
-  // Opens the book at Path while the loading box is shown (a DOS path is cut to its first 79
-  // characters, a host path is taken whole): the book's directory becomes the current
-  // directory, the book open until then is closed, the Index menu is added and the book
-  // commands are enabled. A book that cannot be read, or whose directory cannot be made
-  // current, is named in the error box "Cannot open book 'NAME'." after the loading box has
-  // gone, and leaves the open book and the current directory as they were. A book that memory
-  // ran short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is called
-  // once.
+  // Opens the book at Path (taken whole, however long) while the loading box is shown: the
+  // book's directory becomes the current directory, the book open until then is closed, the Index
+  // menu is added and the book commands are enabled. A book that cannot be read, or whose directory
+  // cannot be made current, is named in the error box "Cannot open book 'NAME'." after the loading
+  // box has gone, and leaves the open book and the current directory as they were. A book that
+  // memory ran short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is
+  // called once.
   void OpenBook(std::string_view path);
   // Closes every chapter window, takes the Index menu away, disables the book and window
   // commands and frees the book. Nothing happens while no book is open.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "TestBook.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
+#include "dos/Path.h"
 #include "terminal/HeadlessDriver.h"
 #include "viewer/IndexMenu.h"
 #include "viewer/ViewerApp.h"
@@ -193,6 +195,21 @@ TEST_F(BookOpeningTest, TheOpenBookStaysWhenAnotherCannotBeOpened) {
   EXPECT_EQ(IndexEntries(), (std::vector<std::string>{"Chapter 1", "Chapter 2"}));
   ExpectEnabled({cmCloseBook, cmSearch, cmSearchNext, cmClose, cmCloseAll}, {});
   EXPECT_EQ(dos::HostCurrentDir(), bookDir);
+}
+
+TEST_F(BookOpeningTest, ABookInADirectoryOfAnyLengthOpens) {
+  std::string dir = "deep";
+  while ((tmp.Path() + "/" + dir).size() < 120) dir += "/directory";
+  const std::string full = WriteBook(Chapters(2), dir);
+  ASSERT_GT(dos::FExpand(full).size(), 100u);
+  for (const std::string& path : {dos::FExpand(full), full}) {
+    app->OpenBook(path);
+    ASSERT_TRUE(app->CurrentBook) << path;
+    EXPECT_EQ(dos::HostCurrentDir(), tmp.Path() + "/" + dir);
+    EXPECT_EQ(app->CurrentBook->Chapter(2)->Lines().Count(), 1) << "the chapters are read there";
+    ASSERT_EQ(dos::ChDir(tmp.Path()), 0);
+  }
+  EXPECT_EQ(counted->notOpened, 0);
 }
 
 TEST_F(BookOpeningTest, EveryChapterOfALargeIndexOpensItsOwnWindow) {
