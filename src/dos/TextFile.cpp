@@ -50,7 +50,7 @@ std::string TextFile::ReadLn() {
     const unsigned char* start = buffer_.get() + pos_;
     const unsigned char* end = buffer_.get() + len_;
     const unsigned char* p = start;
-    while (p < end && *p != CR && *p != CtrlZ && !(loneLfEnds_ && *p == LF)) ++p;
+    while (p < end && *p != CR && *p != CtrlZ && !(lfEndsLine_ && *p == LF)) ++p;
     std::size_t n = static_cast<std::size_t>(p - start);
     if (line.size() < MaxLine) {
       line.append(reinterpret_cast<const char*>(start), std::min(n, MaxLine - line.size()));
