@@ -45,10 +45,22 @@ class FileInputLine : public InputLine {
 
 // The name line's history icon: the dialog puts the full path of the file chosen into the
 // history, not the text typed (which names another file once the current directory changes).
+// An entry longer than the name line is taken apart: its directory is listed and its name goes
+// into the line, so that choosing it names the same file.
 class FileHistory : public History {
  public:
-  using History::History;
+  FileHistory(const Rect& bounds, InputLine* aLink, std::uint8_t aHistoryId, FileDialog& dialog)
+      : History(bounds, aLink, aHistoryId), dialog_(dialog) {}
   [[nodiscard]] bool Valid(std::uint16_t) override { return true; }
+  void TakeEntry(std::string_view entry) override {
+    if (entry.size() <= static_cast<std::size_t>(FileDialog::MaxPath))
+      History::TakeEntry(entry);
+    else
+      dialog_.ShowPath(entry);
+  }
+
+ private:
+  FileDialog& dialog_;
 };
 
 bool HasWildcard(std::string_view name) {
@@ -92,7 +104,7 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
   auto name = std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), *this);
   fileName_ = Insert(std::move(name));
   Insert(std::make_unique<Label>(Rect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName_));
-  Insert(std::make_unique<FileHistory>(Rect(31, 3, 34, 4), fileName_, historyId));
+  Insert(std::make_unique<FileHistory>(Rect(31, 3, 34, 4), fileName_, historyId, *this));
 
   ScrollBar* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 31, 15)));
   bar->growMode = 0;
@@ -116,6 +128,13 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
   fileName_->Select();
   std::string dir = dos::GetDir(0);
   ReadDirectory(WithSeparator(dir));
+}
+
+void FileDialog::ShowPath(std::string_view path) {
+  const dos::PathParts parts = dos::SplitPath(path);
+  ReadDirectory(parts.Dir);
+  fileName_->SetText(parts.Name + parts.Ext);
+  fileName_->DrawView();
 }
 
 void FileDialog::ReadDirectory(std::string dir) {

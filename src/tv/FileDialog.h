@@ -57,6 +57,9 @@ class FileDialog : public Dialog {
   void GetData(void* rec) override;
   void SetData(const void* rec) override;
 
+  // Lists the directory of the full path Path and puts its name into the name line, so that
+  // a path longer than the name line can be chosen.
+  void ShowPath(std::string_view path);
   // The input line's text expanded to a full path against the directory listed.
   [[nodiscard]] std::string FullName() const;
   // The directory listed (ending in a separator) and the wildcard.

@@ -249,6 +249,18 @@ TEST_F(FileDialogTest, AFullPathLongerThanTheNameLineIsGivenBackWhole) {
   EXPECT_GT(full.size(), 100U);
   EXPECT_EQ(dos::HostPath(full), tmp.Path(deep + "/book.bk"));
   EXPECT_EQ(HistoryList::Shared().At(1, 0), full);
+  // From elsewhere, the entry, longer than the name line, still chooses that file: its
+  // directory is listed and its name put into the line.
+  ASSERT_EQ(dos::ChDir(tmp.Path()), dos::deOk);
+  dialog = std::make_unique<FileDialog>("", "Open Book", "~B~ooks", fdOpenButton, 1);
+  dlg = dialog.get();
+  Keys({kbDown, kbEnter});
+  std::string line;
+  driver->PushCall([&] { line = dlg->FileName()->Text(); });
+  Key(kbEnter);
+  EXPECT_EQ(Run(), cmFileOpen);
+  EXPECT_EQ(line, "book.bk");
+  EXPECT_EQ(Result(), full);
 }
 
 TEST_F(FileDialogTest, CancelRecordsNoHistory) {
