@@ -10,6 +10,7 @@
 #include "dos/AccessFault.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
+#include "dos/Heap.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -37,6 +38,10 @@ int RmDir(std::string_view path) {
   if (::stat(host.c_str(), &st) != 0) return dePathNotFound;
   if (!S_ISDIR(st.st_mode)) return deAccessDenied;
   char* real = ::realpath(host.c_str(), nullptr);
+  while (!real && errno == ENOMEM) {
+    HostShortage();
+    real = ::realpath(host.c_str(), nullptr);
+  }
   bool isCurrent = real && HostCurrentDir() == real;
   std::free(real);
   if (isCurrent) return deCurrentDirectory;
