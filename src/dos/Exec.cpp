@@ -96,7 +96,7 @@ pid_t WaitWatchingTerminal(pid_t child, int tty, int& status) {
 
 int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   std::string file = FindProgram(program);
-  std::vector<std::string> args = SplitCommandTail(commandTail);
+  std::vector<std::string> args = SplitQuotedTail(commandTail);
   args.insert(args.begin(), std::string(program));
   // Everything the child needs is built before the fork.
   std::vector<char*> argv;
