@@ -112,8 +112,8 @@ installer_under() {
   [ "$OUTCOME" != unloaded ] || [ "$step" = welcome ] || tt_fail "exit 127 after it ran"
 }
 
-for program in ${TT_PROGRAMS:-viewer installer}; do
-  limit=${TT_FIRST:-6000}
+for program in viewer installer; do
+  limit=6000
   whole=0
   failed=0
   while [ "$limit" -le 8000 ] || [ "$whole" -lt 3 ]; do
