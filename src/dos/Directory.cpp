@@ -21,6 +21,8 @@ int MkDir(std::string_view path) {
   if (AccessRefused(host, Access::Write)) return deAccessDenied;
   if (::mkdir(host.c_str(), 0777) == 0) return deOk;
   switch (errno) {
+    case ENOMEM:
+      return deNotEnoughMemory;
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
