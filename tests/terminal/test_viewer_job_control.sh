@@ -1,7 +1,8 @@
 # The viewer under a job-control shell: a stop, by the suspend key (Ctrl+Z) or by SIGTSTP,
 # gives the terminal back as an exit does (normal screen, no mouse reports, keypad mode off,
 # cursor shown), so the shell works as usual; "fg" takes the terminal again and redraws the
-# whole screen.
+# whole screen. Without a job-control shell nothing could continue it: Ctrl+Z is then a key
+# like any other, and the viewer goes on.
 . "$(dirname "$0")/lib.sh"
 BIN=$(cd "$1" && pwd)
 STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
@@ -60,3 +61,18 @@ tt_keys Enter
 tt_wait_exit
 tt_check_sane
 echo "ok: stopped by Ctrl+Z and by SIGTSTP, the terminal given back and taken again"
+
+TT_CONTEXT="Ctrl+Z without a job-control shell"
+tt_start 80 25 tmux-256color "$BIN/Velomar"
+tt_wait_text "$STATUS"
+tt_keys C-z
+tt_keys F3
+tt_wait_text " Open Book "
+[ "$(ps -o stat= -p "$(tt_pid)" | cut -c1)" != T ] || tt_fail "stopped with nobody to continue it"
+tt_keys Escape
+tt_wait_gone " Open Book "
+tt_keys M-x
+tt_wait_exit
+tt_expect "exit status" 0 "$TT_RC"
+tt_check_sane
+echo "ok: without a job-control shell Ctrl+Z leaves the viewer running"
