@@ -74,14 +74,8 @@ int main() {
   auto driver = tv::NcursesDriver::Create();
   if (!driver) return Failure(NoScreenReason());
   tv::SetDriver(std::move(driver));
-  // Start-up is all or nothing: resources that could not be read for lack of memory are no
-  // damaged file (which would end the installer quietly).
-  const std::size_t failures = dos::HeapFailures();
   auto app = InstallerApp::Init();
-  if (!app || dos::HeapFailures() != failures) {
-    app.reset();
-    return Failure(NoMemoryText);
-  }
+  if (!app) return Failure(NoScreenReason());
   app->Run();
   app.reset();
   tv::SetDriver(nullptr);  // gives the terminal back as it was found
