@@ -6,7 +6,7 @@ namespace dos {
 
 // Creates the directory Path (DOS or host form). Returns 0; dePathNotFound when the parent
 // does not exist; deAccessDenied when the name exists already (as a directory or a file) or
-// the host refuses.
+// the host refuses; deNotEnoughMemory when the system had no memory for it.
 int MkDir(std::string_view path);
 
 // Removes the empty directory Path. Returns 0; dePathNotFound when it does not exist;

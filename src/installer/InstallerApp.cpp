@@ -5,6 +5,7 @@
 #include "dos/Drives.h"
 #include "dos/Exec.h"
 #include "dos/FindFile.h"
+#include "dos/Heap.h"
 #include "installer/HintStatusLine.h"
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallPaths.h"
@@ -56,6 +57,10 @@ void InstallerApp::OpenResources() {
 std::unique_ptr<Desktop> InstallerApp::InitDesktop(Rect r) {
   r.b.y -= 1;
   return std::make_unique<Desktop>(r);
+}
+
+void InstallerApp::OutOfMemory() {
+  dos::EndForLackOfMemory();
 }
 
 std::unique_ptr<View> InstallerApp::InitStatusLine(Rect r) {

@@ -60,6 +60,9 @@ class InstallerApp : public tv::Program {
 
   std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
+  // A view refused for lack of memory leaves the installer no sound way on (it would end as
+  // if cancelled): it ends with its failure text (dos::EndForLackOfMemory).
+  void OutOfMemory() override;
 
  private:
   // The resource data of "INSTALL.EXE", open for the whole run, and its string list

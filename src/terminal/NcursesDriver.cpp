@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/Heap.h"
 #include "terminal/Cp437.h"
 #include "terminal/KeyInput.h"
 #include "terminal/MouseInput.h"
@@ -36,6 +38,9 @@ constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 
 // Codes for the sequences this driver defines itself, clear of those ncurses hands out.
 constexpr int kFirstOwnKeyCode = 0x6000;
+
+// Ctrl+Z, the terminal's suspend key.
+constexpr wint_t kSuspendKey = 0x1A;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -244,7 +249,19 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   // The guard saves the terminal modes before ncurses changes them.
   s->guard = TerminalGuard::Install(fileno(s->in), fileno(s->out));
   if (!s->guard) return nullptr;
+  // ncurses ends the program itself when memory runs out while it reads the terminal
+  // description: it has the reserve's room for its start. A start that fails for lack of
+  // memory counts as a host shortage.
+  dos::LendHostReserve();
+  errno = 0;
   s->screen = newterm(nullptr, s->out, s->in);
+  const bool noMemory = s->screen == nullptr && errno == ENOMEM;
+  if (!dos::ReclaimHostReserve() && s->screen != nullptr) {
+    endwin();
+    delscreen(s->screen);
+    return nullptr;
+  }
+  if (noMemory) dos::HostShortage();
   if (s->screen == nullptr) return nullptr;
   set_term(s->screen);
 
@@ -387,6 +404,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
   ev = {};
   const std::int64_t deadline = NowMs() + (timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
+    if (FollowJobSignals()) continue;
     if (!s.queued.empty()) {
       ev = s.queued.front();
       s.queued.pop_front();
@@ -414,6 +432,12 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
       if (s.FollowSize()) s.resizePending = true;
       clearok(curscr, TRUE);
+      continue;
+    }
+    // The suspend key (raw mode turns it into a character): the program's job stops when a
+    // job-control shell can continue it; otherwise it is a key like any other.
+    if (r == OK && ch == kSuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
+      StopJob();
       continue;
     }
     KeyDownEvent key;
@@ -451,6 +475,30 @@ bool NcursesDriver::InputPending() {
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
+bool NcursesDriver::FollowJobSignals() {
+  const bool stop = TerminalGuard::TakeStopRequest();
+  const bool continued = TerminalGuard::TakeContinued();
+  if (s_->suspended) return false;
+  if (stop && TerminalGuard::CanStop()) {
+    StopJob();
+    return true;
+  }
+  if (continued) {
+    // Stopped without a word (SIGSTOP) and continued: whoever had the terminal meanwhile may
+    // have changed its modes and screen, so the program takes it anew.
+    Suspend();
+    Resume();
+    return true;
+  }
+  return false;
+}
+
+void NcursesDriver::StopJob() {
+  Suspend();
+  TerminalGuard::StopJob();
+  Resume();
+}
+
 void NcursesDriver::Suspend() {
   State& s = *s_;
   if (s.suspended) return;
@@ -466,6 +514,9 @@ void NcursesDriver::Resume() {
   State& s = *s_;
   if (!s.suspended) return;
   s.suspended = false;
+  // Stop and continue signals of the time away were for the one that had the terminal.
+  (void)TerminalGuard::TakeStopRequest();
+  (void)TerminalGuard::TakeContinued();
   reset_prog_mode();
   s.guard->SetActive(true);
   clearok(curscr, TRUE);
