@@ -104,7 +104,7 @@ std::unique_ptr<LargeStringCollection> LargeStringCollection::Init(std::int32_t 
 LargeStringCollection::~LargeStringCollection() {
   if (limit_ == 0) return;
   ClearError();
-  FreeAll();
+  (void)FreeAll();  // a destructor has no one to report a failure to
   FreeStorage();
 }
 

@@ -29,7 +29,7 @@ RecordCollection::RecordCollection(std::uint16_t limit, std::uint16_t delta, std
 RecordCollection::~RecordCollection() {
   if (!data_) return;
   ClearError();
-  FreeAll();
+  (void)FreeAll();  // a destructor has no one to report a failure to
   dos::HeapFree(data_, std::size_t{limit_} * itemSize_);
 }
 
@@ -42,12 +42,13 @@ bool RecordCollection::DeleteAll() {
 
 bool RecordCollection::Free(void* item) {
   FreeItem(item);
-  Delete(item);
+  (void)Delete(item);  // an item that is not there is no error; Status holds any other
   return status_ >= 0;
 }
 
 bool RecordCollection::FreeAll() {
-  for (std::int32_t i = LastIndex(); i >= low_; --i) ClearAt(i);
+  // An error stays in Status, which DeleteAll then reports.
+  for (std::int32_t i = LastIndex(); i >= low_; --i) (void)ClearAt(i);
   return DeleteAll();
 }
 

@@ -7,11 +7,11 @@ namespace dos {
 // Creates the directory Path (DOS or host form). Returns 0; dePathNotFound when the parent
 // does not exist; deAccessDenied when the name exists already (as a directory or a file) or
 // the host refuses.
-int MkDir(std::string_view path);
+[[nodiscard]] int MkDir(std::string_view path);
 
 // Removes the empty directory Path. Returns 0; dePathNotFound when it does not exist;
 // deAccessDenied when it is not empty, is a file, or the host refuses; deCurrentDirectory
 // when it is the current directory.
-int RmDir(std::string_view path);
+[[nodiscard]] int RmDir(std::string_view path);
 
 }  // namespace dos

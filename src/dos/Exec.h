@@ -21,7 +21,8 @@ namespace dos {
 // error are the null device and it stays in the caller's job, so a program run while the
 // caller's full screen is on cannot write over it or take its keys.
 enum class ChildIo { Terminal, Detached };
-int Exec(std::string_view program, std::string_view commandTail, ChildIo io = ChildIo::Terminal);
+[[nodiscard]] int Exec(std::string_view program, std::string_view commandTail,
+                       ChildIo io = ChildIo::Terminal);
 
 // The process group of the child that holds the terminal now, 0 when none does. Safe to call
 // from a signal handler: a handler that ends the program takes the terminal back and ends the
