@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
 #include "installer/InstallerApp.h"
 #include "installer/InstallerGlobals.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
 #include "tv/StatusLine.h"
 
@@ -39,13 +39,7 @@ class InstallerAppTest : public ::testing::Test {
   }
 
   void Start() {
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the installer waited for input\n"
-                    << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = ScriptedInstaller::Make();
     ASSERT_NE(app, nullptr);
   }

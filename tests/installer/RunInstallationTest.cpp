@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "../terminal/StartHeadless.h"
 #include "InstallerFixture.h"
 #include "dos/Path.h"
 #include "installer/InstallerApp.h"
 #include "installer/InstallerGlobals.h"
-#include "terminal/HeadlessDriver.h"
 
 namespace {
 
@@ -52,13 +52,7 @@ class RunInstallationTest : public ::testing::Test {
     // C: is the work folder, for the archiver (a child program) as well.
     ::setenv("VELOMAR_DRIVE_C", work.Path().c_str(), 1);
     dos::ReloadDriveMap();
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the installer waited for input\n"
-                    << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = AnsweringInstaller::Make();
     ASSERT_NE(app, nullptr);
     InstallOptions.BaseDir.Assign("C:\\ZORVATH");

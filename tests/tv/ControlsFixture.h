@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "terminal/Driver.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Program.h"
 
 namespace tv::testing {
@@ -51,13 +51,7 @@ class TestApp : public Program {
 class AppTest : public ::testing::Test {
  protected:
   void Start(int cols = 80, int rows = 25) {
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    // A test that leaves the program waiting for input it did not script fails here.
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     app = Program::Create<TestApp>();
     ASSERT_TRUE(app);
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "book/BookReport.h"
 #include "dos/Heap.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Window.h"
 #include "viewer/ViewerCommands.h"
 
@@ -38,13 +38,7 @@ class ViewerAppTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(80, 25); }
   void Start(int cols, int rows) {
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    // A test that leaves the program waiting for input it did not script fails here.
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     app = Program::Create<TestViewerApp>();
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->Start());
