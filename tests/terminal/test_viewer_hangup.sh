@@ -2,8 +2,7 @@
 # signal is blocked), instead of spinning on reads that fail at once.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-pidfile=$(mktemp)
-trap 'rm -f "$pidfile"; tt_stop' EXIT
+pidfile=$TT_ROOT/viewer.pid
 TT_CONTEXT="terminal closed, hang-up signal blocked"
 tt_start 80 25 tmux-256color /usr/bin/perl -e '
   use POSIX;
