@@ -19,9 +19,9 @@ using disttest::RunProgram;
 using disttest::RunResult;
 using disttest::Scratch;
 
-const std::string lhaExe = VELOMAR_LHA_EXE;
-const std::string distDir = VELOMAR_DIST_DIR;
-const std::string stageDir = VELOMAR_DIST_STAGE;
+using disttest::distDir;
+using disttest::lhaExe;
+using disttest::stageDir;
 
 enum : int {
   exOk = 0,

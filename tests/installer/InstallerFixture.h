@@ -27,6 +27,16 @@
 
 namespace installertest {
 
+// The sample distribution the build assembled and the folder its archives were made from;
+// empty in a build without it.
+#if defined(VELOMAR_DIST_DIR) && defined(VELOMAR_DIST_STAGE)
+inline const std::string distDir = VELOMAR_DIST_DIR;
+inline const std::string stageDir = VELOMAR_DIST_STAGE;
+#else
+inline const std::string distDir;
+inline const std::string stageDir;
+#endif
+
 // A directory under /tmp, removed with everything in it afterwards.
 using Scratch = dostest::TempDir;
 

@@ -20,11 +20,7 @@ using installertest::Answering;
 using installertest::Scratch;
 using installertest::StdioCapture;
 
-#if defined(VELOMAR_DIST_DIR)
-const std::string distDir = VELOMAR_DIST_DIR;
-#else
-const std::string distDir;
-#endif
+using installertest::distDir;
 
 constexpr const char* Question =
     "The installation was successfull!\r\rDo you want to view the README file now?";

@@ -16,6 +16,9 @@
 
 namespace tv::testing {
 
+// Commands of the menus and status lines the tests build.
+enum : std::uint16_t { cmCloseBook = 100, cmPrint = 101, cmSearch = 104 };
+
 struct Hooks {
   std::function<std::unique_ptr<View>(Rect)> menuBar;
   std::function<std::unique_ptr<View>(Rect)> statusLine;
