@@ -38,7 +38,6 @@ allowed_pairs=("tv/Group tv/View")
 # TEMPORARY: include cycles that work in progress removes. This list is to be emptied, and then
 # removed, once that work has landed.
 allowed_pairs+=(
-  "installer/InstallScript installer/ProgressDialog"
   "tv/MessageBox tv/Program"
   "dos/Drives dos/Path"
 )
