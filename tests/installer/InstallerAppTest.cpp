@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/GoldenScreen.h"
 #include "../terminal/StartHeadless.h"
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
@@ -172,6 +173,7 @@ TEST_F(InstallerAppTest, TitleBehindWelcomeContinueFocusedTabBetweenTheButtons) 
       EXPECT_NE(Row(10).find("Welcome to the Pellion installation program."), std::string::npos);
       EXPECT_NE(Row(14).find("You will need approximately 3.1 MB"), std::string::npos);
       EXPECT_EQ(Windows(), 2);
+      EXPECT_TRUE(testsupport::MatchesGolden(*driver, "installer_welcome"));
     });
     driver->PushCall(note);
     driver->PushKey(tv::kbTab);

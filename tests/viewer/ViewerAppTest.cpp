@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/GoldenScreen.h"
 #include "../terminal/StartHeadless.h"
 #include "book/BookReport.h"
 #include "dos/Heap.h"
@@ -79,6 +80,10 @@ class ViewerAppTest : public ::testing::Test {
 TEST_F(ViewerAppTest, MenuBarAndStatusLineTexts) {
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
   EXPECT_EQ(Trim(Row(24)), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
+}
+
+TEST_F(ViewerAppTest, StartScreenIsTheGoldenOne) {
+  EXPECT_TRUE(testsupport::MatchesGolden(*driver, "viewer_start"));
 }
 
 TEST_F(ViewerAppTest, InitialState) {
