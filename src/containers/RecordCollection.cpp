@@ -97,7 +97,7 @@ bool RecordCollection::AtDelete(std::int32_t index) {
 bool RecordCollection::AtFree(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtDelete(index);
+  (void)AtDelete(index);  // its failure is in Status, the result
   return status_ >= 0;
 }
 
@@ -167,7 +167,7 @@ std::int32_t RecordCollection::IndexOf(void* item) {
 bool RecordCollection::ClearAt(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtPut(index, nullptr);
+  (void)AtPut(index, nullptr);  // its failure is in Status, the result
   return status_ >= 0;
 }
 
