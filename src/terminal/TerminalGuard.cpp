@@ -13,8 +13,8 @@ namespace tv {
 
 namespace {
 
-constexpr std::array<int, 9> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                         SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, 9> Signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                        SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 // The handler can use only what is prepared here.
 struct GuardState {
@@ -25,7 +25,7 @@ struct GuardState {
   termios modes{};
   char reset[512] = {};
   std::size_t resetLength = 0;
-  std::array<struct sigaction, kSignals.size()> previous{};
+  std::array<struct sigaction, Signals.size()> previous{};
   stack_t previousStack{};
   bool haveStack = false;
 };
@@ -89,18 +89,18 @@ std::unique_ptr<TerminalGuard> TerminalGuard::Install(int ttyFd, int outFd) {
   struct sigaction action {};
   action.sa_handler = OnFatalSignal;
   sigemptyset(&action.sa_mask);
-  for (int sig : kSignals) sigaddset(&action.sa_mask, sig);
+  for (int sig : Signals) sigaddset(&action.sa_mask, sig);
   sigaddset(&action.sa_mask, SIGTTOU);
   action.sa_flags = SA_ONSTACK;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    sigaction(kSignals[i], &action, &g.previous[i]);
+  for (std::size_t i = 0; i < Signals.size(); ++i) {
+    sigaction(Signals[i], &action, &g.previous[i]);
   }
   return std::unique_ptr<TerminalGuard>(new TerminalGuard);
 }
 
 TerminalGuard::~TerminalGuard() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    sigaction(kSignals[i], &g.previous[i], nullptr);
+  for (std::size_t i = 0; i < Signals.size(); ++i) {
+    sigaction(Signals[i], &g.previous[i], nullptr);
   }
   if (g.haveStack) sigaltstack(&g.previousStack, nullptr);
   g = GuardState{};

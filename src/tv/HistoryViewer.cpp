@@ -7,7 +7,7 @@ namespace tv {
 namespace {
 
 // Entries of the window palette: its normal and selected scroller text.
-constexpr char kHistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
+constexpr char HistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
 
 }  // namespace
 
@@ -17,7 +17,7 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* aScrollBar, std::uin
 }
 
 Palette HistoryViewer::GetPalette() const {
-  return {kHistoryViewerPalette, sizeof kHistoryViewerPalette - 1};
+  return {HistoryViewerPalette, sizeof HistoryViewerPalette - 1};
 }
 
 std::string HistoryViewer::GetText(int item, int maxLen) {

@@ -8,7 +8,7 @@ namespace tv {
 namespace {
 
 // Label palette: entries of the dialog palette.
-constexpr char kLabelPalette[] = "\x07\x08\x09\x09";
+constexpr char LabelPalette[] = "\x07\x08\x09\x09";
 enum : std::uint8_t {
   cNormal = 1,
   cLight = 2,
@@ -25,7 +25,7 @@ Label::Label(const Rect& bounds, std::string_view aText, View* aLink)
 }
 
 Palette Label::GetPalette() const {
-  return {kLabelPalette, sizeof(kLabelPalette) - 1};
+  return {LabelPalette, sizeof(LabelPalette) - 1};
 }
 
 View* Label::Link() const {

@@ -10,12 +10,12 @@ namespace tv {
 namespace {
 
 // List viewer palette: entries of the dialog palette.
-constexpr char kListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
+constexpr char ListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
 enum : std::uint8_t { cActive = 1, cInactive = 2, cFocused = 3, cSelected = 4, cDivider = 5 };
 
-constexpr std::uint8_t kDivider = 0xB3;
+constexpr std::uint8_t DividerGlyph = 0xB3;
 // Items one wheel notch moves the focus in a one-column list.
-constexpr int kWheelItems = 3;
+constexpr int WheelItems = 3;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ ListViewer::ListViewer(const Rect& bounds, int aNumCols, ScrollBar* aScrollBar)
 }
 
 Palette ListViewer::GetPalette() const {
-  return {kListViewerPalette, sizeof kListViewerPalette - 1};
+  return {ListViewerPalette, sizeof ListViewerPalette - 1};
 }
 
 int ListViewer::PageItems() const {
@@ -74,7 +74,7 @@ void ListViewer::Draw() {
           text.resize(static_cast<std::size_t>(std::max(colWidth - 2, 0)));
         b.MoveStr(x + 1, text, color);
       }
-      b.MoveChar(x + colWidth - 1, kDivider, divider, 1);
+      b.MoveChar(x + colWidth - 1, DividerGlyph, divider, 1);
     }
     WriteLine(0, y, size.x, 1, b);
   }
@@ -166,7 +166,7 @@ void ListViewer::HandleEvent(Event& event) {
       break;
     case evMouseWheel: {
       if (!MouseInView(event.mouse.where)) break;
-      const int step = numCols_ == 1 ? kWheelItems : size.y;
+      const int step = numCols_ == 1 ? WheelItems : size.y;
       if (event.mouse.wheel & mwUp) FocusItemNum(focused_ - step);
       if (event.mouse.wheel & mwDown) FocusItemNum(focused_ + step);
       ClearEvent(event);

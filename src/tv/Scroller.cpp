@@ -6,7 +6,7 @@ namespace tv {
 
 namespace {
 
-constexpr char kScrollerPalette[] = "\x06\x07";
+constexpr char ScrollerPalette[] = "\x06\x07";
 
 }  // namespace
 
@@ -17,7 +17,7 @@ Scroller::Scroller(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScro
 }
 
 Palette Scroller::GetPalette() const {
-  return {kScrollerPalette, sizeof kScrollerPalette - 1};
+  return {ScrollerPalette, sizeof ScrollerPalette - 1};
 }
 
 Point Scroller::MaxDelta() const {

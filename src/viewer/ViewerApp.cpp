@@ -37,7 +37,7 @@ const CommandSet BookCommands{cmCloseBook, cmSearch, cmSearchNext};
 const CommandSet BookClosedDisabled{cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext};
 
 // The longest file name a book path keeps.
-constexpr std::size_t kMaxPath = 79;
+constexpr std::size_t MaxPath = 79;
 
 }  // namespace
 
@@ -192,7 +192,7 @@ bool ViewerApp::OpenBookDialog(std::string& fileName) {
 }
 
 void ViewerApp::OpenBook(std::string_view path) {
-  path = path.substr(0, kMaxPath);
+  path = path.substr(0, MaxPath);
   CloseBook();
   Desktop* desktop = GetDesktop();
   Dialog* box = desktop->Insert(NewLoadingBox());

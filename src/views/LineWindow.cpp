@@ -4,12 +4,12 @@ using namespace tv;
 
 namespace {
 
-constexpr std::size_t kMaxTitle = 80;
+constexpr std::size_t MaxTitle = 80;
 
 }  // namespace
 
 LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle)
-    : Window(bounds, aTitle.substr(0, kMaxTitle), wnNoNumber) {
+    : Window(bounds, aTitle.substr(0, MaxTitle), wnNoNumber) {
   SetOptions(ofTileable, true);
 }
 
