@@ -20,7 +20,7 @@ constexpr std::uint8_t UnzoomGlyph = 0x12;  // ↕
 
 }  // namespace
 
-Frame::Frame(const Rect& bounds, FrameHost* aHost) : View(bounds), host_(aHost) {
+Frame::Frame(const Rect& bounds, FrameHost* host) : View(bounds), host_(host) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
 

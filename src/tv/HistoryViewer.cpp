@@ -11,8 +11,8 @@ constexpr char HistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
 
 }  // namespace
 
-HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* aScrollBar, std::uint8_t aHistoryId)
-    : ListViewer(bounds, 1, aScrollBar), historyId(aHistoryId) {
+HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* scrollBar, std::uint8_t aHistoryId)
+    : ListViewer(bounds, 1, scrollBar), historyId(aHistoryId) {
   SetRange(HistoryList::Shared().Count(historyId));
 }
 

@@ -16,8 +16,7 @@ constexpr std::uint8_t CtrlY = 0x19;  // the character of Ctrl+Y
 
 }  // namespace
 
-InputLine::InputLine(const Rect& bounds, int aMaxLen)
-    : View(bounds), maxLen_(std::max(aMaxLen, 0)) {
+InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), maxLen_(std::max(maxLen, 0)) {
   SetOptions(ofSelectable | ofFirstClick, true);
   SetState(sfCursorVis, true);
   eventMask |= evMouseMove | evMouseAuto;

@@ -18,8 +18,8 @@ enum : std::uint8_t {
 
 }  // namespace
 
-Label::Label(const Rect& bounds, std::string_view aText, View* aLink)
-    : StaticText(bounds, aText), link_(aLink) {
+Label::Label(const Rect& bounds, std::string_view aText, View* link)
+    : StaticText(bounds, aText), link_(link) {
   SetOptions(ofPreProcess | ofPostProcess, true);
   eventMask |= evBroadcast;
 }

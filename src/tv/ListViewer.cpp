@@ -19,8 +19,8 @@ constexpr int WheelItems = 3;
 
 }  // namespace
 
-ListViewer::ListViewer(const Rect& bounds, int aNumCols, ScrollBar* aScrollBar)
-    : View(bounds), scrollBar_(aScrollBar), numCols_(std::max(aNumCols, 1)) {
+ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* scrollBar)
+    : View(bounds), scrollBar_(scrollBar), numCols_(std::max(numCols, 1)) {
   SetOptions(ofSelectable | ofFirstClick, true);
   eventMask |= evBroadcast | evMouseWheel;
   UpdateScrollBar();
@@ -103,8 +103,8 @@ void ListViewer::SelectItem(int item) {
   Message(Owner(), evBroadcast, cmListItemSelected, this);
 }
 
-void ListViewer::SetRange(int aRange) {
-  range_ = std::max(aRange, 0);
+void ListViewer::SetRange(int range) {
+  range_ = std::max(range, 0);
   if (focused_ >= range_) focused_ = std::max(range_ - 1, 0);
   if (topItem_ > focused_) topItem_ = numCols_ == 1 ? focused_ : focused_ - focused_ % size.y;
   UpdateScrollBar();

@@ -49,15 +49,15 @@ Point BoxSize(const Menu* menu) {
 
 }  // namespace
 
-MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y, AreaTop(aParent)), aMenu, aParent),
+MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* parent)
+    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y, AreaTop(parent)), aMenu, parent),
       request_(bounds),
-      top_(AreaTop(aParent)) {
+      top_(AreaTop(parent)) {
   SetState(sfShadow, true);
 }
 
-std::unique_ptr<MenuView> MenuBox::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
-  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
+std::unique_ptr<MenuView> MenuBox::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* parent) {
+  return std::make_unique<MenuBox>(bounds, aMenu, parent);
 }
 
 void MenuBox::CalcBounds(Rect& bounds, Point delta) {

@@ -102,33 +102,33 @@ std::int32_t ScrollBar::ScrollStep(int part) {
   return (part & 1) ? step : -step;
 }
 
-void ScrollBar::SetParams(std::int32_t aValue, std::int32_t aMin, std::int32_t aMax,
-                          std::int32_t aPageStep, std::int32_t anArrowStep) {
-  aMax = std::max(aMax, aMin);
-  aValue = std::clamp(aValue, aMin, aMax);
-  aPageStep = std::max<std::int32_t>(aPageStep, 1);
+void ScrollBar::SetParams(std::int32_t value, std::int32_t min, std::int32_t max,
+                          std::int32_t pageStep, std::int32_t anArrowStep) {
+  max = std::max(max, min);
+  value = std::clamp(value, min, max);
+  pageStep = std::max<std::int32_t>(pageStep, 1);
   anArrowStep = std::max<std::int32_t>(anArrowStep, 1);
-  const bool valueChanged = aValue != value_;
-  const bool shown = valueChanged || aMin != min_ || aMax != max_;
-  value_ = aValue;
-  min_ = aMin;
-  max_ = aMax;
-  pageStep_ = aPageStep;
+  const bool valueChanged = value != value_;
+  const bool shown = valueChanged || min != min_ || max != max_;
+  value_ = value;
+  min_ = min;
+  max_ = max;
+  pageStep_ = pageStep;
   arrowStep_ = anArrowStep;
   if (shown) DrawView();
   if (valueChanged) ScrollDraw();
 }
 
-void ScrollBar::SetRange(std::int32_t aMin, std::int32_t aMax) {
-  SetParams(value_, aMin, aMax, pageStep_, arrowStep_);
+void ScrollBar::SetRange(std::int32_t min, std::int32_t max) {
+  SetParams(value_, min, max, pageStep_, arrowStep_);
 }
 
-void ScrollBar::SetStep(std::int32_t aPageStep, std::int32_t anArrowStep) {
-  SetParams(value_, min_, max_, aPageStep, anArrowStep);
+void ScrollBar::SetStep(std::int32_t pageStep, std::int32_t anArrowStep) {
+  SetParams(value_, min_, max_, pageStep, anArrowStep);
 }
 
-void ScrollBar::SetValue(std::int32_t aValue) {
-  SetParams(aValue, min_, max_, pageStep_, arrowStep_);
+void ScrollBar::SetValue(std::int32_t value) {
+  SetParams(value, min_, max_, pageStep_, arrowStep_);
 }
 
 void ScrollBar::Step(int part) {

@@ -10,8 +10,8 @@ constexpr char ScrollerPalette[] = "\x06\x07";
 
 }  // namespace
 
-Scroller::Scroller(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
-    : View(bounds), hScrollBar_(aHScrollBar), vScrollBar_(aVScrollBar) {
+Scroller::Scroller(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : View(bounds), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar) {
   SetOptions(ofSelectable, true);
   eventMask |= evBroadcast | evMouseWheel;
 }

@@ -2,8 +2,8 @@
 
 using namespace tv;
 
-ChapterView::ChapterView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
-    : LineView(bounds, aHScrollBar, aVScrollBar, nullptr) {}
+ChapterView::ChapterView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : LineView(bounds, hScrollBar, vScrollBar, nullptr) {}
 
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;

@@ -32,7 +32,7 @@ bool LineWindow::Build() {
   return true;
 }
 
-std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
-                                                     ScrollBar* aVScrollBar) {
-  return std::make_unique<LineView>(bounds, aHScrollBar, aVScrollBar, nullptr);
+std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* hScrollBar,
+                                                     ScrollBar* vScrollBar) {
+  return std::make_unique<LineView>(bounds, hScrollBar, vScrollBar, nullptr);
 }
