@@ -35,6 +35,24 @@ std::uint16_t StateOf(int mods) {
   return state;
 }
 
+// The PC key codes of each navigation key (in Base order): plain, with Ctrl, with Shift.
+// Only Ins and Del have Shift codes of their own; elsewhere Shift gives the plain code.
+struct NavigationCodes {
+  std::uint16_t plain, ctrl, shift;
+};
+constexpr std::array<NavigationCodes, F1> NavigationKeys = {{
+    {kbUp, kbCtrlUp, kbUp},
+    {kbDown, kbCtrlDown, kbDown},
+    {kbRight, kbCtrlRight, kbRight},
+    {kbLeft, kbCtrlLeft, kbLeft},
+    {kbHome, kbCtrlHome, kbHome},
+    {kbEnd, kbCtrlEnd, kbEnd},
+    {kbPgUp, kbCtrlPgUp, kbPgUp},
+    {kbPgDn, kbCtrlPgDn, kbPgDn},
+    {kbIns, kbCtrlIns, kbShiftIns},
+    {kbDel, kbCtrlDel, kbShiftDel},
+}};
+
 // The key code of a navigation or function key with modifiers. Where the PC has no code of its
 // own for a combination, the plain key comes with the modifiers in its shift state.
 KeyDownEvent MakeKey(int base, int mods) {
@@ -44,41 +62,9 @@ KeyDownEvent MakeKey(int base, int mods) {
   if (base >= F1) {
     const int n = base - F1;
     code = (mods & modAlt) ? AltFKeys[n] : ctrl ? CtrlFKeys[n] : shift ? ShiftFKeys[n] : FKeys[n];
-  } else {
-    switch (base) {
-      case Up:
-        code = ctrl ? kbCtrlUp : kbUp;
-        break;
-      case Down:
-        code = ctrl ? kbCtrlDown : kbDown;
-        break;
-      case Right:
-        code = ctrl ? kbCtrlRight : kbRight;
-        break;
-      case Left:
-        code = ctrl ? kbCtrlLeft : kbLeft;
-        break;
-      case Home:
-        code = ctrl ? kbCtrlHome : kbHome;
-        break;
-      case End:
-        code = ctrl ? kbCtrlEnd : kbEnd;
-        break;
-      case PgUp:
-        code = ctrl ? kbCtrlPgUp : kbPgUp;
-        break;
-      case PgDn:
-        code = ctrl ? kbCtrlPgDn : kbPgDn;
-        break;
-      case Ins:
-        code = ctrl ? kbCtrlIns : shift ? kbShiftIns : kbIns;
-        break;
-      case Del:
-        code = ctrl ? kbCtrlDel : shift ? kbShiftDel : kbDel;
-        break;
-      default:
-        break;
-    }
+  } else if (base >= 0) {
+    const NavigationCodes& codes = NavigationKeys[base];
+    code = ctrl ? codes.ctrl : shift ? codes.shift : codes.plain;
   }
   return {code, StateOf(mods)};
 }
