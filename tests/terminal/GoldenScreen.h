@@ -5,9 +5,8 @@
 // letters' attribute bytes.
 //
 // To write the golden files anew from what the programs draw now, run the tests with
-// VELOMAR_UPDATE_GOLDEN=1 in the environment (for example
-// `VELOMAR_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden`), then read the diff of
-// tests/golden/ before committing it.
+// VELOMAR_UPDATE_GOLDEN=1 in the environment (`VELOMAR_UPDATE_GOLDEN=1 ctest --test-dir build`),
+// then read the diff of tests/golden/ before committing it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,10 +86,10 @@ inline ::testing::AssertionResult MatchesGolden(const tv::HeadlessDriver& driver
     if (!moreGot) gotLine = "(the end)";
     if (!more || !moreGot || wantLine != gotLine) break;
   }
-  return ::testing::AssertionFailure() << "the screen differs from " << path << " at line " << line
-                                       << ":\n  expected: " << wantLine
-                                       << "\n  actual:   " << gotLine << "\nThe screen:\n"
-                                       << actual;
+  return ::testing::AssertionFailure()
+         << "the screen differs from " << path << " at line " << line
+         << ":\n  expected: " << wantLine << "\n  actual:   " << gotLine << "\nThe screen:\n"
+         << actual;
 }
 
 }  // namespace testsupport
