@@ -6,7 +6,8 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libgtest-dev tmux lhasa jlha-utils \
+tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libgtest-dev tmux pkg-config \
+  liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
 jobs="$(nproc)"

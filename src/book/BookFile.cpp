@@ -2,11 +2,11 @@
 
 #include "book/LoadChapter.h"
 
-std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName) {
+std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter report) {
   std::unique_ptr<BookFile> book(new BookFile());
   if (!book->Open(fileName)) return nullptr;
   if (book->IndexOfSection("Book") < 0) return nullptr;
-  book->LoadChapters();
+  book->LoadChapters(report);
   return book;
 }
 
@@ -22,12 +22,12 @@ std::uint8_t BookFile::WrapWidth() const {
   return static_cast<std::uint8_t>(right - left);
 }
 
-void BookFile::LoadChapters() {
+void BookFile::LoadChapters(BookReporter report) {
   std::uint8_t width = WrapWidth();
   chaptersCutShort_ = false;
   for (int i = 1; i < Count(); ++i) {
     bool cutShort = false;
-    (void)LoadChapter(width, *Chapter(i), &cutShort);
+    (void)LoadChapter(width, *Chapter(i), &cutShort, report);
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
 }

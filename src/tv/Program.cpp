@@ -243,7 +243,7 @@ void Program::DosShell() {
   // A shell that could not be started would otherwise leave the user wondering.
   if (failed != 0) {
     const std::string text = "\x03Unable to start the command shell\r\x03" + shell;
-    MessageBox(text, mfError | mfOKButton);
+    MessageBox(desktop_ ? *static_cast<Group*>(desktop_) : *this, text, mfError | mfOKButton);
   }
 }
 

@@ -16,6 +16,6 @@ inline constexpr std::size_t IndexNameKept = 27;
 [[nodiscard]] std::string IndexEntryText(std::string_view name);
 
 // The "~I~ndex" submenu entry of Book: for every chapter (section 1 and up) whose Show is true,
-// an entry with IndexEntryText of its name and the command ChapterCommandBase + its index. An
+// an entry with IndexEntryText of its name and the command ChapterCommand of its index. An
 // empty menu when no chapter is shown; null when memory is short.
 [[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const BookFile& book);
