@@ -18,6 +18,6 @@ namespace dos {
 // does not matter). A path with a drive letter also makes that drive current; after an
 // absolute host path the current drive is DriveOf the new directory. Returns 0 or
 // dePathNotFound.
-int ChDir(std::string_view path);
+[[nodiscard]] int ChDir(std::string_view path);
 
 }  // namespace dos

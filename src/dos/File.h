@@ -74,7 +74,7 @@ class File {
 // Gives the file From the name To (DOS or host paths, in one directory tree), in one step:
 // an existing file at To is replaced, and a link at To is itself replaced, never followed.
 // Returns 0 or a DOS code.
-int Rename(std::string_view from, std::string_view to);
+[[nodiscard]] int Rename(std::string_view from, std::string_view to);
 
 // True when A and B (DOS or host paths, links followed) are one existing file: the same
 // device and file number.
