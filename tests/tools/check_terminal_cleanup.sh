@@ -1,6 +1,7 @@
 # The terminal tests leave nothing behind: run with a temporary directory of their own, each of
-# these (one of them closes its tmux server itself) must leave it empty, tmux sockets included,
-# and leave no process running that uses it. Takes the source directory and the bin directory.
+# the two below (one of them closes its tmux server itself) must leave it empty, tmux sockets
+# included, and leave no process running that uses it. Takes the source directory and the bin
+# directory.
 set -euo pipefail
 src=$1
 bin=$2
@@ -10,6 +11,13 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# Every test keeps its files in the directory lib.sh removes: one that makes its own temporary
+# files, or sets its own exit trap (which would replace the one that cleans up), leaves them.
+for script in "$src"/tests/terminal/test_*.sh; do
+  if grep -nE '(^|[^_a-zA-Z])(mktemp|trap)([^_a-zA-Z]|$)' "$script" >"$scratch/found"; then
+    fail "$(basename "$script") makes its own temporary files or exit trap (use \$TT_ROOT): $(cat "$scratch/found")"
+  fi
+done
 for test in test_viewer_help test_viewer_hangup; do
   rm -rf "$scratch/tmp" "$scratch/tmux"
   mkdir "$scratch/tmp" "$scratch/tmux"
