@@ -22,7 +22,8 @@
 #   tt_stop                 end the session (also done when the script exits)
 #   TT_ROOT                 a private directory for whatever the test makes: the tmux
 #                           server's socket, the session's files, the test's own files. It
-#                           and everything in it is removed when the script exits.
+#                           and everything in it is removed when the script exits (so a
+#                           script sets no EXIT trap of its own, which would replace that).
 #   tt_fail MESSAGE         report MESSAGE with the screen and end the test with failure
 #   tt_expect WHAT EXPECTED ACTUAL   fail unless EXPECTED = ACTUAL
 #   TT_CONTEXT              set it to say in failure messages what the test was doing
