@@ -35,12 +35,6 @@ declare -A allowed=(
 
 # Pairs that may include each other, as "a b" with a before b.
 allowed_pairs=("tv/Group tv/View")
-# TEMPORARY: include cycles that work in progress removes. This list is to be emptied, and then
-# removed, once that work has landed.
-allowed_pairs+=(
-  "tv/MessageBox tv/Program"
-  "dos/Drives dos/Path"
-)
 
 # Every project include of every file, as "folder/Name folder/Included" (the file pair of the
 # includer, the file pair of the included header).
