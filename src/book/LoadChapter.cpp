@@ -19,21 +19,21 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 32768;
+constexpr std::size_t ReadBufferSize = 32768;
 
 // What a byte does to the line being built.
-enum ByteKind : unsigned char { kText, kBreak, kCr, kLf };
+enum ByteKind : unsigned char { TextByte, BreakByte, CrByte, LfByte };
 
 constexpr std::array<unsigned char, 256> MakeKinds() {
   std::array<unsigned char, 256> kinds{};
-  kinds[' '] = kBreak;
-  kinds[','] = kBreak;
-  kinds['\t'] = kBreak;  // becomes a space
-  kinds['\r'] = kCr;
-  kinds['\n'] = kLf;
+  kinds[' '] = BreakByte;
+  kinds[','] = BreakByte;
+  kinds['\t'] = BreakByte;  // becomes a space
+  kinds['\r'] = CrByte;
+  kinds['\n'] = LfByte;
   return kinds;
 }
-constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
+constexpr std::array<unsigned char, 256> ByteKinds = MakeKinds();
 
 // Builds wrapped lines from the bytes of a text and appends them to a line collection.
 class LineBuilder {
@@ -133,16 +133,16 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
 #endif
     {
       unsigned char c = *p++;
-      unsigned char kind = kKinds[c];
-      if (kind == kCr) {
+      unsigned char kind = ByteKinds[c];
+      if (kind == CrByte) {
         AddLine(line, length);
         length = 0;
         breakEnd = 0;
         continue;
       }
-      if (kind == kLf) continue;
+      if (kind == LfByte) continue;
       line[length++] = c == '\t' ? ' ' : c;
-      if (kind == kBreak) breakEnd = length;
+      if (kind == BreakByte) breakEnd = length;
     }
     if (length != width) continue;
     // The line is full before the next byte is known.
@@ -211,10 +211,10 @@ bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, b
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
-  static_assert(kBufferSize <= 65536);
-  unsigned char buffer[kBufferSize];
+  static_assert(ReadBufferSize <= 65536);
+  unsigned char buffer[ReadBufferSize];
   while (s.Status == tv::stOk && read < size) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBufferSize));
     s.Read(buffer, n);
     if (s.Status == tv::stOk) {
       builder.Scan(buffer, buffer + n);
@@ -247,7 +247,7 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
   std::string name = dos::CutName(section.ReadString("FILE"));
   int error = 0;
   std::unique_ptr<tv::BufStream> stream =
-      tv::BufStream::Open(name, tv::stOpenRead, kBufferSize, &error);
+      tv::BufStream::Open(name, tv::stOpenRead, ReadBufferSize, &error);
   if (!stream) {
     // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
     if (error == dos::deNotEnoughMemory) {

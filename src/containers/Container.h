@@ -44,9 +44,9 @@ class Container : public tv::Object {
   [[nodiscard]] virtual void* GetItem(tv::Stream& s) = 0;
   virtual void PutItem(tv::Stream& s, void* item) = 0;
   // Removes every item without freeing it.
-  virtual bool DeleteAll() = 0;
+  [[nodiscard]] virtual bool DeleteAll() = 0;
   // Removes what the container considers empty; does nothing here. Returns Status >= 0.
-  virtual bool Pack();
+  [[nodiscard]] virtual bool Pack();
 
  protected:
   Container() = default;

@@ -67,7 +67,7 @@ class AllocationJournal {
         std::memcpy(&block, record + 2, sizeof block);
         std::memcpy(&size, record + 2 + sizeof block, sizeof size);
         dos::HeapFree(block, size);
-        page.AtDelete(page.LastIndex());
+        if (!page.AtDelete(page.LastIndex())) break;  // never loop on a removal that failed
       }
     }
   }

@@ -36,20 +36,20 @@ class LargeStringCollection : public IndexedContainer {
   [[nodiscard]] std::uint16_t Delta() const { return delta_; }
 
   // Sets Count to 0 without freeing a string; the storage stays.
-  bool DeleteAll() override;
+  [[nodiscard]] bool DeleteAll() override;
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
   [[nodiscard]] void* GetItem(tv::Stream& s) override;
   // Removes every null item, keeping the order of the others. Returns Status >= 0.
-  bool Pack() override;
+  [[nodiscard]] bool Pack() override;
   // Writes one counted string to S (null as a single zero byte).
   void PutItem(tv::Stream& s, void* item) override;
 
   [[nodiscard]] void* At(std::int32_t index) override;
-  bool AtDelete(std::int32_t index) override;
+  [[nodiscard]] bool AtDelete(std::int32_t index) override;
   [[nodiscard]] bool AtInsert(std::int32_t index, void* item) override;
-  bool AtPut(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtPut(std::int32_t index, void* item) override;
   // The index of the same string object (not of an equal text); Low - 1 for null.
   [[nodiscard]] std::int32_t IndexOf(void* item) override;
 

@@ -29,7 +29,7 @@ RecordCollection::RecordCollection(std::uint16_t limit, std::uint16_t delta, std
 RecordCollection::~RecordCollection() {
   if (!data_) return;
   ClearError();
-  FreeAll();
+  (void)FreeAll();  // a destructor has no one to report a failure to
   dos::HeapFree(data_, std::size_t{limit_} * itemSize_);
 }
 
@@ -42,12 +42,13 @@ bool RecordCollection::DeleteAll() {
 
 bool RecordCollection::Free(void* item) {
   FreeItem(item);
-  Delete(item);
+  (void)Delete(item);  // an item that is not there is no error; Status holds any other
   return status_ >= 0;
 }
 
 bool RecordCollection::FreeAll() {
-  for (std::int32_t i = LastIndex(); i >= low_; --i) ClearAt(i);
+  // An error stays in Status, which DeleteAll then reports.
+  for (std::int32_t i = LastIndex(); i >= low_; --i) (void)ClearAt(i);
   return DeleteAll();
 }
 
@@ -96,7 +97,7 @@ bool RecordCollection::AtDelete(std::int32_t index) {
 bool RecordCollection::AtFree(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtDelete(index);
+  (void)AtDelete(index);  // its failure is in Status, the result
   return status_ >= 0;
 }
 
@@ -166,7 +167,7 @@ std::int32_t RecordCollection::IndexOf(void* item) {
 bool RecordCollection::ClearAt(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtPut(index, nullptr);
+  (void)AtPut(index, nullptr);  // its failure is in Status, the result
   return status_ >= 0;
 }
 

@@ -30,11 +30,11 @@ class RecordCollection : public RecordArray {
   }
 
   // Zero-fills the used records and sets Count to 0; false while Status is negative.
-  bool DeleteAll() override;
+  [[nodiscard]] bool DeleteAll() override;
   // FreeItem, then Delete. Returns Status >= 0.
-  bool Free(void* item) override;
+  [[nodiscard]] bool Free(void* item) override;
   // Clears every record, then DeleteAll.
-  bool FreeAll() override;
+  [[nodiscard]] bool FreeAll() override;
   // A record owns nothing.
   void FreeItem(void* item) override;
   // Reads ItemSize bytes from S into a new heap block of ItemSize bytes (free it with
@@ -44,16 +44,16 @@ class RecordCollection : public RecordArray {
   void PutItem(tv::Stream& s, void* item) override;
 
   [[nodiscard]] void* At(std::int32_t index) override;
-  bool AtDelete(std::int32_t index) override;
-  bool AtFree(std::int32_t index) override;
+  [[nodiscard]] bool AtDelete(std::int32_t index) override;
+  [[nodiscard]] bool AtFree(std::int32_t index) override;
   [[nodiscard]] bool AtInsert(std::int32_t index, void* item) override;
-  bool AtPut(std::int32_t index, void* item) override;
-  bool AtReplace(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtPut(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtReplace(std::int32_t index, void* item) override;
   // The index of the first record with the same bytes as those at Item; Low - 1 for null.
   [[nodiscard]] std::int32_t IndexOf(void* item) override;
 
   // Zero-fills the record at Index; it stays in the collection. Returns Status >= 0.
-  bool ClearAt(std::int32_t index);
+  [[nodiscard]] bool ClearAt(std::int32_t index);
 
   // Changes the capacity to NewLimit records, kept between Count and MaxLimit. Records -5 and
   // changes nothing when the new block cannot be allocated.

@@ -26,7 +26,8 @@ namespace dos {
 // caller's signals stay as they are: the caller's fatal-signal handler ends that job
 // (BackgroundJob) rather than leaving it to run on.
 enum class ChildIo { Terminal, Detached };
-int Exec(std::string_view program, std::string_view commandTail, ChildIo io = ChildIo::Terminal);
+[[nodiscard]] int Exec(std::string_view program, std::string_view commandTail,
+                       ChildIo io = ChildIo::Terminal);
 
 // The process group of the child that holds the terminal now, 0 when none does. Safe to call
 // from a signal handler: a handler that ends the program takes the terminal back and ends the

@@ -13,6 +13,7 @@
 #include "installer/OptionsDialog.h"
 #include "installer/ProgressDialog.h"
 #include "objects/BufStream.h"
+#include "objects/StringListMaker.h"
 #include "terminal/Driver.h"
 #include "tv/DialogTypes.h"
 #include "tv/MessageBox.h"

@@ -1,8 +1,6 @@
 #include "objects/StringList.h"
 
 #include "dos/Heap.h"
-#include "objects/StreamRegistry.h"
-#include "objects/StringListMaker.h"
 
 namespace tv {
 
@@ -77,12 +75,6 @@ std::string StringList::Get(std::uint16_t key) const {
   s.Reset();
   s.Seek(saved);
   return text;
-}
-
-bool RegisterStringLists() {
-  bool loads = RegisterType<StringList>(StringListStreamId);
-  bool stores = RegisterType<StringListMaker>(StringListStreamId);
-  return loads && stores;
 }
 
 }  // namespace tv

@@ -49,7 +49,4 @@ class StringList : public Object {
   int recordCount_;
 };
 
-// Registers StringList (loading) and StringListMaker (storing) under type number 52.
-[[nodiscard]] bool RegisterStringLists();
-
 }  // namespace tv

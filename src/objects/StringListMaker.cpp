@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "objects/StreamRegistry.h"
+
 namespace tv {
 
 bool StringListMaker::Put(std::uint16_t key, std::string_view text) {
@@ -29,6 +31,12 @@ void StringListMaker::Store(Stream& s) const {
     s.WriteU16(r.Count);
     s.WriteU16(r.Offset);
   }
+}
+
+bool RegisterStringLists() {
+  bool loads = RegisterType<StringList>(StringListStreamId);
+  bool stores = RegisterType<StringListMaker>(StringListStreamId);
+  return loads && stores;
 }
 
 }  // namespace tv

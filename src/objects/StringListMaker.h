@@ -28,4 +28,7 @@ class StringListMaker : public Object {
   std::vector<StringList::IndexRecord> records_;
 };
 
+// Registers StringList (loading) and StringListMaker (storing) under type number 52.
+[[nodiscard]] bool RegisterStringLists();
+
 }  // namespace tv

@@ -32,13 +32,13 @@ constexpr std::array<std::uint8_t, 128> MakeScanTable() {
   return t;
 }
 
-constexpr std::array<std::uint8_t, 128> kScan = MakeScanTable();
+constexpr std::array<std::uint8_t, 128> ScanTable = MakeScanTable();
 
 }  // namespace
 
 std::uint8_t ScanCodeOf(char ch) {
   const auto c = static_cast<unsigned char>(ch);
-  return c < kScan.size() ? kScan[c] : 0;
+  return c < ScanTable.size() ? ScanTable[c] : 0;
 }
 
 std::uint16_t AltKeyOf(char ch) {

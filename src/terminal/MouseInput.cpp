@@ -18,7 +18,7 @@ bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event&
     held_ |= report.pressed;
     // A third quick press starts a new click rather than making another double click.
     const bool dbl = report.pressed == pressButton_ && report.where == pressWhere_ &&
-                     nowMs - pressMs_ <= kDoubleClickMs && !pressWasDouble_;
+                     nowMs - pressMs_ <= DoubleClickMs && !pressWasDouble_;
     pressButton_ = report.pressed;
     pressWhere_ = report.where;
     pressMs_ = nowMs;

@@ -33,11 +33,11 @@ namespace {
 // Mouse reports with drags (button-event tracking, 1002) in the SGR encoding (1006) under every
 // terminal type: the older encoding cannot give columns or rows beyond 223, and ncurses asks
 // for SGR only where the terminal description says so. The reports are decoded by KeyInput.
-constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
+constexpr const char* MouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 
 // Codes for the sequences this driver defines itself, clear of those ncurses hands out.
-constexpr int kFirstOwnKeyCode = 0x6000;
+constexpr int FirstOwnKeyCode = 0x6000;
 
 // Ctrl+Z, the terminal's suspend key.
 constexpr wint_t kSuspendKey = 0x1A;
@@ -137,7 +137,7 @@ void NcursesDriver::State::MakeGlyphs() {
 // Extended keys have codes that differ from one terminal description to the next, and some
 // descriptions lack them: find each, and define the xterm sequences the description lacks.
 void NcursesDriver::State::ResolveKeys() {
-  int next = kFirstOwnKeyCode;
+  int next = FirstOwnKeyCode;
   const auto bind = [&](const std::string& seq, KeyDownEvent key) {
     int code = key_defined(seq.c_str());
     if (code == 0 && define_key(seq.c_str(), next) == OK) code = next++;
@@ -291,14 +291,14 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   s->MakeGlyphs();
   s->ResolveKeys();
 
-  std::string reset = kMouseReportsOff;
+  std::string reset = MouseReportsOff;
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += TermString(cap);
   s->guard->SetResetString(reset);
 
   s->FollowSize();
   erase();
   refresh();
-  s->WriteRaw(kMouseReportsOn);
+  s->WriteRaw(MouseReportsOn);
   return std::unique_ptr<NcursesDriver>(new NcursesDriver(std::move(s)));
 }
 
@@ -306,7 +306,7 @@ NcursesDriver::NcursesDriver(std::unique_ptr<State> state) : s_(std::move(state)
 
 NcursesDriver::~NcursesDriver() {
   if (!s_->suspended) {
-    s_->WriteRaw(kMouseReportsOff);
+    s_->WriteRaw(MouseReportsOff);
     curs_set(1);
     endwin();
   }
@@ -502,7 +502,7 @@ void NcursesDriver::StopJob() {
 void NcursesDriver::Suspend() {
   State& s = *s_;
   if (s.suspended) return;
-  s.WriteRaw(kMouseReportsOff);
+  s.WriteRaw(MouseReportsOff);
   def_prog_mode();
   curs_set(1);
   endwin();
@@ -521,7 +521,7 @@ void NcursesDriver::Resume() {
   s.guard->SetActive(true);
   clearok(curscr, TRUE);
   refresh();
-  s.WriteRaw(kMouseReportsOn);
+  s.WriteRaw(MouseReportsOn);
   if (s.FollowSize()) s.resizePending = true;
   // The screen the child left behind is gone: the next Flush sends every cell.
   s.repaintAll = true;

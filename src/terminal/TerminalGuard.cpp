@@ -19,16 +19,16 @@ namespace {
 
 // Taken whatever was there before: the signals a user or the system sends to end a program,
 // and the faults.
-constexpr std::array<int, 9> kAlwaysTaken = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+constexpr std::array<int, 9> AlwaysTaken = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                              SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 // Taken only while they would end the program unhandled: a signal ignored or handled by
 // someone else (a profiler's SIGPROF, a SIGPIPE ignored by the parent) stays so.
-constexpr std::array<int, 12> kTakenWhenDefault = {SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+constexpr std::array<int, 12> TakenWhenDefault = {SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
                                                    SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
                                                    SIGTRAP,   SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // How long a child without the terminal may take to end after SIGTERM.
-constexpr int kChildGraceMs = 2000;
+constexpr int ChildGraceMs = 2000;
 
 // The handler can use only what is prepared here.
 struct GuardState {
@@ -64,7 +64,7 @@ void SleepMs(long ms) {
 void EndBackgroundJob(pid_t job) {
   kill(-job, SIGTERM);
   kill(-job, SIGCONT);
-  for (int waited = 0; waited < kChildGraceMs; waited += 10) {
+  for (int waited = 0; waited < ChildGraceMs; waited += 10) {
     // Not a child of this program (any more): nothing to wait for.
     if (waitpid(job, nullptr, WNOHANG) != 0) return;
     SleepMs(10);
@@ -172,8 +172,8 @@ std::unique_ptr<TerminalGuard> TerminalGuard::Install(int ttyFd, int outFd) {
   stack.ss_size = sizeof gStack;
   g.haveStack = sigaltstack(&stack, &g.previousStack) == 0;
 
-  for (int sig : kAlwaysTaken) Take(sig, OnFatalSignal, SA_ONSTACK);
-  for (int sig : kTakenWhenDefault) {
+  for (int sig : AlwaysTaken) Take(sig, OnFatalSignal, SA_ONSTACK);
+  for (int sig : TakenWhenDefault) {
     if (IsDefault(sig)) Take(sig, OnFatalSignal, SA_ONSTACK);
   }
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {

@@ -9,7 +9,7 @@ using namespace tv;
 
 namespace {
 
-constexpr char kChapterViewPalette[] = "\x06\x07\x09";
+constexpr char ChapterViewPalette[] = "\x06\x07\x09";
 
 // The screen column of byte Byte of Line, counted from the line's start: one column a byte.
 int ColumnOf(std::string_view line, std::size_t byte) {
@@ -27,8 +27,8 @@ void* LineAt(LargeStringCollection* lines, std::int32_t index, std::string_view&
 
 }  // namespace
 
-ChapterView::ChapterView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
-    : LineView(bounds, aHScrollBar, aVScrollBar, nullptr) {}
+ChapterView::ChapterView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : LineView(bounds, hScrollBar, vScrollBar, nullptr) {}
 
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
@@ -36,7 +36,7 @@ void ChapterView::SetChapter(ChapterSection* chapter) {
 }
 
 Palette ChapterView::GetPalette() const {
-  return {kChapterViewPalette, sizeof kChapterViewPalette - 1};
+  return {ChapterViewPalette, sizeof ChapterViewPalette - 1};
 }
 
 void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {

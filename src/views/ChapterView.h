@@ -12,7 +12,7 @@
 class ChapterView : public LineView {
  public:
   // A view with no chapter, no lines and no marks.
-  ChapterView(const tv::Rect& bounds, tv::ScrollBar* aHScrollBar, tv::ScrollBar* aVScrollBar);
+  ChapterView(const tv::Rect& bounds, tv::ScrollBar* hScrollBar, tv::ScrollBar* vScrollBar);
 
   // Shows Chapter's lines (nothing for null) from the top; the vertical range becomes their
   // number. Frees nothing.

@@ -15,7 +15,7 @@ std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSe
   return w;
 }
 
-std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
-                                                        ScrollBar* aVScrollBar) {
-  return std::make_unique<ChapterView>(bounds, aHScrollBar, aVScrollBar);
+std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, ScrollBar* hScrollBar,
+                                                        ScrollBar* vScrollBar) {
+  return std::make_unique<ChapterView>(bounds, hScrollBar, vScrollBar);
 }

@@ -16,8 +16,8 @@ class ChapterWindow : public LineWindow {
                                                            ChapterSection* chapter);
 
   [[nodiscard]] std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
-                                                         tv::ScrollBar* aHScrollBar,
-                                                         tv::ScrollBar* aVScrollBar) override;
+                                                         tv::ScrollBar* hScrollBar,
+                                                         tv::ScrollBar* vScrollBar) override;
 
   [[nodiscard]] ChapterView* Interior() const {
     return static_cast<ChapterView*>(LineWindow::Interior());

@@ -6,9 +6,9 @@
 
 using namespace tv;
 
-LineView::LineView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
+LineView::LineView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
                    LargeStringCollection* lines)
-    : Scroller(bounds, aHScrollBar, aVScrollBar) {
+    : Scroller(bounds, hScrollBar, vScrollBar) {
   growMode = gfGrowHiX | gfGrowHiY;
   Bind(lines);
 }

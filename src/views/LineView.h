@@ -17,7 +17,7 @@
 class LineView : public tv::Scroller {
  public:
   // The view follows its owner's right and bottom edges and shows Lines (or nothing).
-  LineView(const tv::Rect& bounds, tv::ScrollBar* aHScrollBar, tv::ScrollBar* aVScrollBar,
+  LineView(const tv::Rect& bounds, tv::ScrollBar* hScrollBar, tv::ScrollBar* vScrollBar,
            LargeStringCollection* lines);
 
   void Draw() override;

@@ -4,12 +4,12 @@ using namespace tv;
 
 namespace {
 
-constexpr std::size_t kMaxTitle = 80;
+constexpr std::size_t MaxTitle = 80;
 
 }  // namespace
 
 LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle)
-    : Window(bounds, aTitle.substr(0, kMaxTitle), wnNoNumber) {
+    : Window(bounds, aTitle.substr(0, MaxTitle), wnNoNumber) {
   SetOptions(ofTileable, true);
 }
 
@@ -32,7 +32,7 @@ bool LineWindow::Build() {
   return true;
 }
 
-std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
-                                                     ScrollBar* aVScrollBar) {
-  return std::make_unique<LineView>(bounds, aHScrollBar, aVScrollBar, nullptr);
+std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* hScrollBar,
+                                                     ScrollBar* vScrollBar) {
+  return std::make_unique<LineView>(bounds, hScrollBar, vScrollBar, nullptr);
 }

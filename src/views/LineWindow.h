@@ -17,8 +17,8 @@ class LineWindow : public tv::Window {
 
   // Makes the interior view for the window's inside.
   [[nodiscard]] virtual std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
-                                                                 tv::ScrollBar* aHScrollBar,
-                                                                 tv::ScrollBar* aVScrollBar);
+                                                                 tv::ScrollBar* hScrollBar,
+                                                                 tv::ScrollBar* vScrollBar);
 
   [[nodiscard]] LineView* Interior() const { return interior_; }
 

@@ -9,7 +9,7 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 #include "objects/ResourceFile.h"
-#include "objects/StringList.h"
+#include "objects/StringListMaker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {

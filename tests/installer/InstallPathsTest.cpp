@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class DriveC {
  public:
   DriveC() {
-    dos::SetDriveRoot('C', dir.Path());
+    EXPECT_TRUE(dos::SetDriveRoot('C', dir.Path()));
     fs::current_path(dir.Path());
   }
   [[nodiscard]] std::string Host(std::string_view rel) const { return dir.Path(rel); }

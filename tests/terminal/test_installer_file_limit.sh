@@ -7,8 +7,7 @@
 BIN=$(cd "$1" && pwd)
 DIST=$BIN/../dist
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-fsize.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT
 
 # Starts the installer in the copy of the distribution under a limit of 1 KiB per file and
 # leads it to the installation with the default options.

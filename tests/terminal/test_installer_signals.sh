@@ -6,8 +6,8 @@
 BIN=$(cd "$1" && pwd)
 DIST=$BIN/../dist
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-isig.XXXXXX")
-trap 'tt_stop; [ -s "$WORK/archiver" ] && kill -9 "$(cat "$WORK/archiver")" 2>/dev/null; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT
+tt_on_exit '[ -s "$WORK/archiver" ] && kill -9 "$(cat "$WORK/archiver")" 2>/dev/null'
 
 # A fresh copy of the distribution with the stand-in archiver, led to the installation with
 # the default options until the archiver runs. $1 is the archiver's answer to SIGTERM: a

@@ -9,8 +9,7 @@
 BIN=$(cd "$1" && pwd)
 DIST=$BIN/../dist
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-mem.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT
 
 VIEWER_MENU="  File  Edit  Window  Help"
 VIEWER_STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"

@@ -5,8 +5,9 @@
 #   hang-up to the child's job only): the viewer ends, and the child gets SIGHUP.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-hup.XXXXXX")
-trap 'tt_stop; [ -s "$WORK/child" ] && kill -9 "$(cat "$WORK/child")" 2>/dev/null; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT
+# The DOS-shell child below ignores the hang-up: it is ended when the test ends.
+tt_on_exit '[ -s "$WORK/child" ] && kill -9 "$(cat "$WORK/child")" 2>/dev/null'
 
 # Closes the terminal and waits for process $1 to end.
 expect_end_on_hangup() {
