@@ -87,6 +87,9 @@ tt_start() {
   [ -x "$1" ] || tt_fail "no program $1"
   tt_stop
   TT_DIR=$(mktemp -d "$TT_ROOT/session.XXXXXX")
+  # A server of its own for every session: a server just told to end may still hold the
+  # previous socket for a moment, and a new session there would meet it going away.
+  TT_SOCKET="$TT_DIR/tmux.socket"
   TT_RC=""
   local cmd
   cmd=$(printf '%q ' "$@")
