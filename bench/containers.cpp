@@ -18,6 +18,8 @@
 #include "containers/LargeStringCollection.h"
 #include "dos/Heap.h"
 
+using namespace containers;
+
 namespace {
 
 constexpr std::int32_t Million = 1000 * 1000;

@@ -2,6 +2,8 @@
 
 #include "book/LoadChapter.h"
 
+namespace book {
+
 std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter report) {
   std::unique_ptr<BookFile> book(new BookFile());
   if (!book->Open(fileName)) return nullptr;
@@ -31,3 +33,5 @@ void BookFile::LoadChapters(BookReporter report) {
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
 }
+
+}  // namespace book

@@ -11,6 +11,8 @@
 #include "book/ChapterSection.h"
 #include "book/SettingsFile.h"
 
+namespace book {
+
 // Index-menu entries send this plus the chapter's section index.
 inline constexpr int ChapterCommandBase = 1100;
 
@@ -51,3 +53,5 @@ class BookFile : public SettingsFile {
 
   bool chaptersCutShort_ = false;
 };
+
+}  // namespace book

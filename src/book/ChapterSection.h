@@ -7,6 +7,8 @@
 #include "book/SettingsSection.h"
 #include "containers/LargeStringCollection.h"
 
+namespace book {
+
 class ChapterSection : public SettingsSection {
  public:
   // The section with an empty Lines (limit 10, step 10). None when the name is empty or memory
@@ -16,9 +18,11 @@ class ChapterSection : public SettingsSection {
   ~ChapterSection() override = default;
 
   // The chapter's lines after word wrap, the first at index 0; an empty line is a null item.
-  [[nodiscard]] LargeStringCollection& Lines() const { return *lines_; }
+  [[nodiscard]] containers::LargeStringCollection& Lines() const { return *lines_; }
 
  private:
   ChapterSection() = default;
-  std::unique_ptr<LargeStringCollection> lines_;
+  std::unique_ptr<containers::LargeStringCollection> lines_;
 };
+
+}  // namespace book

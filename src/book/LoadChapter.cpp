@@ -15,7 +15,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+using namespace containers;
 #endif
+
+namespace book {
 
 namespace {
 
@@ -205,28 +209,29 @@ void LineBuilder::Reserve() {
 
 }  // namespace
 
-bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, bool* cutShort) {
+bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lines,
+              bool* cutShort) {
   if (cutShort) *cutShort = false;
-  if (width == 0) return s.Status == tv::stOk;
+  if (width == 0) return s.Status == objects::stOk;
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   static_assert(ReadBufferSize <= 65536);
   unsigned char buffer[ReadBufferSize];
-  while (s.Status == tv::stOk && read < size) {
+  while (s.Status == objects::stOk && read < size) {
     std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBufferSize));
     s.Read(buffer, n);
-    if (s.Status == tv::stOk) {
+    if (s.Status == objects::stOk) {
       builder.Scan(buffer, buffer + n);
     } else {
       // The block failed somewhere inside; take it again byte by byte, so that every byte
       // before the failing one still counts, as it would when read one at a time.
       s.Reset();
       s.Seek(read);
-      for (std::size_t i = 0; i < n && s.Status == tv::stOk; ++i) {
+      for (std::size_t i = 0; i < n && s.Status == objects::stOk; ++i) {
         unsigned char c;
         s.Read(&c, 1);
-        if (s.Status == tv::stOk) builder.Scan(&c, &c + 1);
+        if (s.Status == objects::stOk) builder.Scan(&c, &c + 1);
       }
     }
     read += static_cast<std::int64_t>(n);
@@ -234,7 +239,7 @@ bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, b
   builder.Finish();
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
-  return s.Status == tv::stOk;
+  return s.Status == objects::stOk;
 }
 
 bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
@@ -246,8 +251,8 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
   if (width == 0) return false;
   std::string name = dos::CutName(section.ReadString("FILE"));
   int error = 0;
-  std::unique_ptr<tv::BufStream> stream =
-      tv::BufStream::Open(name, tv::stOpenRead, ReadBufferSize, &error);
+  std::unique_ptr<objects::BufStream> stream =
+      objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
   if (!stream) {
     // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
     if (error == dos::deNotEnoughMemory) {
@@ -259,3 +264,5 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
   }
   return WrapText(width, *stream, lines, cutShort);
 }
+
+}  // namespace book

@@ -1,5 +1,7 @@
 #include "containers/IndexedContainer.h"
 
+namespace containers {
+
 bool IndexedContainer::Delete(void* item) {
   std::int32_t i = IndexOf(item);
   if (i < low_) return false;
@@ -169,3 +171,5 @@ bool IndexedContainer::IndexError(std::int32_t index) {
   Error(coIndexError, &index);
   return true;
 }
+
+}  // namespace containers

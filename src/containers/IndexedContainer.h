@@ -10,6 +10,8 @@
 #include "containers/Container.h"
 #include "containers/FunctionRef.h"
 
+namespace containers {
+
 class IndexedContainer : public Container {
  public:
   using Test = FunctionRef<bool(void*)>;
@@ -93,3 +95,5 @@ class IndexedContainer : public Container {
   }
   bool IndexError(std::int32_t index);
 };
+
+}  // namespace containers

@@ -6,6 +6,8 @@
 
 #include "dos/Heap.h"
 
+namespace containers {
+
 std::unique_ptr<RecordCollection> RecordCollection::Init(std::uint16_t limit, std::uint16_t delta,
                                                          std::uint16_t itemSize) {
   if (itemSize == 0) return nullptr;
@@ -54,7 +56,7 @@ bool RecordCollection::FreeAll() {
 
 void RecordCollection::FreeItem(void* /*item*/) {}
 
-void* RecordCollection::GetItem(tv::Stream& s) {
+void* RecordCollection::GetItem(objects::Stream& s) {
   void* item = dos::HeapAlloc(itemSize_);
   if (!item) {
     Error(coNoMemory, &itemSize_);
@@ -64,7 +66,7 @@ void* RecordCollection::GetItem(tv::Stream& s) {
   return item;
 }
 
-void RecordCollection::PutItem(tv::Stream& s, void* item) {
+void RecordCollection::PutItem(objects::Stream& s, void* item) {
   if (item) {
     s.Write(item, itemSize_);
     return;
@@ -191,3 +193,5 @@ bool RecordCollection::SetLimit(std::uint16_t newLimit) {
   limit_ = newLimit;
   return true;
 }
+
+}  // namespace containers

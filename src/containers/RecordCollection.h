@@ -8,6 +8,8 @@
 
 #include "containers/RecordArray.h"
 
+namespace containers {
+
 class RecordCollection : public RecordArray {
  public:
   static constexpr std::uint32_t MaxBlockSize = 65520;
@@ -39,9 +41,9 @@ class RecordCollection : public RecordArray {
   void FreeItem(void* item) override;
   // Reads ItemSize bytes from S into a new heap block of ItemSize bytes (free it with
   // dos::HeapFree(item, ItemSize())); null with -5 when memory fails.
-  [[nodiscard]] void* GetItem(tv::Stream& s) override;
+  [[nodiscard]] void* GetItem(objects::Stream& s) override;
   // Writes the ItemSize bytes of the record at Item (zeros for null).
-  void PutItem(tv::Stream& s, void* item) override;
+  void PutItem(objects::Stream& s, void* item) override;
 
   [[nodiscard]] void* At(std::int32_t index) override;
   [[nodiscard]] bool AtDelete(std::int32_t index) override;
@@ -70,3 +72,5 @@ class RecordCollection : public RecordArray {
   std::uint16_t limit_ = 0;
   std::uint16_t delta_ = 0;
 };
+
+}  // namespace containers

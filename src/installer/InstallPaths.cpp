@@ -10,6 +10,8 @@
 #include "terminal/Rect.h"
 #include "tv/MessageBox.h"
 
+namespace installer {
+
 namespace {
 
 constexpr std::string_view Separators = "\\/";
@@ -93,3 +95,5 @@ bool CheckPaths(tv::Group& boxOwner, std::string& baseDir, std::string& destPath
   }
   return true;
 }
+
+}  // namespace installer

@@ -20,6 +20,8 @@
 
 using namespace tv;
 
+namespace installer {
+
 namespace {
 
 constexpr std::size_t ResourceBufferSize = 1024;
@@ -141,8 +143,10 @@ void InstallerApp::InstallSequence() {
 bool InstallerApp::CheckPaths() {
   std::string base(InstallOptions.BaseDir.View());
   std::string dest(InstallOptions.DestPath.View());
-  const bool ok = ::CheckPaths(*GetDesktop(), base, dest);
+  const bool ok = installer::CheckPaths(*GetDesktop(), base, dest);
   InstallOptions.BaseDir.Assign(base);
   InstallOptions.DestPath.Assign(dest);
   return ok;
 }
+
+}  // namespace installer

@@ -10,6 +10,8 @@
 #include "objects/StringList.h"
 #include "tv/Program.h"
 
+namespace installer {
+
 class InstallerApp : public tv::Program {
  public:
   // Sets the program up (a driver must be set), registers the stream types and opens the
@@ -71,3 +73,5 @@ class InstallerApp : public tv::Program {
   std::unique_ptr<tv::StringList> hints_;
   std::string readmePath_;
 };
+
+}  // namespace installer

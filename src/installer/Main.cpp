@@ -10,6 +10,8 @@
 #include "terminal/NcursesDriver.h"
 #include "terminal/TerminalGuard.h"
 
+using namespace installer;
+
 namespace {
 
 constexpr std::string_view MissingFilesText = "Required installation files not found.\r\n";

@@ -2,7 +2,7 @@
 
 #include "dos/Heap.h"
 
-namespace tv {
+namespace objects {
 
 std::unique_ptr<StringList> StringList::Load(Stream& s) {
   std::uint16_t blockSize = s.ReadU16();
@@ -77,4 +77,4 @@ std::string StringList::Get(std::uint16_t key) const {
   return text;
 }
 
-}  // namespace tv
+}  // namespace objects

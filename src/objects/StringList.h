@@ -15,7 +15,7 @@
 #include "objects/Object.h"
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 class StringList : public Object {
  public:
@@ -49,4 +49,4 @@ class StringList : public Object {
   int recordCount_;
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -4,7 +4,7 @@
 
 #include "objects/StreamRegistry.h"
 
-namespace tv {
+namespace objects {
 
 bool StringListMaker::Put(std::uint16_t key, std::string_view text) {
   text = text.substr(0, std::min<std::size_t>(text.size(), 255));
@@ -39,4 +39,4 @@ bool RegisterStringLists() {
   return loads && stores;
 }
 
-}  // namespace tv
+}  // namespace objects

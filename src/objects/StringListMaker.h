@@ -9,7 +9,7 @@
 #include "objects/Stream.h"
 #include "objects/StringList.h"
 
-namespace tv {
+namespace objects {
 
 class StringListMaker : public Object {
  public:
@@ -31,4 +31,4 @@ class StringListMaker : public Object {
 // Registers StringList (loading) and StringListMaker (storing) under type number 52.
 [[nodiscard]] bool RegisterStringLists();
 
-}  // namespace tv
+}  // namespace objects

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -152,4 +152,4 @@ Cp437Fallback Cp437FallbackOf(std::uint8_t ch) {
   return {ascii, AcsTable[ch]};
 }
 
-}  // namespace tv
+}  // namespace terminal

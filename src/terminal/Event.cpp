@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -68,4 +68,4 @@ Event MakeEvent(std::uint16_t what, std::uint16_t command, void* infoPtr) {
   return e;
 }
 
-}  // namespace tv
+}  // namespace terminal

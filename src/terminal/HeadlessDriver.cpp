@@ -6,7 +6,7 @@
 
 #include "terminal/Cp437.h"
 
-namespace tv {
+namespace terminal {
 
 HeadlessDriver::HeadlessDriver(int cols, int rows) : size_{cols, rows}, screen_(cols, rows) {}
 
@@ -188,4 +188,4 @@ std::string HeadlessDriver::Dump() const {
   return out;
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include <curses.h>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -493,4 +493,4 @@ bool KeyInput::KeyOfExtendedName(std::string_view name, KeyDownEvent& key) {
   return false;
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -1,6 +1,6 @@
 #include "terminal/MouseInput.h"
 
-namespace tv {
+namespace terminal {
 
 bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event& ev) {
   ev = {};
@@ -42,4 +42,4 @@ bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event&
   return true;
 }
 
-}  // namespace tv
+}  // namespace terminal

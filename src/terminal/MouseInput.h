@@ -5,7 +5,7 @@
 
 #include "terminal/Event.h"
 
-namespace tv {
+namespace terminal {
 
 // One report as the terminal sends it: buttons that went down or up, a wheel turn, or (with
 // nothing of these) a move.
@@ -38,4 +38,4 @@ class MouseInput {
   bool pressWasDouble_ = false;
 };
 
-}  // namespace tv
+}  // namespace terminal

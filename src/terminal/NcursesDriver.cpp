@@ -26,7 +26,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -76,7 +76,7 @@ struct NcursesDriver::State {
   ~State() {
     if (tty != nullptr) std::fclose(tty);
   }
-  void WriteRaw(const char* text) const { tv::WriteRaw(out, text); }
+  void WriteRaw(const char* text) const { terminal::WriteRaw(out, text); }
 
   SCREEN* screen = nullptr;
   std::FILE* out = stdout;
@@ -534,4 +534,4 @@ void NcursesDriver::Beep() {
   if (!s_->suspended) beep();
 }
 
-}  // namespace tv
+}  // namespace terminal

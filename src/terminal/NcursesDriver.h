@@ -7,7 +7,7 @@
 
 #include "terminal/Driver.h"
 
-namespace tv {
+namespace terminal {
 
 class NcursesDriver final : public Driver {
  public:
@@ -44,4 +44,4 @@ class NcursesDriver final : public Driver {
   std::unique_ptr<State> s_;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -7,7 +7,7 @@
 
 #include "terminal/Rect.h"
 
-namespace tv {
+namespace terminal {
 
 struct Cell {
   std::uint8_t ch = ' ';
@@ -42,4 +42,4 @@ class ScreenBuffer {
   std::vector<Cell> cells_;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -13,7 +13,7 @@
 
 #include "dos/Exec.h"
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -261,4 +261,4 @@ void TerminalGuard::StopJob() {
   gStopRequested = 0;
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string_view>
 
-namespace tv {
+namespace terminal {
 
 class TerminalGuard {
  public:
@@ -62,4 +62,4 @@ class TerminalGuard {
   TerminalGuard() = default;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -9,6 +9,8 @@
 
 #include "objects/SortedCollection.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 struct FileItem : Object {

@@ -6,6 +6,9 @@
 #include "viewer/ViewerCommands.h"
 
 using namespace tv;
+using namespace book;
+
+namespace viewer {
 
 std::string IndexEntryText(std::string_view name) {
   if (name.size() <= IndexNameMax) return std::string(name);
@@ -26,3 +29,5 @@ std::unique_ptr<MenuItem> NewIndexMenu(const BookFile& book) {
   }
   return NewSubMenu("~I~ndex", hcNoContext, NewMenu(std::move(entries)));
 }
+
+}  // namespace viewer

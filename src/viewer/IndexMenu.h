@@ -7,6 +7,8 @@
 #include "book/BookFile.h"
 #include "tv/Menu.h"
 
+namespace viewer {
+
 // Longest chapter name an Index entry shows whole; a longer one keeps IndexNameKept characters
 // and gets "...".
 inline constexpr std::size_t IndexNameMax = 31;
@@ -18,4 +20,6 @@ inline constexpr std::size_t IndexNameKept = 27;
 // The "~I~ndex" submenu entry of Book: for every chapter (section 1 and up) whose Show is true,
 // an entry with IndexEntryText of its name and the command ChapterCommand of its index. An
 // empty menu when no chapter is shown; null when memory is short.
-[[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const BookFile& book);
+[[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const book::BookFile& book);
+
+}  // namespace viewer

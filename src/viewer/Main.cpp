@@ -13,6 +13,8 @@
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerTexts.h"
 
+using namespace viewer;
+
 namespace {
 
 // What new does when the host has no memory left even after the reserve went: the terminal is

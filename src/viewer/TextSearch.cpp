@@ -3,6 +3,11 @@
 #include "dos/Heap.h"
 #include "viewer/FoldedScan.h"
 
+using namespace book;
+using namespace containers;
+
+namespace viewer {
+
 namespace {
 
 // Lines are scanned in stretches of about this many bytes, so that the stretch is still in the
@@ -105,3 +110,5 @@ bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line
   }
   return false;
 }
+
+}  // namespace viewer

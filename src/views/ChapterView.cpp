@@ -6,6 +6,10 @@
 #include "dos/Heap.h"
 
 using namespace tv;
+using namespace book;
+using namespace containers;
+
+namespace views {
 
 namespace {
 
@@ -75,3 +79,5 @@ void ChapterView::MarkRow(DrawBuffer& row, std::int32_t index, int column) {
   }
   Lines()->ReleaseItem(item);
 }
+
+}  // namespace views

@@ -5,6 +5,9 @@
 #include "book/TextUtils.h"
 
 using namespace tv;
+using namespace book;
+
+namespace views {
 
 std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSection* chapter) {
   if (!chapter || chapter->Name().empty()) return nullptr;
@@ -19,3 +22,5 @@ std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, Scro
                                                         ScrollBar* vScrollBar) {
   return std::make_unique<ChapterView>(bounds, hScrollBar, vScrollBar);
 }
+
+}  // namespace views

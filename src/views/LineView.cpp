@@ -5,6 +5,9 @@
 #include "dos/Heap.h"
 
 using namespace tv;
+using namespace containers;
+
+namespace views {
 
 LineView::LineView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
                    LargeStringCollection* lines)
@@ -61,3 +64,5 @@ void LineView::SetState(std::uint16_t flag, bool enable) {
   Scroller::SetState(flag, enable);
   if ((flag & sfExposed) && enable) SetLimit(Limit().x, Limit().y);
 }
+
+}  // namespace views

@@ -1,6 +1,9 @@
 #include "views/LineWindow.h"
 
 using namespace tv;
+using namespace containers;
+
+namespace views {
 
 namespace {
 
@@ -36,3 +39,5 @@ std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollB
                                                      ScrollBar* vScrollBar) {
   return std::make_unique<LineView>(bounds, hScrollBar, vScrollBar, nullptr);
 }
+
+}  // namespace views

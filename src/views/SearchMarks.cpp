@@ -4,6 +4,11 @@
 
 #include "dos/Heap.h"
 
+using namespace book;
+using namespace containers;
+
+namespace views {
+
 namespace {
 
 constexpr unsigned char Fold(unsigned char c) {
@@ -57,3 +62,5 @@ std::size_t SearchMarks::Find(std::string_view line, std::size_t from) const {
   }
   return npos;
 }
+
+}  // namespace views

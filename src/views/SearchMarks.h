@@ -11,6 +11,8 @@
 
 #include "book/ChapterSection.h"
 
+namespace views {
+
 class SearchMarks {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -20,7 +22,7 @@ class SearchMarks {
   void SetText(std::string_view text);
   // Makes the first occurrence of the text in line Line of Chapter the hit and gives its start;
   // npos, and no hit, when that line does not hold the text.
-  std::size_t SetHit(const ChapterSection& chapter, std::int32_t line);
+  std::size_t SetHit(const book::ChapterSection& chapter, std::int32_t line);
   // Forgets the hit; the text stays marked.
   void ClearHit();
   // Marks nothing.
@@ -32,7 +34,7 @@ class SearchMarks {
   // is none (always for the empty text).
   [[nodiscard]] std::size_t Find(std::string_view line, std::size_t from) const;
   // Whether the occurrence at Start of line Line of Chapter is the hit.
-  [[nodiscard]] bool IsHit(const ChapterSection* chapter, std::int32_t line,
+  [[nodiscard]] bool IsHit(const book::ChapterSection* chapter, std::int32_t line,
                            std::size_t start) const {
     return chapter && chapter == hitChapter_ && line == hitLine_ && start == hitStart_;
   }
@@ -40,7 +42,9 @@ class SearchMarks {
  private:
   std::array<unsigned char, 255> text_{};  // the text with a..z turned into A..Z
   std::size_t length_ = 0;
-  const ChapterSection* hitChapter_ = nullptr;
+  const book::ChapterSection* hitChapter_ = nullptr;
   std::int32_t hitLine_ = -1;
   std::size_t hitStart_ = npos;
 };
+
+}  // namespace views

@@ -8,6 +8,8 @@
 #include "containers/LargeStringCollection.h"
 #include "dos/Heap.h"
 
+using namespace containers;
+
 namespace {
 
 std::string RegionText(const void* item) {

@@ -16,6 +16,8 @@
 #include "dos/AccessFault.h"
 #include "dos/Drives.h"
 
+using namespace installer;
+
 namespace {
 
 namespace fs = std::filesystem;

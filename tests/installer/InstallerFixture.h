@@ -27,6 +27,8 @@
 #include "tv/Program.h"
 #include "tv/StaticText.h"
 
+using namespace installer;
+
 namespace installertest {
 
 // The sample distribution the build assembled and the folder its archives were made from;

@@ -15,6 +15,8 @@
 #include "installer/InstallerApp.h"
 #include "installer/OptionsDialog.h"
 
+using namespace installer;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
 
+using namespace installer;
+
 namespace {
 
 using installertest::Answering;

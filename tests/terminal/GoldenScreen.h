@@ -23,7 +23,7 @@
 namespace testsupport {
 
 // The screen of Driver in the golden file form.
-inline std::string GoldenScreenText(const tv::HeadlessDriver& driver) {
+inline std::string GoldenScreenText(const terminal::HeadlessDriver& driver) {
   const int cols = driver.Screen().Cols();
   const int rows = driver.Screen().Rows();
   std::string out;
@@ -59,7 +59,7 @@ inline std::string GoldenScreenText(const tv::HeadlessDriver& driver) {
 
 // Whether the screen of Driver is the one in tests/golden/NAME.txt; on a difference, the first
 // row that differs and the whole screen.
-inline ::testing::AssertionResult MatchesGolden(const tv::HeadlessDriver& driver,
+inline ::testing::AssertionResult MatchesGolden(const terminal::HeadlessDriver& driver,
                                                 const std::string& name) {
   const std::string path = std::string(VELOMAR_GOLDEN_DIR) + "/" + name + ".txt";
   const std::string actual = GoldenScreenText(driver);

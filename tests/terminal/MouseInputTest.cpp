@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+namespace terminal {
 namespace {
 
 MouseReport Press(int x, int y, std::uint8_t b = mbLeftButton) {
@@ -119,4 +119,4 @@ TEST_F(MouseInputTest, ThirdQuickPressIsNoDoubleClick) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -19,7 +19,7 @@
 
 #include "dos/Exec.h"
 
-namespace tv {
+namespace terminal {
 namespace {
 
 // A pseudo terminal to stand in for the user's terminal.
@@ -215,4 +215,4 @@ TEST(TerminalGuard, OneAtATimeAndHandlersComeBack) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -19,6 +19,7 @@
 #include "viewer/ViewerApp.h"
 
 using namespace tv;
+using namespace viewer;
 
 namespace {
 

@@ -18,6 +18,9 @@
 #include "views/ChapterWindow.h"
 
 using namespace tv;
+using namespace book;
+using namespace viewer;
+using namespace views;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "viewer/ViewerCommands.h"
 
 using namespace tv;
+using namespace book;
+using namespace viewer;
 
 namespace {
 

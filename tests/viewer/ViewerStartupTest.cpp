@@ -11,6 +11,8 @@
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerCommands.h"
 
+using namespace viewer;
+
 namespace {
 
 using namespace tv;
