@@ -14,10 +14,6 @@
 namespace lha {
 namespace {
 
-// The temporary file is the file in the making (dos::SetPendingFile) from its creation to
-// its rename or removal, recorded and forgotten with the three signals blocked, so that a
-// handler finds every temporary file that exists.
-
 constexpr int cleanupSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 sigset_t CleanupSet() {
@@ -75,6 +71,9 @@ void OutputFile::RemoveOnSignals() {
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& dir) {
   std::string path = dir + (dir == "/" ? "" : "/") + ".lha-XXXXXX";
+  // The temporary file is the file in the making (dos::SetPendingFile) from its creation to
+  // its rename or removal, recorded and forgotten with the cleanup signals blocked, so that a
+  // handler finds every temporary file that exists.
   SignalBlock block;
   // mkostemp opens with O_CREAT | O_EXCL: an entry of that name, a link included, fails it.
   int fd = ::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW);
