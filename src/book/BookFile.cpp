@@ -1,6 +1,7 @@
 #include "book/BookFile.h"
 
 #include "book/LoadChapter.h"
+#include "book/TextUtils.h"
 
 std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName) {
   std::unique_ptr<BookFile> book(new BookFile());
@@ -22,11 +23,19 @@ std::uint8_t BookFile::WrapWidth() const {
   return static_cast<std::uint8_t>(right - left);
 }
 
+bool BookFile::ChapterIsUtf8(int index) const {
+  const SettingsSection* chapter = Section(index);
+  const SettingsSection* from =
+      chapter && chapter->IndexOfKey("Text") >= 0 ? chapter : FindSection("Book");
+  return from && UpperCase(from->ReadString("Text")) == "UTF-8";
+}
+
 void BookFile::LoadChapters() {
   std::uint8_t width = WrapWidth();
   chaptersCutShort_ = false;
   for (int i = 1; i < Count(); ++i) {
     bool cutShort = false;
+    Chapter(i)->SetUtf8(ChapterIsUtf8(i));
     (void)LoadChapter(width, *Chapter(i), &cutShort);
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }

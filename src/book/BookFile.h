@@ -34,7 +34,12 @@ class BookFile : public SettingsFile {
   // text is then kept unwrapped at 255, so nothing is lost.
   [[nodiscard]] std::uint8_t WrapWidth() const;
 
-  // Loads every chapter section, from index 1 to the last, at WrapWidth.
+  // Whether chapter Index is UTF-8 text: its own Text key, or the "Book" section's when it has
+  // none, is "UTF-8" in any letter case.
+  [[nodiscard]] bool ChapterIsUtf8(int index) const;
+
+  // Loads every chapter section, from index 1 to the last, at WrapWidth, each as the text
+  // ChapterIsUtf8 says.
   void LoadChapters();
 
   // Whether the last LoadChapters ran out of memory: some chapter holds only the start of its

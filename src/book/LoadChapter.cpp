@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "book/BookReport.h"
+#include "book/LineStore.h"
+#include "book/Utf8Wrap.h"
 #include "dos/DosError.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
@@ -38,7 +40,7 @@ constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
 // Builds wrapped lines from the bytes of a text and appends them to a line collection.
 class LineBuilder {
  public:
-  LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), lines_(lines) {}
+  LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), store_(lines) {}
 
   // Takes the bytes from P to End, in order, exactly as if they came one at a time.
   void Scan(const unsigned char* p, const unsigned char* end);
@@ -49,27 +51,21 @@ class LineBuilder {
     length_ = 0;
   }
 
-  // Ends the load: gives back the room reserved ahead of the lines, and clears the error of a
-  // refused line, which would otherwise hide every stored line from At.
-  void Done() {
-    if (refused_) lines_.ClearError();
-    if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
-  }
+  // Ends the load (LineStore::Done).
+  void Done() { store_.Done(); }
 
   // Whether a line was dropped for lack of memory.
-  [[nodiscard]] bool Refused() const { return refused_; }
+  [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
-  void AddLine(const unsigned char* text, unsigned length);
-  void Reserve();
+  void AddLine(const unsigned char* text, unsigned length) { store_.Add(text, length); }
 
   const unsigned width_;
-  LargeStringCollection& lines_;
+  LineStore store_;
   // The line being built, with room for a 16-byte store at any length below the width.
   unsigned char line_[256 + 16];
   unsigned length_ = 0;
   unsigned breakEnd_ = 0;  // length of the line up to and including its last break; 0: none
-  bool refused_ = false;   // a line could not be stored; later lines are dropped as well
 };
 
 void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
@@ -170,41 +166,6 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
   breakEnd_ = breakEnd;
 }
 
-void LineBuilder::AddLine(const unsigned char* text, unsigned length) {
-  if (refused_) return;
-  dos::HeapString s = nullptr;
-  if (length > 0) {
-    // The heap copy NewStr would make (a length byte, then the characters, allocated to exactly
-    // that size), made here so that the copy of every line is one plain memcpy.
-    s = static_cast<dos::HeapString>(dos::HeapAlloc(length + 1));
-    // A line whose copy cannot be made is dropped rather than stored as an empty line.
-    if (!s) {
-      refused_ = true;
-      return;
-    }
-    s[0] = static_cast<unsigned char>(length);
-    std::memcpy(s + 1, text, length);
-  }
-  if (lines_.Count() == lines_.Limit()) Reserve();
-  if (!lines_.Insert(s)) {
-    dos::DisposeStr(s);
-    refused_ = true;
-  }
-}
-
-// Growing by the collection's own step of 10 would copy the last block of pointers every ten
-// lines. Room is taken ahead instead, doubling up to the end of the current block, so a long
-// chapter copies each pointer about twice. When that room cannot be had the collection's own
-// growth takes over, with its own outcome.
-void LineBuilder::Reserve() {
-  if (lines_.Status() != coOk) return;
-  const std::int32_t count = lines_.Count();
-  const std::int32_t block = LargeStringCollection::SlotsPerBlock;
-  std::int32_t blockEnd = (count / block + 1) * block;
-  std::int32_t want = std::min(blockEnd, count + std::max<std::int32_t>(count, lines_.Delta()));
-  if (want > count && !lines_.SetLimit(want)) lines_.ClearError();
-}
-
 }  // namespace
 
 bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, bool* cutShort) {
@@ -259,5 +220,6 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort) {
     }
     return false;
   }
+  if (section.Utf8()) return WrapUtf8Text(width, *stream, lines, cutShort);
   return WrapText(width, *stream, lines, cutShort);
 }

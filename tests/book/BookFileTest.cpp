@@ -108,6 +108,33 @@ TEST_F(BookFileTest, WidthZeroLeavesEveryChapterEmptyWithoutReport) {
   EXPECT_TRUE(recorder.reports.empty());
 }
 
+TEST_F(BookFileTest, TextKeyChoosesUtf8ChapterByChapter) {
+  TempDir dir;
+  const std::string file = dir.Write("a.txt", "one\ntwo\r\n");
+  const Lines utf8 = {"one", "two"};
+  const Lines dos = {"onetwo"};
+  const struct {
+    std::string bookKey;
+    std::string chapterKey;  // empty: none
+    Lines lines;
+  } cases[] = {
+      {"Text=UTF-8", "", utf8},
+      {"text = utf-8", "", utf8},
+      {"", "Text=Utf-8", utf8},
+      {"Text=UTF-8", "Text=DOS", dos},
+      {"Text=UTF-8", "Text=", dos},
+      {"Text=UTF8", "", dos},
+      {"", "", dos},
+  };
+  for (const auto& c : cases) {
+    auto book = BookFile::Init(dir.Write(
+        "b.bk", "[Book]\r" + c.bookKey + "\r[A]\rFILE=" + file + "\r" + c.chapterKey + "\r"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Texts(*book->Chapter(1)), c.lines) << c.bookKey << " / " << c.chapterKey;
+  }
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
 TEST_F(BookFileTest, MalformedBooksGiveNoBook) {
   const char* cases[] = {
       "",
