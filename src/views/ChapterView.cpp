@@ -7,5 +7,6 @@ ChapterView::ChapterView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* 
 
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
+  SetUtf8(chapter && chapter->Utf8());
   Bind(chapter ? &chapter->Lines() : nullptr);
 }
