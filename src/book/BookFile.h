@@ -9,6 +9,10 @@
 #include "book/ChapterSection.h"
 #include "book/SettingsFile.h"
 
+// Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens
+// as a book of its own.
+[[nodiscard]] bool IsPlainTextName(std::string_view name);
+
 // Index-menu entries send this plus the chapter's section index.
 inline constexpr int ChapterCommandBase = 1100;
 
@@ -19,6 +23,13 @@ class BookFile : public SettingsFile {
   // whose text cannot be read stays empty, and one cut short by lack of memory keeps what was
   // read (ChaptersCutShort); the book is made all the same.
   [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName);
+  // A UTF-8 book, with margins off, made of plain text without a book file: Path names a
+  // directory, whose regular files with a plain-text name (IsPlainTextName) become one chapter
+  // each in byte order of their names, or one such file, which becomes the only chapter. Each
+  // chapter is named after its file without the extension and listed in the Index; its FILE
+  // is the file's name, which is found in the current directory (the viewer makes the
+  // directory current when it opens a book). None when there is no such file. Writes nothing.
+  [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path);
   ~BookFile() override = default;
 
   // The section at Index as a chapter section, or null.

@@ -198,11 +198,15 @@ void ViewerApp::OpenBook(std::string_view path) {
   Dialog* box = desktop->Insert(NewLoadingBox());
   Redraw();  // the box shows while the book loads
   const std::string fullPath = dos::FExpand(path);
-  std::string dir = dos::SplitPath(fullPath).Dir;
+  // A directory, or a plain text file, opens as a book made of its text.
+  const bool folder = dos::IsDirectory(fullPath);
+  const bool plainText = folder || IsPlainTextName(fullPath);
+  std::string dir = folder ? fullPath : dos::SplitPath(fullPath).Dir;
   // A root keeps its separator ("C:\"); any other directory loses it.
   if (dir.size() > 3 && dos::IsSeparator(dir.back())) dir.pop_back();
   // The chapters' FILE paths are taken relative to the book's directory.
-  if (!fullPath.empty() && dos::ChDir(dir) == 0) CurrentBook = BookFile::Init(fullPath);
+  if (!fullPath.empty() && dos::ChDir(dir) == 0)
+    CurrentBook = plainText ? BookFile::InitFromText(fullPath) : BookFile::Init(fullPath);
   if (CurrentBook) {
     BuildIndexMenu();
     EnableCommands(BookCommands);
