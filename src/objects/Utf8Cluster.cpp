@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <array>
+
 namespace tv {
 
 namespace {
@@ -27,19 +29,108 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
+// What the common path needs to know of a character of the Basic Multilingual Plane: its width
+// and how it joins its neighbours.
+enum : unsigned char {
+  kWidthMask = 3,
+  // A character that is a cluster on its own unless the next one joins it (it takes a column
+  // or two, and no rule joins it to what follows).
+  kAlone = 4,
+  // A character that joins a kAlone character before it (a mark, a joiner).
+  kJoinsBefore = 8,
+};
+
+const std::array<unsigned char, 0x10000>& BmpTable() {
+  static const std::array<unsigned char, 0x10000> table = [] {
+    std::array<unsigned char, 0x10000> t{};
+    for (utf8proc_int32_t c = 0; c < 0x10000; ++c) {
+      if (!utf8proc_codepoint_valid(c)) continue;
+      const utf8proc_property_t* property = utf8proc_get_property(c);
+      const int width = utf8proc_charwidth(c);
+      unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
+      const auto bound = property->boundclass;
+      if ((bound == UTF8PROC_BOUNDCLASS_OTHER ||
+           bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+          property->category != UTF8PROC_CATEGORY_CC && width > 0)
+        bits |= kAlone;
+      if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+          bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
+          bound == UTF8PROC_BOUNDCLASS_E_ZWG)
+        bits |= kJoinsBefore;
+      t[static_cast<std::size_t>(c)] = bits;
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// Decodes a valid two- or three-byte sequence at P; 0 bytes for anything else (ASCII, four
+// bytes, or not valid UTF-8).
+std::size_t DecodeShort(const unsigned char* p, std::size_t left, char32_t& c) {
+  const unsigned char b0 = p[0];
+  if (b0 >= 0xC2 && b0 < 0xE0) {
+    if (left < 2 || !IsContinuation(p[1])) return 0;
+    c = static_cast<char32_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 < 0xF0) {
+    if (left < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2])) return 0;
+    // Neither an overlong form nor a surrogate.
+    if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
+    c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return 3;
+  }
+  return 0;
+}
+
+// The cluster at the start of Text by the full rules.
+Utf8Cluster FullCluster(std::string_view text);
+
 }  // namespace
 
 Utf8Cluster NextUtf8Cluster(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  Utf8Cluster cluster;
-  // The common case first: a printable ASCII character with no mark after it.
-  if (p[0] >= 0x20 && p[0] < 0x7F && (size == 1 || p[1] < 0x80)) {
-    cluster.size = 1;
-    cluster.width = 1;
-    cluster.base = p[0];
-    return cluster;
+  // The common case first: a printable ASCII character, or a character of the Basic
+  // Multilingual Plane that stands alone, with nothing after it that joins it.
+  char32_t c = p[0];
+  std::size_t n = 1;
+  unsigned bits = kAlone | 1;
+  if (c < 0x20 || c >= 0x7F) {
+    n = DecodeShort(p, size, c);
+    if (n == 0) return FullCluster(text);
+    bits = BmpTable()[c];
   }
+  if (bits & kAlone) {
+    bool alone = n == size || p[n] < 0x80;
+    if (!alone) {
+      char32_t next = 0;
+      const std::size_t m = DecodeShort(p + n, size - n, next);
+      // After a character that stands alone, only a mark or joiner continues the cluster; a
+      // byte that starts no valid character ends it. Four-byte characters take the full rules.
+      alone = m != 0 ? (BmpTable()[next] & kJoinsBefore) == 0 : p[n] < 0xF0 || p[n] > 0xF4;
+    }
+    if (alone) {
+      Utf8Cluster cluster;
+      cluster.size = n;
+      cluster.width = static_cast<int>(bits & kWidthMask);
+      cluster.base = c;
+      return cluster;
+    }
+  }
+  return FullCluster(text);
+}
+
+namespace {
+
+Utf8Cluster FullCluster(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  Utf8Cluster cluster;
   utf8proc_int32_t first = 0;
   std::size_t n = Decode(p, size, first);
   if (n == 0) {
@@ -81,6 +172,8 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   }
   return cluster;
 }
+
+}  // namespace
 
 int Utf8Width(std::string_view text) {
   int width = 0;
