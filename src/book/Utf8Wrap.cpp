@@ -19,6 +19,9 @@ constexpr std::size_t kBufferSize = 32768;
 // them is whole within the block.
 constexpr std::size_t kKeepBack = tv::MaxClusterLookahead + 4;
 constexpr unsigned kMaxLineBytes = 255;
+// Room after the end of the line and of the read buffer, so that copies and scans can work in
+// whole 16-byte groups.
+constexpr std::size_t kSlack = 16;
 constexpr unsigned kTabStop = 8;
 
 // Printable ASCII: a byte that is one column and one cluster on its own, unless a mark follows.
@@ -41,7 +44,7 @@ class Utf8LineBuilder {
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
-  // Appends the run of plain ASCII bytes from P to End.
+  // Appends the run of plain ASCII bytes from P to End; the 16 bytes from End on can be read.
   void PutPlain(const unsigned char* p, const unsigned char* end);
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -53,7 +56,7 @@ class Utf8LineBuilder {
 
   const unsigned width_;
   LineStore store_;
-  unsigned char line_[kMaxLineBytes + 1];
+  unsigned char line_[kMaxLineBytes + kSlack];
   unsigned length_ = 0;        // bytes of the line being built
   unsigned columns_ = 0;       // its display columns
   unsigned breakEnd_ = 0;      // bytes up to and including its last break; 0: none
@@ -80,7 +83,12 @@ void Utf8LineBuilder::Wrap() {
 
 void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak) {
   while (length_ > 0 && (columns_ + width > width_ || length_ + size > kMaxLineBytes)) Wrap();
-  std::memcpy(line_ + length_, p, size);
+  // Most clusters are one character of up to four bytes: copied as four.
+  if (size <= 4) {
+    std::memcpy(line_ + length_, p, 4);
+  } else {
+    std::memcpy(line_ + length_, p, size);
+  }
   length_ += size;
   columns_ += width;
   sourceColumn_ += width;
@@ -96,6 +104,22 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
     // As many bytes as fit before the line is full; a byte is a column.
     const unsigned room = std::min(width_ - columns_, kMaxLineBytes - length_);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i comma = _mm_set1_epi8(',');
+    for (unsigned i = 0; i < take; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length_ + i), v);
+      unsigned breaks = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
+      if (take - i < 16) breaks &= (1u << (take - i)) - 1;
+      if (breaks) {
+        const unsigned at = i + 32 - static_cast<unsigned>(__builtin_clz(breaks));
+        breakEnd_ = length_ + at;
+        breakColumns_ = columns_ + at;
+      }
+    }
+#else
     std::memcpy(line_ + length_, p, take);
     for (unsigned i = take; i > 0; --i) {
       if (p[i - 1] == ' ' || p[i - 1] == ',') {
@@ -104,12 +128,17 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
         break;
       }
     }
+#endif
     length_ += take;
     columns_ += take;
     sourceColumn_ += take;
     p += take;
     if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
   }
+}
+
+std::string_view Rest(const unsigned char* p, const unsigned char* end) {
+  return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
 }
 
 // The length of the run of plain bytes at P, at most up to End.
@@ -147,17 +176,15 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     }
     afterCr_ = false;
     if (c == '\t') {
-      for (unsigned n = kTabStop - sourceColumn_ % kTabStop; n > 0; --n) {
-        static constexpr unsigned char kSpace = ' ';
-        Put(&kSpace, 1, 1, true);
-      }
+      static constexpr unsigned char kSpace[4] = {' ', ' ', ' ', ' '};
+      for (unsigned n = kTabStop - sourceColumn_ % kTabStop; n > 0; --n) Put(kSpace, 1, 1, true);
       ++p;
       continue;
     }
     std::size_t run = PlainRun(p, end);
-    // The last plain byte before a non-ASCII one may take marks: it goes as a cluster, or
-    // waits for the next block when the run reaches the end of this one.
-    if (run > 0 && (p + run == end ? !last : p[run] >= 0x80)) --run;
+    // The last plain byte before a mark goes as a cluster with it, and one at the end of the
+    // block waits for the next block, which may begin with a mark.
+    if (run > 0 && (p + run == end ? !last : tv::Utf8MayJoinBefore(Rest(p + run, end)))) --run;
     if (run > 0) {
       PutPlain(p, p + run);
       p += run;
@@ -181,7 +208,7 @@ bool WrapUtf8Text(std::uint8_t width, tv::Stream& s, LargeStringCollection& line
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   // The bytes kept back from the last block stand at the start of the buffer.
-  std::array<unsigned char, kBufferSize + kKeepBack> buffer;
+  std::array<unsigned char, kBufferSize + kKeepBack + kSlack> buffer{};
   std::size_t kept = 0;
   bool first = true;
   while (s.Status == tv::stOk && read < size) {

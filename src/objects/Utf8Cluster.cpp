@@ -29,8 +29,7 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-// What the common path needs to know of a character of the Basic Multilingual Plane: its width
-// and how it joins its neighbours.
+// What the common path needs to know of a character: its width and how it joins its neighbours.
 enum : unsigned char {
   kWidthMask = 3,
   // A character that is a cluster on its own unless the next one joins it (it takes a column
@@ -40,37 +39,40 @@ enum : unsigned char {
   kJoinsBefore = 8,
 };
 
-const std::array<unsigned char, 0x10000>& BmpTable() {
+// The bits of any character, from utf8proc.
+unsigned char BitsOf(utf8proc_int32_t c) {
+  if (!utf8proc_codepoint_valid(c)) return 0;
+  const utf8proc_property_t* property = utf8proc_get_property(c);
+  const int width = utf8proc_charwidth(c);
+  unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
+  const auto bound = property->boundclass;
+  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+      property->category != UTF8PROC_CATEGORY_CC && width > 0)
+    bits |= kAlone;
+  if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+      bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
+      bound == UTF8PROC_BOUNDCLASS_E_ZWG)
+    bits |= kJoinsBefore;
+  return bits;
+}
+
+// The bits of C, from a table made once for the Basic Multilingual Plane.
+unsigned char Bits(char32_t c) {
   static const std::array<unsigned char, 0x10000> table = [] {
     std::array<unsigned char, 0x10000> t{};
-    for (utf8proc_int32_t c = 0; c < 0x10000; ++c) {
-      if (!utf8proc_codepoint_valid(c)) continue;
-      const utf8proc_property_t* property = utf8proc_get_property(c);
-      const int width = utf8proc_charwidth(c);
-      unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
-      const auto bound = property->boundclass;
-      if ((bound == UTF8PROC_BOUNDCLASS_OTHER ||
-           bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
-          property->category != UTF8PROC_CATEGORY_CC && width > 0)
-        bits |= kAlone;
-      if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
-          bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
-          bound == UTF8PROC_BOUNDCLASS_E_ZWG)
-        bits |= kJoinsBefore;
-      t[static_cast<std::size_t>(c)] = bits;
-    }
+    for (utf8proc_int32_t i = 0; i < 0x10000; ++i) t[static_cast<std::size_t>(i)] = BitsOf(i);
     return t;
   }();
-  return table;
+  return c < 0x10000 ? table[c] : BitsOf(static_cast<utf8proc_int32_t>(c));
 }
 
 bool IsContinuation(unsigned char b) {
   return (b & 0xC0) == 0x80;
 }
 
-// Decodes a valid two- or three-byte sequence at P; 0 bytes for anything else (ASCII, four
-// bytes, or not valid UTF-8).
-std::size_t DecodeShort(const unsigned char* p, std::size_t left, char32_t& c) {
+// Decodes a valid sequence of two to four bytes at P; 0 bytes for anything else (ASCII, or not
+// valid UTF-8).
+std::size_t DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
   const unsigned char b0 = p[0];
   if (b0 >= 0xC2 && b0 < 0xE0) {
     if (left < 2 || !IsContinuation(p[1])) return 0;
@@ -83,6 +85,15 @@ std::size_t DecodeShort(const unsigned char* p, std::size_t left, char32_t& c) {
     if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
     c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
     return 3;
+  }
+  if (b0 >= 0xF0 && b0 < 0xF5) {
+    if (left < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) || !IsContinuation(p[3]))
+      return 0;
+    // Neither an overlong form nor beyond U+10FFFF.
+    if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] >= 0x90)) return 0;
+    c = static_cast<char32_t>((b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
+                              (p[3] & 0x3F));
+    return 4;
   }
   return 0;
 }
@@ -101,18 +112,17 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   std::size_t n = 1;
   unsigned bits = kAlone | 1;
   if (c < 0x20 || c >= 0x7F) {
-    n = DecodeShort(p, size, c);
+    n = DecodeMultiByte(p, size, c);
     if (n == 0) return FullCluster(text);
-    bits = BmpTable()[c];
+    bits = Bits(c);
   }
   if (bits & kAlone) {
     bool alone = n == size || p[n] < 0x80;
     if (!alone) {
       char32_t next = 0;
-      const std::size_t m = DecodeShort(p + n, size - n, next);
       // After a character that stands alone, only a mark or joiner continues the cluster; a
-      // byte that starts no valid character ends it. Four-byte characters take the full rules.
-      alone = m != 0 ? (BmpTable()[next] & kJoinsBefore) == 0 : p[n] < 0xF0 || p[n] > 0xF4;
+      // byte that starts no valid character ends it.
+      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & kJoinsBefore) == 0;
     }
     if (alone) {
       Utf8Cluster cluster;
@@ -123,6 +133,13 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
     }
   }
   return FullCluster(text);
+}
+
+bool Utf8MayJoinBefore(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (p[0] < 0x80) return false;
+  char32_t c = 0;
+  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & kJoinsBefore) != 0;
 }
 
 namespace {
