@@ -26,6 +26,33 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
   return result;
 }
 
+std::vector<std::string> SplitQuotedTail(std::string_view tail) {
+  std::vector<std::string> result;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    while (i < tail.size() && static_cast<unsigned char>(tail[i]) <= 32) ++i;
+    if (i == tail.size()) break;
+    std::string arg;
+    bool quoted = false;
+    for (; i < tail.size() && (quoted || static_cast<unsigned char>(tail[i]) > 32); ++i) {
+      if (tail[i] == '"')
+        quoted = !quoted;
+      else
+        arg += tail[i];
+    }
+    result.push_back(std::move(arg));
+  }
+  return result;
+}
+
+std::string QuoteArgument(std::string_view argument) {
+  const bool plain =
+      !argument.empty() && std::none_of(argument.begin(), argument.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) <= 32; });
+  if (plain) return std::string(argument);
+  return "\"" + std::string(argument) + "\"";
+}
+
 void SetCommandLine(int argc, const char* const* argv) {
   programPath = argc > 0 && argv[0] ? argv[0] : "";
   std::string tail;

@@ -20,4 +20,14 @@ void SetCommandLine(int argc, const char* const* argv);
 // Splits Tail at characters up to 32 into arguments of at most 255 characters.
 [[nodiscard]] std::vector<std::string> SplitCommandTail(std::string_view tail);
 
+// The command tail of a child program (Exec): split at characters up to 32 like
+// SplitCommandTail, except that text between double quotes belongs to one argument, blanks
+// and all; the quotes themselves are dropped, and an argument is not cut. Host paths may hold
+// blanks, and this is how a tail carries them.
+[[nodiscard]] std::vector<std::string> SplitQuotedTail(std::string_view tail);
+
+// Argument as one argument of such a tail: in double quotes when it holds a character up to
+// 32 or is empty, else as it is. An argument holding a double quote cannot be carried.
+[[nodiscard]] std::string QuoteArgument(std::string_view argument);
+
 }  // namespace dos

@@ -64,7 +64,7 @@ std::string FindProgram(std::string_view program) {
 
 int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   std::string file = FindProgram(program);
-  std::vector<std::string> args = SplitCommandTail(commandTail);
+  std::vector<std::string> args = SplitQuotedTail(commandTail);
   args.insert(args.begin(), std::string(program));
   // Everything the child needs is built before the fork.
   std::vector<char*> argv;

@@ -6,8 +6,8 @@
 
 namespace dos {
 
-// Runs Program with the command tail split into arguments at characters up to 32 (no
-// quoting), waits for it and returns 0 when it ran, or the DOS code of the failed start:
+// Runs Program with the command tail split into arguments (SplitQuotedTail: text in double
+// quotes is one), waits for it and returns 0 when it ran, or the DOS code of the failed start:
 // deFileNotFound (no such program), deAccessDenied (not executable), deNotEnoughMemory (no
 // process could be made), deInvalidFormat (not a program). The program is started directly,
 // never through a shell. Program is a DOS or host path (letter case of existing names does

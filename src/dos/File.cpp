@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "dos/AccessFault.h"
@@ -86,6 +87,42 @@ std::unique_ptr<File> File::Create(std::string_view path, int* error) {
     return nullptr;
   }
   return std::unique_ptr<File>(new File(fd, FileMode::ReadWrite));
+}
+
+std::unique_ptr<File> File::CreateBeside(std::string_view target, std::string& tempPath,
+                                         int* error) {
+  const std::string host = HostPath(target);
+  const std::size_t slash = host.rfind('/');
+  if (host.empty() || slash == std::string::npos) {
+    SetError(error, dePathNotFound);
+    return nullptr;
+  }
+  if (AccessRefused(host, Access::Write)) {
+    SetError(error, deAccessDenied);
+    return nullptr;
+  }
+  // A name made of the target's, the process and a counter; O_EXCL makes sure it is new.
+  static unsigned counter = 0;
+  const std::string stem =
+      host.substr(0, slash + 1) + "." + host.substr(slash + 1) + "-" + std::to_string(::getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + "-" + std::to_string(++counter);
+    int fd;
+    do {
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      tempPath = std::move(name);
+      SetError(error, deOk);
+      return std::unique_ptr<File>(new File(fd, FileMode::ReadWrite));
+    }
+    if (errno != EEXIST) {
+      SetError(error, OpenError(name, errno));
+      return nullptr;
+    }
+  }
+  SetError(error, deAccessDenied);
+  return nullptr;
 }
 
 File::~File() {
@@ -188,6 +225,23 @@ int Erase(std::string_view path) {
   if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return deAccessDenied;
   if (::unlink(host.c_str()) != 0) return OpenError(host, errno);
   return deOk;
+}
+
+int Rename(std::string_view from, std::string_view to) {
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
+  if (source.empty() || target.empty()) return deFileNotFound;
+  if (AccessRefused(target, Access::Write)) return deAccessDenied;
+  if (::rename(source.c_str(), target.c_str()) != 0) return OpenError(target, errno);
+  return deOk;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  const std::string first = HostPath(a);
+  const std::string second = HostPath(b);
+  struct stat sa, sb;
+  return !first.empty() && !second.empty() && ::stat(first.c_str(), &sa) == 0 &&
+         ::stat(second.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace dos

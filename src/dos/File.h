@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace dos {
@@ -24,6 +25,14 @@ class File {
 
   // Creates the file, or truncates an existing one, and opens it for reading and writing.
   [[nodiscard]] static std::unique_ptr<File> Create(std::string_view path, int* error = nullptr);
+
+  // Creates a new, empty file beside Target (DOS or host path): in Target's directory, under a
+  // hidden name of its own that no other file has. It is never an existing file or a link.
+  // TempPath receives its host path; the caller renames it onto Target (Rename) when it is
+  // complete, or erases it. Null on failure, with the DOS code in Error.
+  [[nodiscard]] static std::unique_ptr<File> CreateBeside(std::string_view target,
+                                                          std::string& tempPath,
+                                                          int* error = nullptr);
 
   ~File();  // closes the file
   File(const File&) = delete;
@@ -61,5 +70,14 @@ class File {
 // Deletes the file Path (DOS or host form). Returns 0 or a DOS code: deFileNotFound,
 // dePathNotFound, deAccessDenied (also for a directory).
 int Erase(std::string_view path);
+
+// Gives the file From the name To (DOS or host paths, in one directory tree), in one step:
+// an existing file at To is replaced, and a link at To is itself replaced, never followed.
+// Returns 0 or a DOS code.
+int Rename(std::string_view from, std::string_view to);
+
+// True when A and B (DOS or host paths, links followed) are one existing file: the same
+// device and file number.
+[[nodiscard]] bool SameFile(std::string_view a, std::string_view b);
 
 }  // namespace dos

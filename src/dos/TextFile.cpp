@@ -50,7 +50,7 @@ std::string TextFile::ReadLn() {
     const unsigned char* start = buffer_.get() + pos_;
     const unsigned char* end = buffer_.get() + len_;
     const unsigned char* p = start;
-    while (p < end && *p != CR && *p != CtrlZ) ++p;
+    while (p < end && *p != CR && *p != CtrlZ && !(lfEndsLine_ && *p == LF)) ++p;
     std::size_t n = static_cast<std::size_t>(p - start);
     if (line.size() < MaxLine) {
       line.append(reinterpret_cast<const char*>(start), std::min(n, MaxLine - line.size()));
@@ -62,8 +62,8 @@ std::string TextFile::ReadLn() {
       pos_ = len_ = 0;
       break;
     }
-    ++pos_;  // the CR
-    if (Fill() && buffer_[pos_] == LF) ++pos_;
+    ++pos_;  // the CR, or a lone LF that ends the line
+    if (*p == CR && Fill() && buffer_[pos_] == LF) ++pos_;
     break;
   }
   return line;

@@ -2,9 +2,10 @@
 // The DOS text-file line reader.
 //
 // A CR (13) ends a line and an LF (10) directly after it belongs to that line end; a lone LF
-// is an ordinary character. A Ctrl+Z (26) ends the text like the end of the file. Of a line
-// only the first 255 characters are kept; the rest of it is skipped without being held in
-// memory, so a file of any size with no line end at all is read in constant memory.
+// is an ordinary character (or a line end: EndLinesAtLf). A Ctrl+Z (26) ends the text like
+// the end of the file. Of a line only the first 255 characters are kept; the rest of it is
+// skipped without being held in memory, so a file of any size with no line end at all is read
+// in constant memory.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ class TextFile {
   // error. A file "A" CR LF is at its end after one ReadLn; "A" CR LF CR LF after two.
   [[nodiscard]] bool Eof();
 
+  // From now on a lone LF ends a line as well, for texts saved with LF line ends; CR LF and
+  // CR stay line ends as before.
+  void EndLinesAtLf() { lfEndsLine_ = true; }
+
   // The DOS code of the first read error, 0 when there was none.
   [[nodiscard]] int IoResult() const { return error_; }
 
@@ -46,6 +51,7 @@ class TextFile {
   std::unique_ptr<File> file_;
   int error_ = 0;
   bool ended_ = false;  // end of file, Ctrl+Z or error seen
+  bool lfEndsLine_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

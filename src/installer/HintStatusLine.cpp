@@ -1,7 +1,5 @@
 #include "installer/HintStatusLine.h"
 
-#include "installer/InstallerGlobals.h"
-
 std::unique_ptr<HintStatusLine> HintStatusLine::Make(tv::Rect r) {
   r.a.y = r.b.y - 1;
   // The item is bound to no key: Esc belongs to the dialogs, which end with it.
@@ -12,6 +10,6 @@ std::unique_ptr<HintStatusLine> HintStatusLine::Make(tv::Rect r) {
 }
 
 std::string HintStatusLine::Hint(std::uint16_t aHelpCtx) {
-  if (!HintStrings) return {};
-  return HintStrings->Get(aHelpCtx);
+  if (!hints_) return {};
+  return hints_->Get(aHelpCtx);
 }

@@ -2,18 +2,13 @@
 
 #include <limits>
 
+#include "dos/Args.h"
 #include "dos/DosError.h"
 #include "dos/FindFile.h"
 #include "dos/StdIo.h"
 #include "installer/CopyVendorInfo.h"
-#include "installer/InstallerGlobals.h"
-#include "installer/ProgressDialog.h"
 #include "installer/ScriptField.h"
-#include "terminal/Driver.h"
-#include "tv/MessageBox.h"
-#include "tv/Program.h"
-
-using namespace tv;
+#include "terminal/Event.h"
 
 namespace {
 
@@ -32,20 +27,25 @@ bool EndsSection(const std::string& line) {
   return line.empty() || line[0] == '{';
 }
 
+ScriptResult Cancelled() {
+  return {tv::cmCancel, {}};
+}
+
 }  // namespace
 
-InstallScript::InstallScript(ProgressDialog& dialog) : dialog_(dialog) {}
+InstallScript::InstallScript(const InstallJob& job, ScriptDisplay& display)
+    : job_(job), display_(display) {}
 
 InstallScript::~InstallScript() = default;
 
 void InstallScript::ScriptError(std::string_view message) {
   script_.reset();
-  MessageBox(message, mfError | mfOKButton);
+  display_.ShowError(message);
 }
 
 bool InstallScript::Selected(std::string_view mask) const {
   const auto bits = static_cast<std::uint16_t>(ScriptInt(mask));
-  return (bits & dialog_.ComponentMask) != 0;
+  return (bits & job_.ComponentMask) != 0;
 }
 
 bool InstallScript::ReadCounts() {
@@ -73,55 +73,53 @@ bool InstallScript::ReadCounts() {
     ScriptError(ReadError);
     return false;
   }
-  if (dialog_.Gauge) dialog_.Gauge->MaxValue = static_cast<std::int32_t>(total);
+  display_.SetExpected(static_cast<std::int32_t>(total));
   return true;
 }
 
-std::uint16_t InstallScript::Run() {
+ScriptResult InstallScript::Run() {
   script_ = dos::TextFile::Open(ScriptFile);
   if (!script_) {
-    MessageBox(ReadError, mfError | mfOKButton);
-    return cmCancel;
+    display_.ShowError(ReadError);
+    return Cancelled();
   }
-  if (!ReadCounts()) return cmCancel;
+  // A script edited on the host may end its lines with LF alone.
+  script_->EndLinesAtLf();
+  if (!ReadCounts()) return Cancelled();
 
-  dialog_.ClearEndState();
   fileCount_ = 0;
   bool sectionStart = true;
   while (!script_->Eof()) {
-    // A look at the input that does not wait: the script goes on at once when there is none.
-    Event event;
-    dialog_.PollEvent(event);
-    if (event.what != evNothing) dialog_.HandleEvent(event);
-    if (dialog_.EndState() != 0) {
+    if (display_.Poll(false)) {
       script_.reset();
-      return cmCancel;
+      return Cancelled();
     }
     const std::string line = script_->ReadLn();
     if (EndsSection(line)) {
       sectionStart = true;
     } else if (sectionStart) {
       if (ScriptInt(ScriptField(line, 1)) == 0 || Selected(ScriptField(line, 1))) {
-        SetViewText(dialog_.SectionText, ScriptField(line, 2));
+        display_.ShowSection(ScriptField(line, 2));
         sectionStart = false;
-        if (dialog_.SectionText) dialog_.SectionText->DrawView();
       } else {
         // A skipped section ends only at an empty line.
         while (!script_->Eof() && !script_->ReadLn().empty()) {
         }
       }
     } else if (!RunCommand(line)) {
-      return cmCancel;
+      return Cancelled();
     }
   }
   // A read error ends the text early: the installation would be incomplete.
   if (script_->IoResult() != dos::deOk) {
     ScriptError(ReadError);
-    return cmCancel;
+    return Cancelled();
   }
-  ReadmePath = root_ ? *root_ + curDir_ + "readme.exe" : std::string();
   script_.reset();
-  return cmOK;
+  // What the user typed while the last line ran is answered before the run counts as done:
+  // a cancel there is asked like any other.
+  if (display_.Poll(true)) return Cancelled();
+  return {tv::cmOK, root_ ? *root_ + curDir_ + "readme.exe" : std::string()};
 }
 
 bool InstallScript::RunCommand(const std::string& line) {
@@ -129,13 +127,14 @@ bool InstallScript::RunCommand(const std::string& line) {
     curDir_ = line.substr(4);
     curDirSet_ = true;
   } else if (StartsWith(line, "TYPE ")) {
-    root_ = line.substr(5, 3) == "LIB" ? &dialog_.DestPath : &dialog_.BaseDir;
+    root_ = line.substr(5, 3) == "LIB" ? &job_.DestPath : &job_.BaseDir;
   } else if (StartsWith(line, "ARC ")) {
     arcName_ = line.substr(4, MaxArcName);
     arcNameSet_ = true;
   } else if (StartsWith(line, "EXT VENDINFO.DIZ")) {
     ShowFile("VENDINFO.DIZ");
-    CopyVendorInfo(dialog_.DestPath);
+    if (auto failure = CopyVendorInfo(job_.DestPath))
+      display_.ShowError(*failure + "  Skipping file.");
   } else {
     return Extract(line);
   }
@@ -143,12 +142,8 @@ bool InstallScript::RunCommand(const std::string& line) {
 }
 
 void InstallScript::ShowFile(std::string_view name) {
-  SetViewText(dialog_.FileText, name);
   if (fileCount_ < std::numeric_limits<std::int32_t>::max()) ++fileCount_;
-  Message(dialog_.Gauge, evProgress, cmProgress, &fileCount_);
-  if (dialog_.FileText) dialog_.FileText->DrawView();
-  // The name stays on the screen while the archiver runs.
-  dialog_.ShowNow();
+  display_.ShowFile(name, fileCount_);
 }
 
 bool InstallScript::Extract(const std::string& name) {
@@ -160,7 +155,11 @@ bool InstallScript::Extract(const std::string& name) {
   }
   ShowFile(name);
   const std::string dir = *root_ + curDir_;
-  const int code = dialog_.RunArchiver("e /s1 /n2 /m1 " + arcName_ + " " + dir + " " + name);
+  // A directory or name with blanks stays one argument of the archiver.
+  const int code = job_.RunArchiver
+                       ? job_.RunArchiver("e /s1 /n2 /m1 " + dos::QuoteArgument(arcName_) + " " +
+                                          dos::QuoteArgument(dir) + " " + dos::QuoteArgument(name))
+                       : dos::deFileNotFound;
   if (code == dos::deNotEnoughMemory) {
     ScriptError(NoMemory);
     return false;
@@ -168,7 +167,6 @@ bool InstallScript::Extract(const std::string& name) {
   if (code != dos::deOk) ReportDosError(code);
   dos::SearchRec found;
   if (dos::FindFirst(dir + name, 0, found) != dos::deOk) {
-    if (Program* program = GetProgram()) program->Redraw();
     ScriptError(NoOutput);
     return false;
   }
@@ -177,14 +175,9 @@ bool InstallScript::Extract(const std::string& name) {
 
 void InstallScript::ReportDosError(int code) {
   // The message goes to the text screen: the full screen is left while it waits.
-  Driver* driver = GetDriver();
-  if (driver) driver->Suspend();
+  display_.LeaveScreen();
   (void)dos::WriteStdout("Dos error #" + std::to_string(code) + "\r\n");
   std::string answer;
   (void)dos::ReadStdinLine(answer);
-  if (driver) driver->Resume();
-  if (Program* program = GetProgram()) {
-    program->Invalidate();
-    program->Redraw();
-  }
+  display_.EnterScreen();
 }

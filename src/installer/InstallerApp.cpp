@@ -6,8 +6,8 @@
 #include "dos/Exec.h"
 #include "dos/FindFile.h"
 #include "installer/HintStatusLine.h"
+#include "installer/InstallOptionsRecord.h"
 #include "installer/InstallPaths.h"
-#include "installer/InstallerGlobals.h"
 #include "installer/OneEventRound.h"
 #include "installer/OptionsDialog.h"
 #include "installer/ProgressDialog.h"
@@ -26,15 +26,6 @@ const Rect ReadmeQuestionBounds(20, 9, 59, 19);
 constexpr std::string_view ReadmeQuestion =
     "The installation was successfull!\r\rDo you want to view the README file now?";
 
-// The components the script installs: the targets in bits 0 to 3, the DOS IDE's help file as
-// 0x10 and the Windows IDE's as 0x20.
-std::uint16_t ComponentMaskOf(const InstallOptionsRecord& options) {
-  std::uint16_t mask = options.Targets & 0x0F;
-  if (options.HelpFiles & 0x01) mask |= 0x10;
-  if (options.HelpFiles & 0x02) mask |= 0x20;
-  return mask;
-}
-
 }  // namespace
 
 std::unique_ptr<InstallerApp> InstallerApp::Init() {
@@ -45,18 +36,21 @@ std::unique_ptr<InstallerApp> InstallerApp::Init() {
 }
 
 InstallerApp::~InstallerApp() {
-  // The list reads from the resource file's stream: it goes first.
-  HintStrings.reset();
-  InstallResources.reset();
+  // The list reads from the resource file's stream: it goes first, and the status line
+  // forgets it before.
+  if (auto* status = dynamic_cast<HintStatusLine*>(GetStatusLine())) status->SetHints(nullptr);
+  hints_.reset();
+  resources_.reset();
 }
 
 void InstallerApp::OpenResources() {
   (void)RegisterDialogTypes();
   (void)RegisterStringLists();
   // The resource file takes a null stream as well: it is empty then.
-  InstallResources = std::make_unique<ResourceFile>(
+  resources_ = std::make_unique<ResourceFile>(
       BufStream::Open(InstallerFile, stOpenRead, ResourceBufferSize));
-  HintStrings = InstallResources->Get<StringList>("Strings");
+  hints_ = resources_->Get<StringList>("Strings");
+  if (auto* status = dynamic_cast<HintStatusLine*>(GetStatusLine())) status->SetHints(hints_.get());
 }
 
 std::unique_ptr<Desktop> InstallerApp::InitDesktop(Rect r) {
@@ -69,22 +63,35 @@ std::unique_ptr<View> InstallerApp::InitStatusLine(Rect r) {
 }
 
 void InstallerApp::Run() {
-  OneEventRound();
+  OneEventRound(*this);
   InstallSequence();
 }
 
 void InstallerApp::RunInstallation() {
-  auto dialog = NewProgressDialog();
-  dialog->BaseDir = std::string(InstallOptions.BaseDir.View());
-  dialog->DestPath = std::string(InstallOptions.DestPath.View());
-  dialog->ComponentMask = ComponentMaskOf(InstallOptions);
-  if (ExecuteDialog(std::move(dialog)) == cmCancel) return;
+  std::unique_ptr<ProgressDialog> dialog = NewProgressDialog();
+  dialog->Job.BaseDir = std::string(InstallOptions.BaseDir.View());
+  dialog->Job.DestPath = std::string(InstallOptions.DestPath.View());
+  dialog->Job.ComponentMask = ComponentMaskOf(InstallOptions);
+  dialog->LeaveScreenHook = [] {
+    if (Driver* driver = GetDriver()) driver->Suspend();
+  };
+  dialog->EnterScreenHook = [] {
+    if (Driver* driver = GetDriver()) driver->Resume();
+  };
+  dialog = ValidView(std::move(dialog));
+  if (!dialog) return;
+  // Run here rather than by ExecuteDialog, which disposes of the dialog: its README path is
+  // read after the run.
+  const std::uint16_t result = GetDesktop()->ExecView(dialog);
+  if (result == cmCancel || !dialog) return;
+  readmePath_ = dialog->ReadmePath;
+  dialog.reset();
   if (MessageBoxRect(ReadmeQuestionBounds, ReadmeQuestion,
                      mfConfirmation | mfYesButton | mfNoButton) != cmYes)
     return;
   // The README program gets the terminal. Whether it runs at all is not reported.
   if (Driver* driver = GetDriver()) driver->Suspend();
-  (void)dos::Exec(ReadmePath, "");
+  (void)dos::Exec(readmePath_, "");
 }
 
 void InstallerApp::InstallSequence() {
@@ -104,12 +111,12 @@ void InstallerApp::InstallSequence() {
   }
 
   // The title stays on the desktop, behind every later dialog, until the program ends.
-  if (auto title = InstallResources->Get<Dialog>("TitleDialog")) InsertWindow(std::move(title));
-  OneEventRound();
+  if (auto title = resources_->Get<Dialog>("TitleDialog")) InsertWindow(std::move(title));
+  OneEventRound(*this);
 
-  auto welcome = InstallResources->Get<Dialog>("WelcomeDialog");
+  auto welcome = resources_->Get<Dialog>("WelcomeDialog");
   if (!welcome || ExecuteDialog(std::move(welcome)) == cmCancel) return;
-  OneEventRound();
+  OneEventRound(*this);
 
   // The options dialog until its paths check out. Each pass starts from the paths as last
   // typed; the check boxes keep what the last pass left.

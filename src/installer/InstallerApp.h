@@ -3,7 +3,11 @@
 // line on the last row, no menu bar. It opens the resource data appended to "INSTALL.EXE" in
 // the current directory and loads its hint strings; its run is a fixed sequence of screens.
 #include <memory>
+#include <string>
 
+#include "installer/InstallOptionsRecord.h"
+#include "objects/ResourceFile.h"
+#include "objects/StringList.h"
 #include "tv/Program.h"
 
 class InstallerApp : public tv::Program {
@@ -35,6 +39,18 @@ class InstallerApp : public tv::Program {
   // installer ends next). A cancelled or failed run ends without the question.
   void RunInstallation();
 
+  // The resource data of "INSTALL.EXE" (empty when it has none).
+  [[nodiscard]] tv::ResourceFile& Resources() { return *resources_; }
+
+  // The README program of the last complete installation run; empty before one.
+  [[nodiscard]] const std::string& ReadmePath() const { return readmePath_; }
+
+  // The options dialog's record.
+  InstallOptionsRecord InstallOptions;
+  // BaseDir and DestPath as last entered, which the options dialog shows again.
+  std::string SavedBaseDir;
+  std::string SavedDestPath;
+
  protected:
   friend class tv::Program;
   InstallerApp() = default;
@@ -44,4 +60,11 @@ class InstallerApp : public tv::Program {
 
   std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
+
+ private:
+  // The resource data of "INSTALL.EXE", open for the whole run, and its string list
+  // "Strings" (null when missing), which the status line shows the hints from.
+  std::unique_ptr<tv::ResourceFile> resources_;
+  std::unique_ptr<tv::StringList> hints_;
+  std::string readmePath_;
 };

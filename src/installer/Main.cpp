@@ -1,8 +1,8 @@
 // install: the check for the installation archive, the application's run, the exit code.
 #include "dos/FindFile.h"
 #include "dos/StdIo.h"
+#include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "installer/InstallerGlobals.h"
 #include "terminal/Driver.h"
 #include "terminal/NcursesDriver.h"
 

@@ -2,10 +2,8 @@
 
 #include "tv/Program.h"
 
-void OneEventRound() {
-  tv::Program* app = tv::GetProgram();
-  if (!app) return;
+void OneEventRound(tv::Program& app) {
   tv::Event event;
-  app->GetEvent(event);
-  app->HandleEvent(event);
+  app.PollEvent(event);
+  app.HandleEvent(event);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 #include "tv/Button.h"
 #include "tv/Label.h"
 

@@ -1,22 +1,16 @@
 #include "installer/ProgressDialog.h"
 
-#include "dos/Exec.h"
-#include "installer/InstallScript.h"
+#include "installer/RunLha.h"
 #include "tv/Button.h"
 #include "tv/MessageBox.h"
 #include "tv/ViewRoot.h"
 
 using namespace tv;
 
-namespace {
-
-constexpr std::string_view Archiver = "lha.exe";
-
-}  // namespace
-
 ProgressDialog::ProgressDialog(const Rect& bounds, std::string_view aTitle)
     : Dialog(bounds, aTitle) {
   eventMask |= evProgress;
+  Job.RunArchiver = RunLha;
 }
 
 std::uint16_t ProgressDialog::Execute() {
@@ -24,7 +18,10 @@ std::uint16_t ProgressDialog::Execute() {
 }
 
 std::uint16_t ProgressDialog::RunScript() {
-  return InstallScript(*this).Run();
+  endState_ = 0;
+  ScriptResult result = InstallScript(Job, *this).Run();
+  ReadmePath = std::move(result.ReadmePath);
+  return result.Command;
 }
 
 void ProgressDialog::HandleEvent(Event& event) {
@@ -42,6 +39,15 @@ void ProgressDialog::HandleEvent(Event& event) {
   Dialog::HandleEvent(event);
 }
 
+void ProgressDialog::SetState(std::uint16_t flag, bool enable) {
+  Dialog::SetState(flag, enable);
+  if (!(flag & sfSelected)) return;
+  if (enable)
+    EnableCommands(CommandSet{cmClose});
+  else
+    DisableCommands(CommandSet{cmClose});
+}
+
 bool ProgressDialog::ConfirmCancel() {
   return MessageBox(CancelMessage(), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
@@ -51,8 +57,53 @@ std::string ProgressDialog::CancelMessage() const {
          "Cancel installation of the Pellion?";
 }
 
-int RunLha(std::string_view commandTail) {
-  return dos::Exec(Archiver, commandTail, dos::ChildIo::Detached);
+void ProgressDialog::SetExpected(std::int32_t total) {
+  if (Gauge) Gauge->MaxValue = total;
+}
+
+void ProgressDialog::ShowSection(std::string_view sectionTitle) {
+  SetViewText(SectionText, sectionTitle);
+  if (SectionText) SectionText->DrawView();
+}
+
+void ProgressDialog::ShowFile(std::string_view name, std::int32_t count) {
+  SetViewText(FileText, name);
+  Message(Gauge, evProgress, cmProgress, &count);
+  if (FileText) FileText->DrawView();
+  // The name stays on the screen while the archiver runs.
+  ShowNow();
+}
+
+bool ProgressDialog::Poll(bool all) {
+  // A look at the input that does not wait: the script goes on at once when there is none.
+  do {
+    Event event;
+    PollEvent(event);
+    if (event.what == evNothing) break;
+    HandleEvent(event);
+  } while (all && EndState() == 0);
+  return EndState() != 0;
+}
+
+void ProgressDialog::ShowError(std::string_view message) {
+  // Whatever came over the screen meanwhile is painted over first.
+  if (ViewRoot* root = Root()) {
+    root->Invalidate();
+    root->Flush();
+  }
+  MessageBox(message, mfError | mfOKButton);
+}
+
+void ProgressDialog::LeaveScreen() {
+  if (LeaveScreenHook) LeaveScreenHook();
+}
+
+void ProgressDialog::EnterScreen() {
+  if (EnterScreenHook) EnterScreenHook();
+  if (ViewRoot* root = Root()) {
+    root->Invalidate();
+    root->Flush();
+  }
 }
 
 void ProgressDialog::ShowNow() {

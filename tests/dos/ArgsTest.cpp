@@ -40,6 +40,30 @@ TEST(ArgsTest, SplitsTheJoinedLineAtBlanksAndControls) {
   }
 }
 
+// A child's command tail keeps quoted blanks in one argument; quoting an argument and
+// splitting the tail gives it back.
+TEST(ArgsTest, QuotedTailKeepsBlanksInOneArgument) {
+  const struct {
+    const char* label;
+    std::string tail;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"plain", " e  /s1\tX.LZH ", {"e", "/s1", "X.LZH"}},
+      {"quoted blanks", "e \"C:\\MY DIR\\\" *.PAS", {"e", "C:\\MY DIR\\", "*.PAS"}},
+      {"quotes inside a word", "a\"b c\"d", {"ab cd"}},
+      {"empty quotes", "a \"\" b", {"a", "", "b"}},
+      {"an open quote runs to the end", "a \"b c", {"a", "b c"}},
+      {"not cut", std::string(300, 'y'), {std::string(300, 'y')}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos::SplitQuotedTail(c.tail), c.expected) << c.label;
+
+  const std::vector<std::string> args = {"e", "C:\\MY DIR\\PELLION\\", "", "A\tB", "*.PAS"};
+  std::string tail;
+  for (const std::string& a : args) tail += dos::QuoteArgument(a) + " ";
+  EXPECT_EQ(dos::SplitQuotedTail(tail), args);
+  EXPECT_EQ(dos::QuoteArgument("PLAIN.TXT"), "PLAIN.TXT");
+}
+
 TEST(ArgsTest, IndexZeroIsTheProgramAndOthersOutOfRangeAreEmpty) {
   const char* argv[] = {"/usr/bin/Velomar", "a"};
   dos::SetCommandLine(2, argv);

@@ -29,7 +29,7 @@ class ExecTest : public ::testing::Test {
 TEST_F(ExecTest, RunsTheProgramWithTheTailSplitIntoArguments) {
   ASSERT_EQ(dos::Exec(dir.Path("echo.sh"), " e /s1  \"A B\"\tC:\\X\\*.TXT "), dos::deOk);
   EXPECT_EQ(dos::DosExitCode(), 3);
-  EXPECT_EQ(dir.Read("args.out"), "e\n/s1\n\"A\nB\"\nC:\\X\\*.TXT\n");
+  EXPECT_EQ(dir.Read("args.out"), "e\n/s1\nA B\nC:\\X\\*.TXT\n");
 
   ASSERT_EQ(dos::Exec(dir.Path("echo.sh"), ""), dos::deOk);
   EXPECT_EQ(dir.Read("args.out"), "");

@@ -65,7 +65,7 @@ bool PlainName(const std::string& name) {
 }
 
 int FakeArchiver(std::string_view tail) {
-  const std::vector<std::string> args = dos::SplitCommandTail(tail);
+  const std::vector<std::string> args = dos::SplitQuotedTail(tail);
   if (args.size() != 7 || !PlainName(args[6])) return 0;
   const std::string dir = dos::HostPath(args[5]);
   const std::string root = dos::HostPath("C:\\");
@@ -96,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size + 8; ++i)
       driver->PushEvent(tv::MakeEvent(tv::evBroadcast, 0xFFF0));
     auto dialog = NewProgressDialog();
-    dialog->BaseDir = "C:\\B";
-    dialog->DestPath = "C:\\D";
-    dialog->ComponentMask = static_cast<std::uint16_t>(size & 0x3F);
-    dialog->RunArchiver = FakeArchiver;
+    dialog->Job.BaseDir = "C:\\B";
+    dialog->Job.DestPath = "C:\\D";
+    dialog->Job.ComponentMask = static_cast<std::uint16_t>(size & 0x3F);
+    dialog->Job.RunArchiver = FakeArchiver;
     const std::uint16_t result = app->GetDesktop()->ExecView(dialog);
     if (result != tv::cmOK && result != tv::cmCancel) __builtin_trap();
   }

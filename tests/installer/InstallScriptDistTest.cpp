@@ -10,7 +10,7 @@
 
 #include "InstallerFixture.h"
 #include "dos/AccessFault.h"
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 
 namespace {
 
@@ -26,17 +26,18 @@ const std::string stageDir;
 
 constexpr const char* NoOutput = "Error creating output file.  Aborting installation.";
 
-// Where the script puts each archive's files, below drive C:, and the component bit.
+// Where the script puts each archive's files, below the base directory on drive C:, and the
+// component bit.
 struct Component {
   const char* archive;
   const char* dir;
   std::uint16_t bit;
 };
 const Component Components[] = {
-    {"INSTTP6", "ZORVATH/PELLION/TP6", 0x01},  {"INSTTPU", "ZORVATH/PELLION/TP7", 0x02},
-    {"INSTTPP", "ZORVATH/PELLION/DPMI", 0x04}, {"INSTTPW", "ZORVATH/PELLION/WIN", 0x08},
-    {"INSTTPH", "ZORVATH/BIN", 0x10},          {"INSTHLP", "ZORVATH/BIN", 0x20},
-    {"INSTALL", "ZORVATH/PELLION", 0},
+    {"INSTTP6", "PELLION/TP6", 0x01},  {"INSTTPU", "PELLION/TP7", 0x02},
+    {"INSTTPP", "PELLION/DPMI", 0x04}, {"INSTTPW", "PELLION/WIN", 0x08},
+    {"INSTTPH", "BIN", 0x10},          {"INSTHLP", "BIN", 0x20},
+    {"INSTALL", "PELLION", 0},
 };
 
 // The entry of Dir called Name in any letter case; empty when there is none.
@@ -64,14 +65,14 @@ class DistRun : public ScriptRun {
     ScriptRun::SetUp();
   }
 
-  // Every file of the chosen components' archives is installed, byte-identical, and those of
-  // the others are not.
-  void ExpectInstalled(std::uint16_t mask) {
+  // Every file of the chosen components' archives is installed below Base (a folder of drive
+  // C:), byte-identical, and those of the others are not.
+  void ExpectInstalled(std::uint16_t mask, const std::string& base = "ZORVATH") {
     for (const Component& c : Components) {
       const bool chosen = c.bit == 0 || (mask & c.bit) != 0;
       for (const auto& e : std::filesystem::directory_iterator(stageDir + "/" + c.archive)) {
         const std::string name = e.path().filename().string();
-        const std::string installed = FindNoCase(target.Path(c.dir), name);
+        const std::string installed = FindNoCase(target.Path(base + "/" + c.dir), name);
         if (!chosen) {
           // The two help files share their directory; only the own file counts.
           EXPECT_TRUE(installed.empty()) << c.archive << " " << name;
@@ -89,7 +90,7 @@ TEST_F(DistRun, AllComponentsInstallEveryFile) {
   EXPECT_TRUE(app->boxes.empty());
   ExpectInstalled(0x3F);
   EXPECT_EQ(target.Read("ZORVATH/PELLION/vendinfo.diz"), dist.Read("vendinfo.diz"));
-  EXPECT_EQ(ReadmePath, "C:\\ZORVATH\\PELLION\\readme.exe");
+  EXPECT_EQ(dialog->ReadmePath, "C:\\ZORVATH\\PELLION\\readme.exe");
   struct stat st;
   ASSERT_EQ(::stat(FindNoCase(target.Path("ZORVATH/PELLION"), "readme.exe").c_str(), &st), 0);
   EXPECT_NE(st.st_mode & S_IXUSR, 0u);
@@ -103,6 +104,18 @@ TEST_F(DistRun, ASubsetInstallsOnlyItsComponents) {
   ExpectInstalled(0x05);
   EXPECT_FALSE(std::filesystem::exists(target.Path("ZORVATH/BIN")));
   EXPECT_EQ(dialog->Gauge->Position, dialog->Gauge->MaxValue);
+}
+
+// Host paths may hold blanks: the archiver gets each directory as one argument.
+TEST_F(DistRun, DirectoriesWithBlanksInstallEveryFile) {
+  NewDialog();
+  dialog->Job.BaseDir = "C:\\MY DIR";
+  dialog->Job.DestPath = "C:\\MY DIR\\PELLION";
+  ASSERT_EQ(Run(), tv::cmOK);
+  EXPECT_TRUE(app->boxes.empty());
+  ExpectInstalled(0x3F, "MY DIR");
+  EXPECT_EQ(target.Read("MY DIR/PELLION/vendinfo.diz"), dist.Read("vendinfo.diz"));
+  EXPECT_EQ(dialog->ReadmePath, "C:\\MY DIR\\PELLION\\readme.exe");
 }
 
 // Read-only media: nothing of the distribution can be opened for writing.

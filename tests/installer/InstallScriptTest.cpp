@@ -10,7 +10,7 @@
 
 #include "InstallerFixture.h"
 #include "dos/AccessFault.h"
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(ScriptRun, SectionsEndAtEmptyAndBraceLinesAndSkippedOnesOnlyAtEmptyLines)
                                 "DIR \\Y\\",
                                 "four",
                             }));
-  dialog->ComponentMask = 0x01;
+  dialog->Job.ComponentMask = 0x01;
   UseFakeArchiver();
   ASSERT_EQ(Run(), tv::cmOK);
   const std::string dir = "C:\\ZORVATH\\PELLION\\";
@@ -107,7 +107,7 @@ TEST_F(ScriptRun, SectionsEndAtEmptyAndBraceLinesAndSkippedOnesOnlyAtEmptyLines)
                                              Tail("ABCDEFGHIJK", dir + "X\\", "two"),
                                              Tail("ABCDEFGHIJK", dir + "Y\\", "four")}));
   EXPECT_EQ(sections, (std::vector<std::string>{"First", "ERROR", "Last"}));
-  EXPECT_EQ(ReadmePath, dir + "Y\\readme.exe");
+  EXPECT_EQ(dialog->ReadmePath, dir + "Y\\readme.exe");
   EXPECT_EQ(dialog->FileText->text, "four");
   // A gauge with nothing to expect shows everything done once files came.
   EXPECT_EQ(dialog->Gauge->Percent(), 100);
@@ -140,13 +140,12 @@ TEST_F(ScriptRun, ScriptsThatCannotBeReadEndWithTheMessage) {
     NewDialog();
     UseFakeArchiver();
     app->boxes.clear();
-    ReadmePath = "unchanged";
     EXPECT_EQ(Run(), tv::cmCancel) << c.label;
     ASSERT_EQ(app->boxes.size(), 1u) << c.label;
     EXPECT_EQ(app->boxes[0].title, "Error") << c.label;
     EXPECT_EQ(app->boxes[0].text, ReadError) << c.label;
     EXPECT_TRUE(tails.empty()) << c.label;
-    EXPECT_EQ(ReadmePath, "unchanged") << c.label;
+    EXPECT_EQ(dialog->ReadmePath, "") << c.label;
     EXPECT_EQ(OpenFiles(), openBefore) << c.label;
   }
 }
@@ -220,16 +219,20 @@ TEST_F(ScriptRun, CancelAsksAndYesEndsTheRunWhileNoGoesOn) {
     std::uint16_t answer;
     std::uint16_t result;
   };
-  tv::Event esc, enter;
-  esc.what = enter.what = tv::evKeyDown;
+  tv::Event esc, enter, closeKey;
+  esc.what = enter.what = closeKey.what = tv::evKeyDown;
   esc.keyDown.keyCode = tv::kbEsc;
   enter.keyDown.keyCode = tv::kbEnter;
+  // The close key asks at the poll that meets it: before the first file.
+  closeKey.keyDown.keyCode = tv::kbAltF3;
   const Case cases[] = {
       {"Esc, Yes", esc, tv::cmYes, tv::cmCancel},
       {"Esc, No", esc, tv::cmNo, tv::cmOK},
       {"Enter presses Cancel, Yes", enter, tv::cmYes, tv::cmCancel},
       {"Enter presses Cancel, No", enter, tv::cmNo, tv::cmOK},
       {"close, Yes", tv::MakeEvent(tv::evCommand, tv::cmClose), tv::cmYes, tv::cmCancel},
+      {"the close key, Yes", closeKey, tv::cmYes, tv::cmCancel},
+      {"the close key, No", closeKey, tv::cmNo, tv::cmOK},
       {"Cancel button, Yes", tv::MakeEvent(tv::evCommand, tv::cmCancel), tv::cmYes, tv::cmCancel},
   };
   dist.Write("vendinfo.diz", "vendor");
@@ -249,7 +252,34 @@ TEST_F(ScriptRun, CancelAsksAndYesEndsTheRunWhileNoGoesOn) {
   }
 }
 
-// A cancel after any line leaves the script closed and no partial copy of ours behind.
+// A key pressed while the last file is extracted is still looked at: Esc there asks, and the
+// run ends as the answer says.
+TEST_F(ScriptRun, EscDuringTheLastFileIsAsked) {
+  const struct {
+    std::uint16_t answer;
+    std::uint16_t result;
+  } cases[] = {{tv::cmYes, tv::cmCancel}, {tv::cmNo, tv::cmOK}};
+  for (const auto& c : cases) {
+    dist.Write("install.inf", DosText({"H,2", "", "0,Files", "TYPE LIB", "DIR \\D\\", "ARC A.LZH",
+                                       "first", "last"}));
+    NewDialog();
+    UseFakeArchiver();
+    auto fake = dialog->Job.RunArchiver;
+    dialog->Job.RunArchiver = [&, fake](std::string_view tail) {
+      if (tail.ends_with(" last")) driver->PushKey(tv::kbEsc);
+      return fake(tail);
+    };
+    app->boxes.clear();
+    app->answers = {c.answer};
+    EXPECT_EQ(Run(), c.result) << c.answer;
+    ASSERT_EQ(app->boxes.size(), 1u) << c.answer;
+    EXPECT_EQ(app->boxes[0].text, CancelQuestion) << c.answer;
+    EXPECT_EQ(dialog->ReadmePath.empty(), c.result == tv::cmCancel) << c.answer;
+  }
+}
+
+// A cancel after any line leaves the script closed and no partial copy of ours behind; one
+// that comes while the last line runs is asked as well.
 TEST_F(ScriptRun, CancelAfterEveryLineClosesTheScript) {
   const std::string vendor(5000, 'v');
   dist.Write("vendinfo.diz", vendor);
@@ -264,7 +294,7 @@ TEST_F(ScriptRun, CancelAfterEveryLineClosesTheScript) {
     for (int i = 0; i < lines; ++i) driver->PushEvent(tv::MakeEvent(tv::evBroadcast, 0xFFF0));
     driver->PushEvent(tv::MakeEvent(tv::evCommand, tv::cmCancel));
     const std::uint16_t result = Run();
-    EXPECT_EQ(result, lines < 10 ? tv::cmCancel : tv::cmOK) << lines << " lines";
+    EXPECT_EQ(result, tv::cmCancel) << lines << " lines";
     EXPECT_EQ(tails.size(), static_cast<std::size_t>(std::clamp(lines - 4, 0, 5)))
         << lines << " lines";
     EXPECT_EQ(OpenFiles(), openBefore) << lines << " lines";
@@ -273,6 +303,49 @@ TEST_F(ScriptRun, CancelAfterEveryLineClosesTheScript) {
       EXPECT_EQ(target.Read("ZORVATH/PELLION/vendinfo.diz"), vendor) << lines << " lines";
     }
   }
+}
+
+// A script saved with LF line ends, or with a mix, runs as its DOS form does.
+TEST_F(ScriptRun, LineEndsLfCrLfAndCrAllEndALine) {
+  const struct {
+    const char* label;
+    std::vector<const char*> ends;  // used in turn, line after line
+  } cases[] = {
+      {"CR LF", {"\r\n"}},
+      {"LF", {"\n"}},
+      {"CR", {"\r"}},
+      {"mixed", {"\n", "\r\n", "\r"}},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (std::size_t i = 0; i < MaskScript.size(); ++i)
+      text += MaskScript[i] + c.ends[i % c.ends.size()];
+    dist.Write("install.inf", text);
+    NewDialog(0x05);
+    UseFakeArchiver();
+    tails.clear();
+    app->boxes.clear();
+    EXPECT_EQ(Run(), tv::cmOK) << c.label;
+    EXPECT_TRUE(app->boxes.empty()) << c.label;
+    EXPECT_EQ(tails,
+              (std::vector<std::string>{Tail("ONE.LZH", "C:\\ZORVATH\\PELLION\\A\\", "a.txt"),
+                                        Tail("FIVE.LZH", "C:\\ZORVATH\\B\\", "b.txt")}))
+        << c.label;
+    EXPECT_EQ(dialog->Gauge->MaxValue, 2 + 3 + 5) << c.label;
+  }
+}
+
+// Directories and names with blanks stay one argument of the archiver each.
+TEST_F(ScriptRun, BlanksInPathsAreQuotedForTheArchiver) {
+  dist.Write("install.inf", DosText({"H,1", "", "0,Files", "TYPE LIB", "DIR \\SUB DIR\\",
+                                     "ARC A.LZH", "READ ME.TXT"}));
+  NewDialog();
+  dialog->Job.DestPath = "C:\\MY DIR\\PELLION";
+  UseFakeArchiver();
+  ASSERT_EQ(Run(), tv::cmOK);
+  EXPECT_EQ(tails, std::vector<std::string>{
+                       "e /s1 /n2 /m1 A.LZH \"C:\\MY DIR\\PELLION\\SUB DIR\\\" \"READ ME.TXT\""});
+  EXPECT_EQ(target.Read("MY DIR/PELLION/SUB DIR/READ ME.TXT"), "extracted");
 }
 
 const std::vector<std::string> VendorScript = {"H,1", "", "0,Vendor", "EXT VENDINFO.DIZ"};
@@ -317,6 +390,34 @@ TEST_F(ScriptRun, VendorInformationFailuresAreReportedAndSkipped) {
     EXPECT_EQ(app->boxes[0].text, c.message) << c.label;
     EXPECT_FALSE(std::filesystem::exists(target.Path("ZORVATH/PELLION/vendinfo.diz"))) << c.label;
   }
+}
+
+// The copy replaces what is at the destination: a link planted there is not written
+// through, and a destination that is the distribution itself leaves the source alone.
+TEST_F(ScriptRun, VendorInformationNeverGoesThroughALinkOrOntoItsSource) {
+  dist.Write("vendinfo.diz", "vendor");
+  dist.Write("install.inf", DosText(VendorScript));
+  dist.Write("outside.txt", "keep");
+  std::filesystem::create_directories(target.Path("ZORVATH/PELLION"));
+  const std::string copy = target.Path("ZORVATH/PELLION/vendinfo.diz");
+  std::filesystem::create_symlink(dist.Path("outside.txt"), copy);
+  ASSERT_EQ(Run(), tv::cmOK);
+  EXPECT_TRUE(app->boxes.empty());
+  EXPECT_EQ(dist.Read("outside.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(copy));
+  EXPECT_EQ(target.Read("ZORVATH/PELLION/vendinfo.diz"), "vendor");
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(target.Path("ZORVATH/PELLION")))
+    left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"vendinfo.diz"}) << "no work file left";
+
+  NewDialog();
+  dialog->Job.DestPath = dist.Path();
+  app->boxes.clear();
+  ASSERT_EQ(Run(), tv::cmOK);
+  ASSERT_EQ(app->boxes.size(), 1u);
+  EXPECT_EQ(app->boxes[0].text, "Error writing 'vendinfo.diz' file.  Skipping file.");
+  EXPECT_EQ(dist.Read("vendinfo.diz"), "vendor");
 }
 
 // A disk that fills up writes fewer bytes than were read: reported, and the cut copy goes.

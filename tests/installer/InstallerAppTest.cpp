@@ -10,8 +10,8 @@
 
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
+#include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "installer/InstallerGlobals.h"
 #include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
 #include "tv/StatusLine.h"
@@ -124,10 +124,10 @@ TEST_F(InstallerAppTest, DefaultsNameTheCurrentDrive) {
     Start();
     app->steps.push_back([this] { driver->PushKey(tv::kbEsc); });
     app->InstallSequence();
-    EXPECT_EQ(InstallOptions.BaseDir.View(), c.baseDir);
-    EXPECT_EQ(InstallOptions.DestPath.View(), c.destPath);
-    EXPECT_EQ(SavedBaseDir, c.baseDir);
-    EXPECT_EQ(SavedDestPath, c.destPath);
+    EXPECT_EQ(app->InstallOptions.BaseDir.View(), c.baseDir);
+    EXPECT_EQ(app->InstallOptions.DestPath.View(), c.destPath);
+    EXPECT_EQ(app->SavedBaseDir, c.baseDir);
+    EXPECT_EQ(app->SavedDestPath, c.destPath);
   }
 }
 
@@ -154,8 +154,8 @@ TEST_F(InstallerAppTest, MissingArchivesClearTheirBits) {
     Start();
     app->steps.push_back([this] { driver->PushKey(tv::kbEsc); });
     app->InstallSequence();
-    EXPECT_EQ(InstallOptions.Targets, c.targets);
-    EXPECT_EQ(InstallOptions.HelpFiles, c.helpFiles);
+    EXPECT_EQ(app->InstallOptions.Targets, c.targets);
+    EXPECT_EQ(app->InstallOptions.HelpFiles, c.helpFiles);
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(InstallerAppTest, WelcomeEndsWithOkByContinueAndCancelByEscOrCancel) {
   for (const EndCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.keys));
     for (std::uint16_t key : c.keys) driver->PushKey(key);
-    auto welcome = InstallResources->Get<tv::Dialog>("WelcomeDialog");
+    auto welcome = app->Resources().Get<tv::Dialog>("WelcomeDialog");
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(app->ExecuteDialog(std::move(welcome)), c.command);
   }

@@ -19,6 +19,7 @@
 #include "dos/Args.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
+#include "installer/HintStatusLine.h"
 #include "installer/ProgressDialog.h"
 #include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
@@ -71,7 +72,13 @@ class Answering : public Base {
   std::vector<Box> boxes;
   tv::View* answered = nullptr;
 };
-using AnsweringProgram = Answering<tv::Program>;
+// A program with the installer's status line, which turns the close key into the close
+// command.
+class StatusProgram : public tv::Program {
+ protected:
+  std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override { return HintStatusLine::Make(r); }
+};
+using AnsweringProgram = Answering<StatusProgram>;
 
 // Where a fake archiver put its files: the host path of DOS directory Dir.
 inline std::string HostDir(const std::string& dir) {
@@ -147,9 +154,11 @@ class ScriptRun : public ::testing::Test {
   // A new progress dialog for the directories of the target drive.
   void NewDialog(std::uint16_t componentMask = 0x3F) {
     dialog = NewProgressDialog();
-    dialog->BaseDir = "C:\\ZORVATH";
-    dialog->DestPath = "C:\\ZORVATH\\PELLION";
-    dialog->ComponentMask = componentMask;
+    dialog->Job.BaseDir = "C:\\ZORVATH";
+    dialog->Job.DestPath = "C:\\ZORVATH\\PELLION";
+    dialog->Job.ComponentMask = componentMask;
+    dialog->LeaveScreenHook = [this] { driver->Suspend(); };
+    dialog->EnterScreenHook = [this] { driver->Resume(); };
   }
   void TearDown() override {
     dialog.reset();
@@ -166,12 +175,12 @@ class ScriptRun : public ::testing::Test {
   void UseFakeArchiver() {
     // The run holds the dialog itself, so the fake keeps its own pointer to it.
     ProgressDialog* d = dialog.get();
-    dialog->RunArchiver = [this, d](std::string_view tail) {
+    dialog->Job.RunArchiver = [this, d](std::string_view tail) {
       tails.emplace_back(tail);
       sections.push_back(d->SectionText->text);
       if (archiverCode != 0) return archiverCode;
       if (fail) return 0;
-      const std::vector<std::string> args = dos::SplitCommandTail(tail);
+      const std::vector<std::string> args = dos::SplitQuotedTail(tail);
       if (args.size() != 7) return 0;
       const std::string dir = HostDir(args[5]);
       std::filesystem::create_directories(dir);

@@ -11,7 +11,7 @@
 
 #include "../tv/OffscreenControls.h"
 #include "InstallerFiles.h"
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 #include "tv/OffscreenRoot.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
 #include "dos/Drives.h"
+#include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "installer/InstallerGlobals.h"
 #include "installer/OptionsDialog.h"
 #include "terminal/HeadlessDriver.h"
 
@@ -107,11 +107,11 @@ TEST_F(OptionsLoopTest, AnInvalidDestinationOpensTheDialogAgainAsTyped) {
   EXPECT_NE(scriptBox.find("Error reading installation script"), std::string::npos) << scriptBox;
   EXPECT_TRUE(app->steps.empty());
   EXPECT_TRUE(Made("INST/PELLION"));
-  EXPECT_EQ(SavedBaseDir, "C:\\INST\\") << "saved as typed";
-  EXPECT_EQ(InstallOptions.BaseDir.View(), "C:\\INST") << "checked without the backslash";
-  EXPECT_EQ(InstallOptions.DestPath.View(), "C:\\INST\\PELLION");
-  EXPECT_EQ(InstallOptions.Targets, 0x0E);
-  EXPECT_EQ(InstallOptions.HelpFiles, 0x03);
+  EXPECT_EQ(app->SavedBaseDir, "C:\\INST\\") << "saved as typed";
+  EXPECT_EQ(app->InstallOptions.BaseDir.View(), "C:\\INST") << "checked without the backslash";
+  EXPECT_EQ(app->InstallOptions.DestPath.View(), "C:\\INST\\PELLION");
+  EXPECT_EQ(app->InstallOptions.Targets, 0x0E);
+  EXPECT_EQ(app->InstallOptions.HelpFiles, 0x03);
 }
 
 TEST_F(OptionsLoopTest, AnInvalidBaseKeepsTheDestinationMadeAndCancelEnds) {

@@ -50,8 +50,8 @@ TEST_F(ScriptRun, ExecutedAsADialogWithoutDataItRunsTheScript) {
   // While the archiver runs, the screen shows the file; the poll before it did not wait.
   std::vector<int> timeouts;
   bool shown = false;
-  auto fake = dialog->RunArchiver;
-  dialog->RunArchiver = [&, fake](std::string_view tail) {
+  auto fake = dialog->Job.RunArchiver;
+  dialog->Job.RunArchiver = [&, fake](std::string_view tail) {
     timeouts.push_back(driver->LastTimeoutMs());
     shown = driver->Find("Extracting: one.txt").has_value();
     return fake(tail);

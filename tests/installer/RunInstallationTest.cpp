@@ -10,8 +10,8 @@
 
 #include "InstallerFixture.h"
 #include "dos/Path.h"
+#include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "installer/InstallerGlobals.h"
 #include "terminal/HeadlessDriver.h"
 
 namespace {
@@ -61,10 +61,10 @@ class RunInstallationTest : public ::testing::Test {
     tv::SetDriver(std::move(d));
     app = AnsweringInstaller::Make();
     ASSERT_NE(app, nullptr);
-    InstallOptions.BaseDir.Assign("C:\\ZORVATH");
-    InstallOptions.DestPath.Assign("C:\\ZORVATH\\PELLION");
-    InstallOptions.Targets = 15;
-    InstallOptions.HelpFiles = 3;
+    app->InstallOptions.BaseDir.Assign("C:\\ZORVATH");
+    app->InstallOptions.DestPath.Assign("C:\\ZORVATH\\PELLION");
+    app->InstallOptions.Targets = 15;
+    app->InstallOptions.HelpFiles = 3;
     // Input for the polls between the script's lines.
     for (int i = 0; i < 200; ++i) driver->PushEvent(tv::MakeEvent(tv::evBroadcast, 0xFFF0));
   }
@@ -94,8 +94,8 @@ class RunInstallationTest : public ::testing::Test {
 };
 
 TEST_F(RunInstallationTest, TheChosenComponentsThenTheQuestionAnsweredNo) {
-  InstallOptions.Targets = 0x05;    // TP6 and DPMI
-  InstallOptions.HelpFiles = 0x02;  // the Windows IDE's help file
+  app->InstallOptions.Targets = 0x05;    // TP6 and DPMI
+  app->InstallOptions.HelpFiles = 0x02;  // the Windows IDE's help file
   app->answers = {tv::cmNo};
   app->RunInstallation();
   EXPECT_TRUE(Installed("PELLION/TP6/PELLION.PAS"));
@@ -109,7 +109,7 @@ TEST_F(RunInstallationTest, TheChosenComponentsThenTheQuestionAnsweredNo) {
   EXPECT_EQ(app->boxes[0].title, "Confirm");
   EXPECT_EQ(app->boxes[0].text, Question);
   EXPECT_EQ(app->boxes[0].bounds, tv::Rect(20, 9, 59, 19));
-  EXPECT_EQ(ReadmePath, "C:\\ZORVATH\\PELLION\\readme.exe");
+  EXPECT_EQ(app->ReadmePath(), "C:\\ZORVATH\\PELLION\\readme.exe");
   EXPECT_EQ(driver->SuspendCount(), 0);
 }
 
@@ -130,12 +130,11 @@ TEST_F(RunInstallationTest, YesRunsTheReadmeProgram) {
 
 TEST_F(RunInstallationTest, AFailedRunAsksNothing) {
   std::filesystem::remove(work.Path("dist/INSTTPW.LZH"));
-  ReadmePath = "unchanged";
   app->RunInstallation();
   ASSERT_EQ(app->boxes.size(), 1u);
   EXPECT_EQ(app->boxes[0].title, "Error");
   EXPECT_EQ(app->boxes[0].text, "Error creating output file.  Aborting installation.");
-  EXPECT_EQ(ReadmePath, "unchanged");
+  EXPECT_EQ(app->ReadmePath(), "");
   EXPECT_EQ(driver->SuspendCount(), 0);
 }
 

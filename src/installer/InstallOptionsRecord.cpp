@@ -1,4 +1,4 @@
-#include "installer/InstallerGlobals.h"
+#include "installer/InstallOptionsRecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +20,9 @@ bool ArchivePresent(const ComponentArchive& archive) {
   return dos::FindFirst(archive.Name, 0, rec) == dos::deOk;
 }
 
-InstallOptionsRecord InstallOptions;
-std::string SavedBaseDir;
-std::string SavedDestPath;
-std::string ReadmePath;
-std::unique_ptr<tv::ResourceFile> InstallResources;
-std::unique_ptr<tv::StringList> HintStrings;
+std::uint16_t ComponentMaskOf(const InstallOptionsRecord& options) {
+  std::uint16_t mask = options.Targets & 0x0F;
+  if (options.HelpFiles & 0x01) mask |= 0x10;
+  if (options.HelpFiles & 0x02) mask |= 0x20;
+  return mask;
+}

@@ -1,14 +1,8 @@
 #pragma once
-// The installer's state between its screens: the options record, the saved copies of its two
-// paths, the README program's path, the component archives, and the resource data appended to
-// the program with its hint strings.
+// The data record of the options dialog, the component archives beside the installer and the
+// installer's own files.
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
-
-#include "objects/ResourceFile.h"
-#include "objects/StringList.h"
 
 // A string of up to 255 characters as a data record holds it, in the form of the input
 // lines' records: the characters, then NUL bytes to the end.
@@ -28,17 +22,9 @@ struct InstallOptionsRecord {
   std::uint16_t HelpFiles = 0;  // bit 0 DOS IDE help, 1 Windows IDE help
 };
 
-extern InstallOptionsRecord InstallOptions;
-// BaseDir and DestPath as last entered, which the options dialog shows again.
-extern std::string SavedBaseDir;
-extern std::string SavedDestPath;
-// The README program, set by the installation script.
-extern std::string ReadmePath;
-
-// The installer's own resource data ("INSTALL.EXE"), open for the whole run, and its string
-// list "Strings" (null when missing). InstallerApp opens and closes both.
-extern std::unique_ptr<tv::ResourceFile> InstallResources;
-extern std::unique_ptr<tv::StringList> HintStrings;
+// The components the installation script installs: the targets in bits 0 to 3, the DOS
+// IDE's help file as 0x10 and the Windows IDE's as 0x20.
+[[nodiscard]] std::uint16_t ComponentMaskOf(const InstallOptionsRecord& options);
 
 // The component archives beside the installer and the bit each one stands for.
 struct ComponentArchive {

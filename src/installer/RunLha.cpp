@@ -1,0 +1,13 @@
+#include "installer/RunLha.h"
+
+#include "dos/Exec.h"
+
+namespace {
+
+constexpr std::string_view Archiver = "lha.exe";
+
+}  // namespace
+
+int RunLha(std::string_view commandTail) {
+  return dos::Exec(Archiver, commandTail, dos::ChildIo::Detached);
+}
