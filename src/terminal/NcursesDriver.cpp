@@ -34,6 +34,9 @@ namespace {
 constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 
+// More than ncurses takes to set up a terminal and its screens of any usual size.
+constexpr std::size_t kCursesRoom = 512 * 1024;
+
 // Codes for the sequences this driver defines itself, clear of those ncurses hands out.
 constexpr int kFirstOwnKeyCode = 0x6000;
 
@@ -275,6 +278,11 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   // The guard saves the terminal modes before ncurses changes them.
   s->guard = TerminalGuard::Install(fileno(s->in), fileno(s->out));
   if (!s->guard) return nullptr;
+  // ncurses ends the program itself when an allocation fails while it sets up the terminal:
+  // with the host this short of memory, no driver is made instead.
+  void* room = std::malloc(kCursesRoom);
+  if (room == nullptr) return nullptr;
+  std::free(room);
   s->screen = newterm(nullptr, s->out, s->in);
   if (s->screen == nullptr) return nullptr;
   set_term(s->screen);
