@@ -56,14 +56,17 @@ unsigned char BitsOf(utf8proc_int32_t c) {
   return bits;
 }
 
-// The bits of C, from a table made once for the Basic Multilingual Plane.
+// The bits of C, from a table made once for the first two planes (the Basic Multilingual
+// Plane, and the emoji and other symbols of the next).
+constexpr utf8proc_int32_t kTableSize = 0x20000;
+
 unsigned char Bits(char32_t c) {
-  static const std::array<unsigned char, 0x10000> table = [] {
-    std::array<unsigned char, 0x10000> t{};
-    for (utf8proc_int32_t i = 0; i < 0x10000; ++i) t[static_cast<std::size_t>(i)] = BitsOf(i);
+  static const std::array<unsigned char, kTableSize> table = [] {
+    std::array<unsigned char, kTableSize> t{};
+    for (utf8proc_int32_t i = 0; i < kTableSize; ++i) t[static_cast<std::size_t>(i)] = BitsOf(i);
     return t;
   }();
-  return c < 0x10000 ? table[c] : BitsOf(static_cast<utf8proc_int32_t>(c));
+  return c < kTableSize ? table[c] : BitsOf(static_cast<utf8proc_int32_t>(c));
 }
 
 bool IsContinuation(unsigned char b) {
