@@ -6,8 +6,9 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake libncurses-dev libutf8proc-dev libgtest-dev tmux lhasa \
-  jlha-utils lintian man-db dpkg-dev file
+tools/install-deps.sh build-essential cmake libncurses-dev libutf8proc-dev libgtest-dev tmux \
+  pkg-config liblhasa-dev jlha-utils \
+  lintian man-db dpkg-dev file
 . tools/test-steps.sh
 jobs="$(nproc)"
 

@@ -16,6 +16,7 @@
 #include "tv/Desktop.h"
 #include "tv/Program.h"
 #include "views/ChapterWindow.h"
+#include "views/SearchMarks.h"
 
 namespace {
 
@@ -91,6 +92,26 @@ void BM_PageThroughChapter(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PageThroughChapter)->Unit(benchmark::kMicrosecond);
+
+// The same with a search text marked all over every row (48 occurrences in each) and a hit.
+void BM_PageThroughMarkedChapter(benchmark::State& state) {
+  Screen s;
+  SearchMarks marks;
+  marks.SetText("XXXX");
+  (void)marks.SetHit(LongChapter(), 0);
+  s.window->Interior()->SetMarks(&marks);
+  for (auto _ : state) {
+    if (s.Top() + Rows >= ChapterLines) {
+      state.PauseTiming();
+      s.window->Interior()->ScrollTo(0, 0);
+      state.ResumeTiming();
+    }
+    s.Press(tv::kbPgDn);
+  }
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PageThroughMarkedChapter)->Unit(benchmark::kMicrosecond);
 
 // Page Down and Page Up by turns from a given top line: the cost of a page there.
 void BM_PageAtLine(benchmark::State& state) {

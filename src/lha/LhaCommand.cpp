@@ -20,7 +20,8 @@ bool IsSwitch(const std::string& arg) {
 bool IsPlainName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
-    if (c == '\\' || c == '/' || c == ':' || c == '\0') return false;
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '/' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
   }
   return true;
 }

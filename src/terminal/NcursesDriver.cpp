@@ -197,7 +197,10 @@ void NcursesDriver::State::ColorsOf(std::uint8_t attr, short& pair, attr_t& attr
   attrs = A_NORMAL;
   pair = 0;
   if (colors == 0) {
-    if ((bg & 7) != 0) attrs |= A_REVERSE;
+    // Without colours only a light grey background is shown reversed, as monochrome displays
+    // do: the text of a window, on its dark background, stays normal, and what is highlighted
+    // on grey (a selection, a search hit, the menu bar) stands out from it.
+    if ((bg & 7) == 7) attrs |= A_REVERSE;
     if (fg & 8) attrs |= A_BOLD;
   } else {
     short cf = 0;

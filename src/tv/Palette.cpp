@@ -24,11 +24,13 @@ constexpr char kApp[] =
     "\x3F\x3E\x70\x2F\x7A\x20\x12\x31\x31\x30\x2F\x3E\x31\x13\x38\x17"
     // 96-127: cyan dialog
     "\x37\x3F\x3A\x13\x13\x3E\x30\x3F\x3E\x20\x2B\x2F\x78\x2E\x30\x70"
-    "\x7F\x7E\x1F\x2F\x1A\x20\x32\x31\x71\x70\x2F\x7E\x71\x13\x78\x37";
+    "\x7F\x7E\x1F\x2F\x1A\x20\x32\x31\x71\x70\x2F\x7E\x71\x13\x78\x37"
+    // 128-130: marked text of the blue, cyan and gray windows
+    "\x30\x1F\x30";
 
-constexpr char kBlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
-constexpr char kCyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17";
-constexpr char kGrayWindow[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
+constexpr char kBlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80";
+constexpr char kCyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17\x81";
+constexpr char kGrayWindow[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x82";
 
 // A dialog palette is 32 consecutive application entries from First on.
 struct DialogBlock {
@@ -54,11 +56,11 @@ Palette AppPalette() {
 Palette WindowPalette(int number) {
   switch (number) {
     case 1:
-      return {kCyanWindow, 8};
+      return {kCyanWindow, sizeof kCyanWindow - 1};
     case 2:
-      return {kGrayWindow, 8};
+      return {kGrayWindow, sizeof kGrayWindow - 1};
     default:
-      return {kBlueWindow, 8};
+      return {kBlueWindow, sizeof kBlueWindow - 1};
   }
 }
 

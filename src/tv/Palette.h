@@ -15,11 +15,13 @@
 //   32-63    gray dialog     } each thirty-two entries in dialog order (see below)
 //   64-95    blue dialog     }
 //   96-127   cyan dialog     }
+//  128-130   marked text of the blue, cyan and gray window (entry 9 of their palettes)
 //
-// Window palette (what a Window's GetPalette gives, 8 entries, indices for its subviews):
+// Window palette (what a Window's GetPalette gives, 9 entries, indices for its subviews):
 //    1 frame passive      2 frame active        3 frame icons
 //    4 scroll bar page    5 scroll bar arrows   6 scroller normal text
 //    7 scroller selected text                   8 reserved
+//    9 marked text (a search's other occurrences)
 //
 // Dialog palette (32 entries):
 //    1 frame passive      2 frame active        3 frame icons
@@ -63,7 +65,7 @@ enum : std::uint8_t {
   apCyanDialog = 96,
 };
 
-// The application palette: 127 attributes.
+// The application palette: 130 attributes.
 [[nodiscard]] Palette AppPalette();
 
 // The palettes of Window (by Window::palette: wpBlueWindow, wpCyanWindow, wpGrayWindow) and of a

@@ -1,5 +1,6 @@
 // Velomar: the help check, the application's run and the goodbye text.
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr std::size_t HostReserveSize = 128 * 1024;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Until the host reserve is held, running out of memory ends the program the same way: the
+  // very first allocations can fail under a tight limit, before there is any reserve.
+  std::set_new_handler(HostMemoryExhausted);
   dos::SetCommandLine(argc, argv);
   std::vector<std::string> args;
   for (int i = 1; i <= dos::ParamCount(); ++i) args.push_back(dos::ParamStr(i));

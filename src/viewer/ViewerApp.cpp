@@ -224,6 +224,7 @@ void ViewerApp::CloseBook() {
   RemoveIndexMenu();
   DisableCommands(BookClosedDisabled);
   WindowCount = 0;
+  Marks.Clear();
   CurrentBook.reset();
 }
 
@@ -276,6 +277,7 @@ void ViewerApp::OpenChapter(std::uint16_t command) {
     OutOfMemory();
     return;
   }
+  w->Interior()->SetMarks(&Marks);
   if (!InsertWindow(std::move(w))) return;
   ++WindowCount;
   EnableCommands(WindowCommands);
@@ -306,6 +308,7 @@ void ViewerApp::Search() {
   if (ExecuteDialog(SearchDialog(), data) != cmOK) return;
   SearchLine = -1;
   SearchText.assign(data.Text, strnlen(data.Text, sizeof data.Text - 1));
+  Marks.Clear();  // the marks of the last text go, found or not
   SearchSection = 1;
   if (data.Scope == ScopeChapter && CurrentBook) {
     if (auto* front = dynamic_cast<ChapterWindow*>(GetDesktop()->First())) {
@@ -322,6 +325,9 @@ void ViewerApp::SearchNext() {
     ShowSearchHit();
     return;
   }
+  // The text stays marked where it shows; the search starts afresh, so no hit is current.
+  Marks.ClearHit();
+  RedrawMarks();
   MessageBox("\"" + SearchText + "\" not found.", mfInformation | mfOKButton);
   SearchSection = 1;
   SearchLine = -1;
@@ -332,14 +338,23 @@ void ViewerApp::ShowSearchHit() {
   // its scroll show together. The desktop is not locked: a lock would also hide the
   // out-of-memory box that OpenChapter shows when the window cannot be made.
   const ChapterSection* chapter = CurrentBook->Chapter(SearchSection);
+  Marks.SetText(SearchText);
+  const std::size_t start = Marks.SetHit(*chapter, SearchLine);
   OpenChapter(static_cast<std::uint16_t>(ChapterCommandBase + SearchSection));
+  RedrawMarks();
   // The window of the found chapter, wherever it is: when none could be opened, the window in
   // front belongs to another chapter and stays as it is.
   for (View* v : GetDesktop()->Subviews()) {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (window && window->Chapter() == chapter) {
-      window->Interior()->ScrollTo(0, SearchLine);
+      window->Interior()->ShowLine(SearchLine, start == SearchMarks::npos ? 0 : start,
+                                   Marks.Length());
       return;
     }
   }
+}
+
+void ViewerApp::RedrawMarks() {
+  for (View* v : GetDesktop()->Subviews())
+    if (auto* window = dynamic_cast<ChapterWindow*>(v)) window->Interior()->DrawView();
 }

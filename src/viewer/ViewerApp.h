@@ -9,6 +9,7 @@
 #include "book/BookFile.h"
 #include "tv/Menu.h"
 #include "tv/Program.h"
+#include "views/SearchMarks.h"
 
 class ViewerApp : public tv::Program {
  public:
@@ -72,6 +73,9 @@ class ViewerApp : public tv::Program {
   std::string SearchText;          // the last text searched for
   std::int16_t SearchSection = 1;  // the section where Search Next goes on
   std::int32_t SearchLine = 0;     // the line of the last hit in that section
+  // What the chapter windows mark: the text of the last hit, and that hit, until a new text is
+  // asked for or the book closes.
+  SearchMarks Marks;
 
  protected:
   friend class tv::Program;
@@ -93,8 +97,11 @@ class ViewerApp : public tv::Program {
   // commands are disabled.
   void CountChapterWindows();
   // Shows the hit at SearchSection, SearchLine: opens its chapter's window, or brings it to
-  // the front, and scrolls that window so that the line is at the top, redrawing once.
+  // the front, and scrolls that window so that the line is at the top (and sideways when the
+  // hit lies beyond its right edge), redrawing once.
   void ShowSearchHit();
+  // Redraws the chapter windows, whose marks changed.
+  void RedrawMarks();
   // Destroys the chapter windows left on the desktop (CloseAllChapters closes only those in
   // front), so none outlives the book it shows.
   void DestroyChapterWindows();

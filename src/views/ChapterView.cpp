@@ -1,6 +1,31 @@
 #include "views/ChapterView.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "dos/Heap.h"
+
 using namespace tv;
+
+namespace {
+
+constexpr char kChapterViewPalette[] = "\x06\x07\x09";
+
+// The screen column of byte Byte of Line, counted from the line's start: one column a byte.
+int ColumnOf(std::string_view line, std::size_t byte) {
+  return static_cast<int>(std::min(byte, line.size()));
+}
+
+// The text of line Index of Lines where it is stored, or null when there is none; a non-null
+// item is handed back with ReleaseItem.
+void* LineAt(LargeStringCollection* lines, std::int32_t index, std::string_view& text) {
+  if (!lines || index < lines->Low() || index > lines->LastIndex()) return nullptr;
+  void* item = lines->At(index);
+  if (item) text = dos::StrView(static_cast<const unsigned char*>(item));
+  return item;
+}
+
+}  // namespace
 
 ChapterView::ChapterView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
     : LineView(bounds, aHScrollBar, aVScrollBar, nullptr) {}
@@ -9,4 +34,45 @@ void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
   SetUtf8(chapter && chapter->Utf8());
   Bind(chapter ? &chapter->Lines() : nullptr);
+}
+
+Palette ChapterView::GetPalette() const {
+  return {kChapterViewPalette, sizeof kChapterViewPalette - 1};
+}
+
+void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {
+  int x = 0;
+  std::string_view text;
+  if (void* item = LineAt(Lines(), line, text)) {
+    const int first = ColumnOf(text, start);
+    const int last = ColumnOf(text, start + length);
+    if (last > size.x) {
+      // The hit in the middle of the view, or at its left edge when it is wider than the view.
+      x = std::clamp(first - (size.x - (last - first)) / 2, 0, first);
+      SetLimit(std::max(Limit().x, ColumnOf(text, text.size())), Limit().y);
+    }
+    Lines()->ReleaseItem(item);
+  }
+  ScrollTo(x, line);
+}
+
+void ChapterView::MarkRow(DrawBuffer& row, std::int32_t index, int column) {
+  if (!marks_ || marks_->Empty()) return;
+  std::string_view text;
+  void* item = LineAt(Lines(), index, text);
+  if (!item) return;
+  const std::size_t length = marks_->Length();
+  const int right = column + size.x;
+  for (std::size_t at = marks_->Find(text, 0); at != SearchMarks::npos;
+       at = marks_->Find(text, at + length)) {
+    const int first = ColumnOf(text, at);
+    if (first >= right) break;
+    const int last = ColumnOf(text, at + length);
+    if (last <= column) continue;
+    const auto attr =
+        static_cast<std::uint8_t>(GetColor(marks_->IsHit(chapter_, index, at) ? 2 : 3));
+    for (int x = std::max(first, column); x < std::min(last, right); ++x)
+      row.PutAttribute(x - column, attr);
+  }
+  Lines()->ReleaseItem(item);
 }

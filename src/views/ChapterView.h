@@ -1,20 +1,40 @@
 #pragma once
 // The line view of one chapter of the open book: it shows the chapter's Lines, which belong to
-// the chapter.
+// the chapter, with the marks of the last search over them (see SearchMarks): the hit in the
+// scroller's selected-text colour, every other occurrence of the text in a quieter colour.
+#include <cstddef>
+#include <cstdint>
+
 #include "book/ChapterSection.h"
 #include "views/LineView.h"
+#include "views/SearchMarks.h"
 
 class ChapterView : public LineView {
  public:
-  // A view with no chapter and no lines.
+  // A view with no chapter, no lines and no marks.
   ChapterView(const tv::Rect& bounds, tv::ScrollBar* aHScrollBar, tv::ScrollBar* aVScrollBar);
 
   // Shows Chapter's lines (nothing for null) from the top; the vertical range becomes their
   // number. Frees nothing.
   void SetChapter(ChapterSection* chapter);
+  // Draws Marks (none for null) over the text from the next redraw on. Not owned: the marks
+  // outlive the view.
+  void SetMarks(const SearchMarks* marks) { marks_ = marks; }
+  // Scrolls line Line to the top (as far as the range allows). When the columns of Length
+  // bytes from Start of that line lie beyond the right edge, the view also scrolls sideways to
+  // show them, and the horizontal range grows to the line's width so that the bar can bring
+  // the view back; otherwise it shows the line from its first column.
+  void ShowLine(std::int32_t line, std::size_t start, std::size_t length);
+
+  // Entries 1 normal text, 2 the hit, 3 the other occurrences (of a window palette).
+  [[nodiscard]] tv::Palette GetPalette() const override;
 
   [[nodiscard]] ChapterSection* Chapter() const { return chapter_; }
 
+ protected:
+  void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column) override;
+
  private:
   ChapterSection* chapter_ = nullptr;
+  const SearchMarks* marks_ = nullptr;
 };

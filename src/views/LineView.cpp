@@ -71,12 +71,16 @@ void LineView::Draw() {
     const std::int64_t index = static_cast<std::int64_t>(d.y) + y;
     if (index < count && utf8_) {
       b.MoveUtf8(0, LineText(static_cast<std::int32_t>(index)), d.x, size.x, color);
+      MarkRow(b, static_cast<std::int32_t>(index), d.x);
     } else if (index < count) {
       b.MoveStr(0, GetLineText(static_cast<std::int32_t>(index), d.x, size.x), color);
+      MarkRow(b, static_cast<std::int32_t>(index), d.x);
     }
     WriteLine(0, y, size.x, 1, b);
   }
 }
+
+void LineView::MarkRow(DrawBuffer&, std::int32_t, int) {}
 
 void LineView::SetState(std::uint16_t flag, bool enable) {
   Scroller::SetState(flag, enable);

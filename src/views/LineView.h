@@ -11,6 +11,7 @@
 #include <string>
 
 #include "containers/LargeStringCollection.h"
+#include "tv/DrawBuffer.h"
 #include "tv/Scroller.h"
 
 class LineView : public tv::Scroller {
@@ -39,6 +40,9 @@ class LineView : public tv::Scroller {
  protected:
   // Shows Lines with the range set, without redrawing.
   void Bind(LargeStringCollection* lines);
+  // Called by Draw for each row that shows a line once its text is in Row: line Index, shown
+  // from Column on. Changes nothing here; a view that marks parts of its lines recolours them.
+  virtual void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column);
 
  private:
   // The whole of line Index; empty for an absent line.

@@ -3,6 +3,7 @@
 // distribution with its output captured, and reading files back.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -48,9 +51,11 @@ struct RunResult {
 };
 
 // Runs Program with Args in the directory Cwd, with Env ("NAME=value") added to the
-// environment, and waits for it.
+// environment, and waits for it. Prepare, when given, runs in the child just before the
+// program starts (to set a resource limit, say).
 inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, const std::vector<std::string>& env = {}) {
+                            const std::string& cwd, const std::vector<std::string>& env = {},
+                            const std::function<void()>& prepare = nullptr) {
   RunResult result;
   int out[2];
   if (::pipe(out) != 0) return result;
@@ -67,6 +72,7 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+    if (prepare) prepare();
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -115,6 +121,16 @@ inline std::string FindNoCase(const std::string& dir, const std::string& name) {
 inline bool IsDir(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A test name from a case title: its letters and digits.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.Title; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) name.push_back(*p);
+  }
+  return name;
 }
 
 }  // namespace disttest

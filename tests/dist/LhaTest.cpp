@@ -1,14 +1,17 @@
-// lha.exe against the real archives of the distribution, run the way the installer runs it:
-// from the distribution directory, with "e /s1 /n2 /m1 ARCHIVE DIR NAME".
+// lha.exe against the real archives of the distribution and small hand-made ones (hostile
+// member names, damaged members), run the way the installer runs it: from the distribution
+// directory, with "e /s1 /n2 /m1 ARCHIVE DIR NAME".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "DistTestUtil.h"
+#include "LzhWriter.h"
 
 namespace {
 
@@ -27,8 +30,7 @@ enum : int {
   exOk = 0,
   exBadCommand = 1,
   exArchiveMissing = 2,
-  exArchiverMissing = 3,
-  exArchiverFailed = 4,
+  exDamagedArchive = 4,
   exNameNotFound = 5,
   exWriteFailed = 6
 };
@@ -54,22 +56,16 @@ bool NoLeftovers(const std::string& dir) {
   return true;
 }
 
-// A test name from a case title: its letters and digits.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* p = info.param.Title; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) name.push_back(*p);
-  }
-  return name;
-}
-
 struct GoodCase {
   const char* Title;
   const char* Archive;
   const char* Name;
   std::vector<std::string> Expected;  // names in DIR afterwards, as the stage holds them
 };
+
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaExtract : public ::testing::TestWithParam<GoodCase> {};
 
@@ -102,13 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"name in other letter case", "INSTTPU.LZH", "pelCFG.Inc", {"PELCFG.INC"}},
         GoodCase{"archive in other letter case", "insthlp.lzh", "PELLION.HLP", {"PELLION.HLP"}},
         GoodCase{"question mark", "INSTTP6.LZH", "PEL?TR.PAS", {"PELSTR.PAS"}}),
-    CaseName<GoodCase>);
+    disttest::CaseName<GoodCase>);
 
 struct BadCase {
   const char* Title;
   std::vector<std::string> Args;  // DIR is written as "@"
   int Exit;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.Title;
+}
 
 class LhaRefuse : public ::testing::TestWithParam<BadCase> {};
 
@@ -154,27 +154,80 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"name with a drive",
                 {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@", "C:X"},
                 exBadCommand},
+        BadCase{"name with a control byte",
+                {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@", "PEL\tION.PAS"},
+                exBadCommand},
         BadCase{"no name", {"e", "/s1", "/n2", "/m1", "INSTTP6.LZH", "@"}, exBadCommand},
         BadCase{"other command", {"a", "INSTTP6.LZH", "@", "X"}, exBadCommand},
         BadCase{"no arguments", {}, exBadCommand}),
-    CaseName<BadCase>);
+    disttest::CaseName<BadCase>);
 
-TEST(Lha, ArchiverMissingIsReported) {
+TEST(Lha, NeedsNoArchiverProgram) {
   Scratch scratch;
-  RunResult r = Extract("INSTTP6.LZH", DosForm(scratch.Path("d")) + "\\", "PELLION.PAS",
-                        {"PATH=/nonexistent"});
-  EXPECT_EQ(r.ExitCode, exArchiverMissing);
+  std::string dir = scratch.Path("d");
+  RunResult r = Extract("INSTTP6.LZH", DosForm(dir) + "\\", "PELLION.PAS", {"PATH=/nonexistent"});
+  EXPECT_EQ(r.ExitCode, exOk);
   EXPECT_EQ(r.Output, "");
-  EXPECT_TRUE(List(scratch.Path("d")).empty());
+  EXPECT_EQ(ReadFile(FindNoCase(dir, "PELLION.PAS")), ReadFile(stageDir + "/INSTTP6/PELLION.PAS"));
 }
 
-TEST(Lha, DamagedArchiveIsReported) {
+struct DamagedCase {
+  const char* Title;
+  std::string Archive;  // the bytes of the archive
+  const char* Name;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.Title;
+}
+
+class LhaDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+// A damaged archive fails, and the file it would have replaced stays as it was.
+TEST_P(LhaDamaged, FailsAndKeepsTheOldFile) {
+  const DamagedCase& c = GetParam();
   Scratch scratch;
-  std::string whole = ReadFile(distDir + "/INSTTP6.LZH");
-  disttest::WriteFile(scratch.Path("BROKEN.LZH"), whole.substr(0, whole.size() / 2));
-  RunResult r = Extract("broken.lzh", DosForm(scratch.Path("d")) + "\\", "*.*", {}, scratch.Path());
-  EXPECT_EQ(r.ExitCode, exArchiverFailed);
-  EXPECT_TRUE(List(scratch.Path("d")).empty());
+  disttest::WriteFile(scratch.Path("BROKEN.LZH"), c.Archive);
+  std::string dir = scratch.Path("d");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0777), 0);
+  disttest::WriteFile(dir + "/PELLION.PAS", "old");
+  RunResult r = Extract("broken.lzh", DosForm(dir) + "\\", c.Name, {}, scratch.Path());
+  EXPECT_EQ(r.ExitCode, exDamagedArchive) << c.Title;
+  EXPECT_EQ(List(dir), (std::vector<std::string>{"PELLION.PAS"})) << c.Title;
+  EXPECT_EQ(ReadFile(dir + "/PELLION.PAS"), "old") << c.Title;
+}
+
+std::string WholeArchive() {
+  return ReadFile(distDir + "/INSTTP6.LZH");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LhaDamaged,
+    ::testing::Values(
+        DamagedCase{"cut in half", WholeArchive().substr(0, WholeArchive().size() / 2), "*.*"},
+        DamagedCase{"cut in the last header", WholeArchive().substr(0, 10), "PELLION.PAS"},
+        DamagedCase{"bad CRC",
+                    disttest::StoredArchive({{"PELLION.PAS", "program text\r\n", 0, true}}),
+                    "PELLION.PAS"},
+        DamagedCase{"bad CRC at level 2",
+                    disttest::StoredArchive({{"PELLION.PAS", "program text\r\n", 2, true}}),
+                    "*.PAS"},
+        DamagedCase{"data cut short",
+                    disttest::StoredArchive({{"PELLION.PAS", "program text\r\n"}}).substr(0, 40),
+                    "PELLION.PAS"}),
+    disttest::CaseName<DamagedCase>);
+
+// Only the members asked for are decompressed: a damaged member that is not asked for does
+// not stop the others.
+TEST(Lha, DecompressesOnlyTheMembersAskedFor) {
+  Scratch scratch;
+  disttest::WriteFile(scratch.Path("MIXED.LZH"),
+                      disttest::StoredArchive({{"BAD.TXT", "bad", 0, true}, {"GOOD.TXT", "good"}}));
+  std::string dir = scratch.Path("d");
+  RunResult r = Extract("MIXED.LZH", DosForm(dir) + "\\", "GOOD.TXT", {}, scratch.Path());
+  EXPECT_EQ(r.ExitCode, exOk);
+  EXPECT_EQ(ReadFile(FindNoCase(dir, "GOOD.TXT")), "good");
+  EXPECT_EQ(List(dir).size(), 1u);
 }
 
 TEST(Lha, DirThatIsAFileIsAWriteFailure) {
@@ -215,56 +268,77 @@ TEST(Lha, MappedDriveAndHostPathsWork) {
   EXPECT_FALSE(FindNoCase(scratch.Path("host"), "PELLION.TPH").empty());
 }
 
-// A stored (method -lh0-) archive with level-0 headers, for stored names that jlha would not
-// write: the archiver must keep every file inside DIR whatever its stored path says.
-std::uint16_t Crc16(const std::string& data) {
-  std::uint16_t crc = 0;
-  for (unsigned char byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+// Every entry below Dir, as paths relative to it, sorted.
+std::vector<std::string> Tree(const std::string& dir) {
+  std::vector<std::string> all;
+  for (const std::string& name : List(dir)) {
+    all.push_back(name);
+    if (disttest::IsDir(dir + "/" + name)) {
+      for (const std::string& inner : Tree(dir + "/" + name)) all.push_back(name + "/" + inner);
+    }
   }
-  return crc;
+  return all;
 }
 
-void PutLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+struct HostileCase {
+  const char* Title;
+  std::string Stored;  // the member's stored name, raw
+  int Level;
+  const char* Pattern;  // matches the member's file name and "GOOD.PAS"
+  const char* Alone;    // matches the member's file name only
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+  *os << c.Title;
 }
 
-std::string StoredArchive(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string archive;
-  for (const auto& [name, data] : files) {
-    std::string header = "-lh0-";
-    PutLe(header, static_cast<std::uint32_t>(data.size()), 4);
-    PutLe(header, static_cast<std::uint32_t>(data.size()), 4);
-    PutLe(header, 0x5A210000, 4);  // 1 January 2025, midnight
-    header.push_back(0x20);        // archive attribute
-    header.push_back(0);           // header level 0
-    header.push_back(static_cast<char>(name.size()));
-    header += name;
-    PutLe(header, Crc16(data), 2);
-    unsigned sum = 0;
-    for (unsigned char c : header) sum += c;
-    archive.push_back(static_cast<char>(header.size()));
-    archive.push_back(static_cast<char>(sum & 0xFF));
-    archive += header + data;
-  }
-  archive.push_back(0);
-  return archive;
-}
+class LhaHostile : public ::testing::TestWithParam<HostileCase> {};
 
-TEST(Lha, StoredPathsStayInsideDir) {
+// A member whose stored name is not a plain file name is never written, neither where its
+// name points nor inside DIR; a wildcard that would take it takes the other members only.
+TEST_P(LhaHostile, MemberIsNeverWritten) {
+  const HostileCase& c = GetParam();
   Scratch scratch;
-  disttest::WriteFile(scratch.Path("HOSTILE.LZH"), StoredArchive({{"..\\..\\escape.txt", "up"},
-                                                                  {"\\tmp\\velomar-abs.txt", "abs"},
-                                                                  {"dir\\inner.txt", "in"}}));
+  disttest::WriteFile(scratch.Path("HOSTILE.LZH"),
+                      disttest::StoredArchive({{c.Stored, "evil", c.Level}, {"GOOD.PAS", "good"}}));
   std::string dir = scratch.Path("a/b");
-  RunResult r = Extract("HOSTILE.LZH", DosForm(dir) + "\\", "*.TXT", {}, scratch.Path());
-  ASSERT_EQ(r.ExitCode, exOk) << r.Output;
-  EXPECT_EQ(List(dir), (std::vector<std::string>{"escape.txt", "inner.txt", "velomar-abs.txt"}));
-  EXPECT_EQ(ReadFile(dir + "/escape.txt"), "up");
-  EXPECT_EQ(List(scratch.Path()), (std::vector<std::string>{"HOSTILE.LZH", "a"}));
-  EXPECT_EQ(List(scratch.Path("a")), (std::vector<std::string>{"b"}));
-  EXPECT_TRUE(FindNoCase("/tmp", "velomar-abs.txt").empty());
+  RunResult r = Extract("HOSTILE.LZH", DosForm(dir) + "\\", c.Pattern, {}, scratch.Path());
+  EXPECT_EQ(r.ExitCode, exOk) << c.Title;
+  EXPECT_EQ(Tree(scratch.Path()),
+            (std::vector<std::string>{"HOSTILE.LZH", "a", "a/b", "a/b/good.pas"}))
+      << c.Title;
+  EXPECT_EQ(ReadFile(dir + "/good.pas"), "good") << c.Title;
+
+  Scratch alone;
+  disttest::WriteFile(alone.Path("HOSTILE.LZH"), ReadFile(scratch.Path("HOSTILE.LZH")));
+  r = Extract("HOSTILE.LZH", DosForm(alone.Path("a/b")) + "\\", c.Alone, {}, alone.Path());
+  EXPECT_EQ(r.ExitCode, exNameNotFound) << c.Title;
+  EXPECT_EQ(Tree(alone.Path()), (std::vector<std::string>{"HOSTILE.LZH"})) << c.Title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LhaHostile,
+    ::testing::Values(
+        HostileCase{"climbs out", "..\\..\\EVIL.PAS", 0, "*.PAS", "EVIL.PAS"},
+        HostileCase{"climbs out at level 2", "..\\..\\EVIL.PAS", 2, "*.PAS", "EVIL.PAS"},
+        HostileCase{"DOS directory", "SUB\\X.PAS", 0, "*.PAS", "X.PAS"},
+        HostileCase{"wildcard across a separator", "SUB\\X.PAS", 0, "*", "SUB*"},
+        HostileCase{"host directory", "sub/x.pas", 0, "*.PAS", "X.PAS"},
+        HostileCase{"host directory at level 2", "sub/x.pas", 2, "*.PAS", "SUB?X.PAS"},
+        HostileCase{"absolute", "\\ABS.PAS", 0, "*.PAS", "ABS.PAS"},
+        HostileCase{"drive", "C:X", 0, "*", "C?X"},
+        HostileCase{"control byte", std::string("A\x01.PAS"), 0, "*.PAS", "A?.PAS"},
+        HostileCase{"dot", ".", 0, "*", "?"}, HostileCase{"dot dot", "..", 0, "*", "??"}),
+    disttest::CaseName<HostileCase>);
+
+TEST(Lha, BlanksInDirAndNameAreOneArgumentEach) {
+  Scratch scratch;
+  disttest::WriteFile(scratch.Path("BLANKS.LZH"),
+                      disttest::StoredArchive({{"MY FILE.PAS", "mine"}}));
+  std::string dir = scratch.Path("MY DIR/PEL LION");
+  RunResult r = Extract("BLANKS.LZH", DosForm(dir) + "\\", "my file.pas", {}, scratch.Path());
+  EXPECT_EQ(r.ExitCode, exOk);
+  EXPECT_EQ(ReadFile(FindNoCase(dir, "MY FILE.PAS")), "mine");
 }
 
 }  // namespace

@@ -17,10 +17,13 @@ debs=("$build"/velomar_1.0_*.deb)
 deb="${debs[0]}"
 
 # The control fields that matter to users and to apt.
-for field in Package:velomar Version:1.0 Recommends:lhasa; do
+for field in Package:velomar Version:1.0; do
   [ "$(dpkg-deb -f "$deb" "${field%%:*}")" = "${field#*:}" ] || fail "field ${field%%:*} wrong"
 done
 dpkg-deb -f "$deb" Depends | grep -q libncursesw6 || fail "Depends lacks libncursesw6"
+# lha.exe reads the archives with the library: the archiver program is not needed.
+dpkg-deb -f "$deb" Depends | grep -q liblhasa0 || fail "Depends lacks liblhasa0"
+[ -z "$(dpkg-deb -f "$deb" Recommends)" ] || fail "Recommends should be empty"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 
 # File list: "mode owner path [-> target]", one line per entry, without the leading "./".

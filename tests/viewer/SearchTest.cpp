@@ -108,6 +108,17 @@ class SearchTest : public ::testing::Test {
   }
   ChapterWindow* Front() const { return dynamic_cast<ChapterWindow*>(app->GetDesktop()->First()); }
   ChapterSection* Chapter(int i) const { return app->CurrentBook->Chapter(i); }
+  // The attributes of row Y of window W's inside, one letter a cell: t text, h hit, o other
+  // occurrence, ? anything else.
+  std::string Colours(const ChapterWindow* w, int y, int width) const {
+    const Point inside{w->origin.x + 1, 1 + w->origin.y + 1 + y};  // the desktop starts on row 1
+    std::string s;
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t a = driver->Attr(inside.x + x, inside.y);
+      s += a == 0x1E ? 't' : a == 0x71 ? 'h' : a == 0x30 ? 'o' : '?';
+    }
+    return s;
+  }
   std::string Row(int y) const {
     std::string s = driver->Text(y);
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -341,6 +352,60 @@ TEST_F(SearchTest, TheSearchStateOutlivesTheBook) {
   Key(kbAltN);
   ASSERT_TRUE(Front());
   EXPECT_EQ(app->SearchLine, 3);
+}
+
+TEST_F(SearchTest, TheHitAndTheOtherOccurrencesAreMarkedInEveryChapterWindow) {
+  OpenBook({{"Chapter 1", "first needle\rNeedle again\r" + NumberedLines(60, -1, "")},
+            {"Chapter 2", "a NEEDLE too\r"}});
+  Command(ChapterCommandBase + 2);
+  SearchFor("needle");
+  ASSERT_EQ(ChapterWindows().size(), 2u);
+  Command(cmTile);  // side by side; the left one's shadow covers two columns of the other
+  ChapterWindow* first = Front();
+  ChapterWindow* second = ChapterWindows().back();
+  ASSERT_EQ(first->Chapter(), Chapter(1));
+  ASSERT_EQ(second->Chapter(), Chapter(2));
+  EXPECT_EQ(Colours(first, 0, 16), "tttttthhhhhhtttt") << driver->Dump();
+  EXPECT_EQ(Colours(first, 1, 16), "ooooootttttttttt");
+  EXPECT_EQ(Colours(second, 0, 12).substr(2), "ooooootttt");
+
+  // Search Next makes the next line's occurrence the hit; the window scrolls it to the top.
+  Key(kbAltN);
+  EXPECT_EQ(Front()->Interior()->Delta().y, 1);
+  EXPECT_EQ(Colours(first, 0, 12), "hhhhhhtttttt");
+  EXPECT_EQ(Colours(second, 0, 12).substr(2), "ooooootttt");
+  first->Interior()->ScrollTo(0, 0);
+  app->Redraw();
+  EXPECT_EQ(Colours(first, 0, 16), "ttttttooooootttt");
+  EXPECT_EQ(Colours(first, 1, 8), "hhhhhhtt");
+
+  // A new text takes the marks away, found or not.
+  SearchFor("nowhere", false, [this] { ExpectNotFoundBox("nowhere"); });
+  EXPECT_TRUE(notFoundShown);
+  EXPECT_EQ(Colours(first, 0, 16), std::string(16, 't'));
+  EXPECT_EQ(Colours(second, 0, 12).substr(2), std::string(10, 't'));
+  EXPECT_TRUE(app->Marks.Empty());
+
+  SearchFor("again");
+  EXPECT_EQ(Colours(first, 0, 16), "ttttttthhhhhtttt");
+  EXPECT_EQ(Colours(second, 0, 12).substr(2), std::string(10, 't'));
+  Command(cmCloseBook);
+  EXPECT_TRUE(app->Marks.Empty());
+}
+
+TEST_F(SearchTest, AHitBeyondTheRightEdgeScrollsItsWindowSideways) {
+  OpenBook(
+      {{"Wide", "short line\r" + std::string(210, '.') + "needle" + std::string(30, '.') + "\r"}});
+  SearchFor("needle");
+  ASSERT_TRUE(Front());
+  ChapterView* v = Front()->Interior();
+  EXPECT_EQ(v->Delta().y, 0) << "two lines need no vertical scroll";
+  const int x = v->Delta().x;
+  ASSERT_GT(x, 210 + 6 - v->size.x);
+  ASSERT_LE(x, 210);
+  EXPECT_EQ(Row(3).substr(static_cast<std::size_t>(1 + 210 - x), 6), "needle");
+  EXPECT_EQ(Colours(Front(), 1, v->size.x).substr(static_cast<std::size_t>(210 - x), 8),
+            "hhhhhhtt");
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// What the chapter views mark after a search: every occurrence of the search text on the rows
+// they show, and the hit, the first occurrence in the line last found, in a colour of its own.
+// The letters a to z match without regard to case; every other byte matches only itself, as
+// the search compares them. One SearchMarks is shared by the chapter views of a program, which
+// read it at every redraw; it holds no memory of its own beyond the object.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "book/ChapterSection.h"
+
+class SearchMarks {
+ public:
+  static constexpr std::size_t npos = std::string_view::npos;
+
+  // Marks Text (its first 255 characters) everywhere, with no hit; the empty text marks
+  // nothing.
+  void SetText(std::string_view text);
+  // Makes the first occurrence of the text in line Line of Chapter the hit and gives its start;
+  // npos, and no hit, when that line does not hold the text.
+  std::size_t SetHit(const ChapterSection& chapter, std::int32_t line);
+  // Forgets the hit; the text stays marked.
+  void ClearHit();
+  // Marks nothing.
+  void Clear();
+
+  [[nodiscard]] bool Empty() const { return length_ == 0; }
+  [[nodiscard]] std::size_t Length() const { return length_; }
+  // The start of the first occurrence of the text in Line at or after From; npos when there
+  // is none (always for the empty text).
+  [[nodiscard]] std::size_t Find(std::string_view line, std::size_t from) const;
+  // Whether the occurrence at Start of line Line of Chapter is the hit.
+  [[nodiscard]] bool IsHit(const ChapterSection* chapter, std::int32_t line,
+                           std::size_t start) const {
+    return chapter && chapter == hitChapter_ && line == hitLine_ && start == hitStart_;
+  }
+
+ private:
+  std::array<unsigned char, 255> text_{};  // the text with a..z turned into A..Z
+  std::size_t length_ = 0;
+  const ChapterSection* hitChapter_ = nullptr;
+  std::int32_t hitLine_ = -1;
+  std::size_t hitStart_ = npos;
+};
