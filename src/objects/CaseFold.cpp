@@ -17,6 +17,27 @@ char32_t SimpleCaseFold(char32_t c) {
   return static_cast<char32_t>(utf8proc_tolower(utf8proc_toupper(cp)));
 }
 
+std::size_t CaseFoldedPrefix(std::string_view text, std::string_view folded) {
+  std::size_t used = 0;
+  std::string one;
+  while (!folded.empty()) {
+    if (used == text.size()) return 0;
+    // One character (or one byte that is not valid UTF-8) of Text at a time.
+    utf8proc_int32_t c = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + used;
+    const std::size_t left = text.size() - used;
+    const utf8proc_ssize_t n =
+        utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(left > 4 ? 4 : left), &c);
+    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 1;
+    one.clear();
+    AppendCaseFolded(one, text.substr(used, size));
+    if (folded.substr(0, one.size()) != one) return 0;
+    folded.remove_prefix(one.size());
+    used += size;
+  }
+  return used;
+}
+
 void AppendCaseFolded(std::string& out, std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;

@@ -348,7 +348,7 @@ void ViewerApp::ShowSearchHit() {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (window && window->Chapter() == chapter) {
       window->Interior()->ShowLine(SearchLine, start == SearchMarks::npos ? 0 : start,
-                                   Marks.Length());
+                                   Marks.HitLength());
       return;
     }
   }
