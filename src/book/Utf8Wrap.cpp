@@ -101,36 +101,40 @@ void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width,
 
 void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end) {
   while (p != end) {
-    // As many bytes as fit before the line is full; a byte is a column.
-    const unsigned room = std::min(width_ - columns_, kMaxLineBytes - length_);
+    // As many bytes as fit before the line is full; a byte is a column. The state is kept in
+    // locals while the bytes go in, so that the loop keeps it in registers.
+    const unsigned length = length_;
+    const unsigned columns = columns_;
+    const unsigned room = std::min(width_ - columns, kMaxLineBytes - length);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
+    unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i comma = _mm_set1_epi8(',');
+    unsigned char* line = line_ + length;
     for (unsigned i = 0; i < take; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length_ + i), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), v);
       unsigned breaks = static_cast<unsigned>(
           _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
       if (take - i < 16) breaks &= (1u << (take - i)) - 1;
-      if (breaks) {
-        const unsigned at = i + 32 - static_cast<unsigned>(__builtin_clz(breaks));
-        breakEnd_ = length_ + at;
-        breakColumns_ = columns_ + at;
-      }
+      if (breaks) lastBreak = i + 32 - static_cast<unsigned>(__builtin_clz(breaks));
     }
 #else
-    std::memcpy(line_ + length_, p, take);
+    std::memcpy(line_ + length, p, take);
     for (unsigned i = take; i > 0; --i) {
       if (p[i - 1] == ' ' || p[i - 1] == ',') {
-        breakEnd_ = length_ + i;
-        breakColumns_ = columns_ + i;
+        lastBreak = i;
         break;
       }
     }
 #endif
-    length_ += take;
-    columns_ += take;
+    if (lastBreak) {
+      breakEnd_ = length + lastBreak;
+      breakColumns_ = columns + lastBreak;
+    }
+    length_ = length + take;
+    columns_ = columns + take;
     sourceColumn_ += take;
     p += take;
     if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
@@ -176,8 +180,10 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     }
     afterCr_ = false;
     if (c == '\t') {
-      static constexpr unsigned char kSpace[4] = {' ', ' ', ' ', ' '};
-      for (unsigned n = kTabStop - sourceColumn_ % kTabStop; n > 0; --n) Put(kSpace, 1, 1, true);
+      // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
+      static constexpr char kSpaces[kTabStop + kSlack + 1] = "                        ";
+      const auto* spaces = reinterpret_cast<const unsigned char*>(kSpaces);
+      PutPlain(spaces, spaces + (kTabStop - sourceColumn_ % kTabStop));
       ++p;
       continue;
     }
