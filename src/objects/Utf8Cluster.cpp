@@ -60,13 +60,19 @@ unsigned char BitsOf(utf8proc_int32_t c) {
 // Plane, and the emoji and other symbols of the next).
 constexpr utf8proc_int32_t kTableSize = 0x20000;
 
-unsigned char Bits(char32_t c) {
-  static const std::array<unsigned char, kTableSize> table = [] {
-    std::array<unsigned char, kTableSize> t{};
-    for (utf8proc_int32_t i = 0; i < kTableSize; ++i) t[static_cast<std::size_t>(i)] = BitsOf(i);
-    return t;
-  }();
-  return c < kTableSize ? table[c] : BitsOf(static_cast<utf8proc_int32_t>(c));
+// Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
+std::array<unsigned char, kTableSize> gTable;
+bool gTableMade = false;
+
+[[gnu::noinline]] void MakeTable() {
+  for (utf8proc_int32_t i = 0; i < kTableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+  gTableMade = true;
+}
+
+inline unsigned char Bits(char32_t c) {
+  if (c >= static_cast<char32_t>(kTableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
+  if (!gTableMade) MakeTable();
+  return gTable[c];
 }
 
 bool IsContinuation(unsigned char b) {
