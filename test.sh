@@ -29,8 +29,8 @@ if command -v clang++ >/dev/null; then
   echo "== Fuzz targets (short bounded runs) and the checked heap"
   CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
     -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_resource fuzz_dialogs \
-    fuzz_script dos_HeapTest
+  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
+    fuzz_resource fuzz_dialogs fuzz_script dos_HeapTest
   run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 fi
 echo "== Debian package"
