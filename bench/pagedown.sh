@@ -1,28 +1,54 @@
 #!/usr/bin/env bash
-# Times Page Down and Page Up in the viewer on a 200 x 60 pseudo-terminal, in a chapter of
-# 1,000,000 lines, near its top and near its end (bench/tools/page_latency.cpp). A page must
-# cost the same at both ends, and a few milliseconds at most.
+# Times paging and a held key in the viewer on a 200 x 60 pseudo-terminal
+# (bench/tools/page_latency.cpp):
+# - Page Down and Page Up in a chapter of 1,000,000 lines, near its top and near its end: a page
+#   must cost the same at both ends, and a few milliseconds at most;
+# - 1,000 Down keys sent at once in a chapter of 20,000 lines, until line 1,000 is at the top,
+#   against `less` on the same text in the same run (rounds taken by turns). Passes when the
+#   viewer's median is at most 1.5 times that of less.
 #
 #   bench/pagedown.sh [RUNS] [WORK_DIR]   (builds build-bench/ first; RUNS defaults to 200)
 #
-# The book is generated once into WORK_DIR (default /tmp/velomar-bench-page): 1,000,000 lines of
-# 198 characters, each starting with its number.
+# The books are generated once into WORK_DIR (default /tmp/velomar-bench-page): lines of 198
+# characters, each starting with its number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-200}
 work=${2:-/tmp/velomar-bench-page}
+tools/install-deps.sh cmake libncurses-dev libbenchmark-dev less python3
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target Velomar page_latency >/dev/null
 bin=$PWD/build-bench/bin
 
-if [[ ! -f $work/PAGE.BK ]]; then
-  mkdir -p "$work"
-  awk 'BEGIN {
+# Lines numbered from 0, 198 characters each, CR LF.
+numbered() {
+  awk -v n="$1" 'BEGIN {
     fill = sprintf("%190s", ""); gsub(/ /, "x", fill)
-    for (i = 0; i < 1000000; i++) printf "%07d %s\r\n", i, fill
-  }' >"$work/LONG.TXT"
-  printf '[Book]\r\nTitle=Paging\r\nMargins=FALSE\r\n[Long chapter]\r\nFILE=LONG.TXT\r\nShow=TRUE\r\n' \
-    >"$work/PAGE.BK"
-fi
+    for (i = 0; i < n; i++) printf "%07d %s\r\n", i, fill
+  }'
+}
+book() {
+  printf '[Book]\r\nTitle=Paging\r\nMargins=FALSE\r\n[Long chapter]\r\nFILE=%s\r\nShow=TRUE\r\n' "$1"
+}
+mkdir -p "$work"
+[[ -f $work/PAGE.BK ]] || { numbered 1000000 >"$work/LONG.TXT" && book LONG.TXT >"$work/PAGE.BK"; }
+[[ -f $work/HELD.BK ]] || { numbered 20000 >"$work/HELD.TXT" && book HELD.TXT >"$work/HELD.BK"; }
 
 "$bin/page_latency" "$runs" "$bin/Velomar" "/b=$work/PAGE.BK"
+
+# The held key: each round starts the program, opens the text and times 10 bursts from the top.
+viewer=() pager=()
+for round in 1 2 3; do
+  viewer+=("$("$bin/page_latency" held 10 1000 '\eOB' ndex '\ei\r' '\e[5;5~' '\ex' \
+    "$bin/Velomar" "/b=$work/HELD.BK" | tail -1 | cut -d' ' -f2)")
+  pager+=("$(cd "$work" && "$bin/page_latency" held 10 1000 '\eOB' 0000000 '' g q \
+    "$(command -v less)" HELD.TXT | tail -1 | cut -d' ' -f2)")
+done
+python3 - "${viewer[*]}" "${pager[*]}" <<'PY'
+import statistics, sys
+viewer = statistics.median(map(float, sys.argv[1].split()))
+pager = statistics.median(map(float, sys.argv[2].split()))
+print(f"1000 Down keys at once: viewer median {viewer:.1f} ms, less median {pager:.1f} ms: "
+      f"ratio {viewer / pager:.2f} (limit 1.50)")
+sys.exit(0 if viewer <= 1.5 * pager else 1)
+PY

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "book/BookFile.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "viewer/TextSearch.h"

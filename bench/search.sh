@@ -7,11 +7,11 @@
 #
 # BUILD_DIR (default build-bench) is configured with -DVELOMAR_BENCH=ON if needed; the book is
 # generated once into WORK_DIR (default /tmp/velomar-bench-book). Passes when the median search
-# takes no longer than the median grep.
+# takes at most half as long as the median grep.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
+build=$(realpath -m "${1:-$root/build-bench}")
 work=${2:-/tmp/velomar-bench-book}
 word=${3:-Velomarius}
 
@@ -37,6 +37,6 @@ search, grep = median["SearchNext"], median["grep"]
 size = int(sys.argv[2])
 for name, t in (("Search Next", search), ("grep -F -i -c", grep)):
     print(f"{name}: median {t:.1f} ms ({size / 1e6 / (t / 1000):.0f} MB/s over {size / 1e6:.1f} MB)")
-print(f"time ratio {search / grep:.2f} (limit 1.00)")
-sys.exit(0 if search <= grep else 1)
+print(f"time ratio {search / grep:.2f} (limit 0.50)")
+sys.exit(0 if search <= 0.5 * grep else 1)
 PY

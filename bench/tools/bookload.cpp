@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/BookFile.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 

@@ -5,7 +5,17 @@
 // 999,990), by turns down and up, so each key moves a whole page. Used by bench/pagedown.sh.
 //
 //   page_latency RUNS PROGRAM [ARGS...]
+//
+// The held-key mode times COUNT keys DOWN (the terminal's Down key) sent in one write, from the
+// write to the last byte of output they cause, REPS times; before each burst HOME goes back to the
+// top. READY is a text the program's first screen holds; OPEN (may be empty) opens what is to be
+// scrolled and QUIT ends the program. Prints the median in milliseconds on its last line.
+//
+//   page_latency held REPS COUNT DOWN READY OPEN HOME QUIT PROGRAM [ARGS...]
+//
+// Keys are written as text with \e for ESC and \r for Enter.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,8 +47,10 @@ void Send(std::string_view keys) {
 
 // Reads until Marker has been seen (when given) and the output has been quiet for QuietMs.
 // Gives the time of the last byte read, or nothing when no byte came within WaitMs.
-bool ReadFrame(Clock::time_point& last, int waitMs, std::string_view marker = {}) {
-  std::string seen;
+bool ReadFrame(Clock::time_point& last, int waitMs, std::string_view marker = {},
+               std::string* text = nullptr) {
+  std::string own;
+  std::string& seen = text ? *text : own;
   bool any = false;
   char buf[65536];
   for (;;) {
@@ -49,7 +61,7 @@ bool ReadFrame(Clock::time_point& last, int waitMs, std::string_view marker = {}
     if (n <= 0) return false;
     last = Clock::now();
     any = true;
-    if (!marker.empty()) seen.append(buf, static_cast<std::size_t>(n));
+    if (text || !marker.empty()) seen.append(buf, static_cast<std::size_t>(n));
   }
 }
 
@@ -82,7 +94,83 @@ std::vector<double> Page(int runs, bool downFirst) {
 
 }  // namespace
 
+// Whether the line numbered Line (as the benchmark books number them, seven digits) is at the top
+// and the one before it is gone: the screen is drawn anew by a change of the terminal's height
+// and back, and the text of both drawings is looked at.
+bool ShowsLine(int line) {
+  char want[16], before[16];
+  std::snprintf(want, sizeof want, "%07d", line);
+  std::snprintf(before, sizeof before, "%07d", line - 1);
+  std::string seen;
+  for (unsigned short rows : {59, 60}) {
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = 200;
+    ioctl(master, TIOCSWINSZ, &size);
+    Clock::time_point last;
+    if (!ReadFrame(last, FirstByteMs, {}, &seen)) return false;
+  }
+  return seen.find(want) != std::string::npos && seen.find(before) == std::string::npos;
+}
+
+// Escapes written as text: \e for ESC, \r for a carriage return.
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      const char c = text[++i];
+      out += c == 'e' ? '\x1b' : c == 'r' ? '\r' : c;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+int Held(int argc, char** argv) {
+  if (argc < 10) {
+    std::fprintf(stderr,
+                 "usage: page_latency held REPS COUNT DOWN READY OPEN HOME QUIT PROGRAM...\n");
+    return 2;
+  }
+  const int reps = std::max(1, std::atoi(argv[2]));
+  const int count = std::max(1, std::atoi(argv[3]));
+  const std::string down = Unescape(argv[4]);
+  const std::string open = Unescape(argv[6]), home = Unescape(argv[7]), quit = Unescape(argv[8]);
+  pid_t child = StartOnPty(argv + 9, 200, 60, master);
+  if (child < 0) return 2;
+  Clock::time_point last;
+  if (!ReadFrame(last, 120000, argv[5])) {
+    std::fprintf(stderr, "page_latency: no first screen\n");
+    return 1;
+  }
+  if (!open.empty()) Key(open);
+  std::string burst;
+  for (int i = 0; i < count; ++i) burst += down;
+  std::vector<double> ms;
+  for (int r = 0; r < reps; ++r) {
+    Send(home);
+    ReadFrame(last, 300);  // nothing comes when the top is shown already
+    ms.push_back(Key(burst));
+    if (!ShowsLine(count)) {
+      std::fprintf(stderr, "page_latency: line %d is not at the top after the keys\n", count);
+      return 1;
+    }
+  }
+  Send(quit);
+  char buf[4096];
+  while (read(master, buf, sizeof buf) > 0) {
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::sort(ms.begin(), ms.end());
+  std::printf("%d Down keys at once: min %.2f ms, max %.2f ms\n", count, ms.front(), ms.back());
+  std::printf("median %.3f\n", ms[ms.size() / 2]);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "held") return Held(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: page_latency RUNS PROGRAM [ARGS...]\n");
     return 2;

@@ -8,11 +8,11 @@
 #include "dos/FindFile.h"
 #include "dos/Path.h"
 
-std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName) {
+std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter report) {
   std::unique_ptr<BookFile> book(new BookFile());
   if (!book->Open(fileName)) return nullptr;
   if (book->IndexOfSection("Book") < 0) return nullptr;
-  book->LoadChapters();
+  book->LoadChapters(report);
   return book;
 }
 
@@ -39,7 +39,7 @@ bool AddSection(BookFile& book, std::string_view name, std::initializer_list<std
 
 }  // namespace
 
-std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path) {
+std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, BookReporter report) {
   std::vector<std::string> files;
   if (dos::IsDirectory(path)) {
     std::string pattern(path);
@@ -61,7 +61,7 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path) {
     if (!AddSection(*book, name.empty() ? file : name, {"FILE=" + file, "Show=TRUE"}))
       return nullptr;
   }
-  book->LoadChapters();
+  book->LoadChapters(report);
   return book;
 }
 
@@ -84,13 +84,13 @@ bool BookFile::ChapterIsUtf8(int index) const {
   return from && UpperCase(from->ReadString("Text")) == "UTF-8";
 }
 
-void BookFile::LoadChapters() {
+void BookFile::LoadChapters(BookReporter report) {
   std::uint8_t width = WrapWidth();
   chaptersCutShort_ = false;
   for (int i = 1; i < Count(); ++i) {
     bool cutShort = false;
     Chapter(i)->SetUtf8(ChapterIsUtf8(i));
-    (void)LoadChapter(width, *Chapter(i), &cutShort);
+    (void)LoadChapter(width, *Chapter(i), &cutShort, report);
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
 }

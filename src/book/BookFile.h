@@ -2,10 +2,12 @@
 // The open book: a settings file whose every section is a ChapterSection. Section 0 is taken to
 // be the book section; sections 1 and up are the chapters, whose text is read and wrapped when
 // the book is made. The book's own keys are read from the section named "Book" wherever it is.
+// Its lines may end in CR LF, CR or a lone LF.
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "book/SettingsFile.h"
 
@@ -21,15 +23,18 @@ class BookFile : public SettingsFile {
   // The book in FileName (at most 79 characters are used) with every chapter's text loaded.
   // None when the file cannot be read as a settings file or has no "Book" section. A chapter
   // whose text cannot be read stays empty, and one cut short by lack of memory keeps what was
-  // read (ChaptersCutShort); the book is made all the same.
-  [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName);
+  // read (ChaptersCutShort); the book is made all the same. The chapters' faults go to Report.
+  [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName,
+                                                      BookReporter report = IgnoreReports);
   // A UTF-8 book, with margins off, made of plain text without a book file: Path names a
   // directory, whose regular files with a plain-text name (IsPlainTextName) become one chapter
   // each in byte order of their names, or one such file, which becomes the only chapter. Each
   // chapter is named after its file without the extension and listed in the Index; its FILE
   // is the file's name, which is found in the current directory (the viewer makes the
-  // directory current when it opens a book). None when there is no such file. Writes nothing.
-  [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path);
+  // directory current when it opens a book). None when there is no such file. Writes nothing;
+  // the chapters' faults go to Report.
+  [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path,
+                                                              BookReporter report = IgnoreReports);
   ~BookFile() override = default;
 
   // The section at Index as a chapter section, or null.
@@ -50,15 +55,16 @@ class BookFile : public SettingsFile {
   [[nodiscard]] bool ChapterIsUtf8(int index) const;
 
   // Loads every chapter section, from index 1 to the last, at WrapWidth, each as the text
-  // ChapterIsUtf8 says.
-  void LoadChapters();
+  // ChapterIsUtf8 says; the chapters' faults go to Report.
+  void LoadChapters(BookReporter report = IgnoreReports);
 
   // Whether the last LoadChapters ran out of memory: some chapter holds only the start of its
   // text, or none of it. The book is usable all the same; its owner tells the user.
   [[nodiscard]] bool ChaptersCutShort() const { return chaptersCutShort_; }
 
  private:
-  BookFile() = default;
+  // A book saved with host line ends reads as one with DOS line ends.
+  BookFile() { loneLfEndsLine_ = true; }
 
   bool chaptersCutShort_ = false;
 };

@@ -1,18 +1,16 @@
 #pragma once
-// The one way the book data reaches the user: a settable report hook. The viewer installs a hook
-// that shows a message box; tests install one that records the reports. Without a hook, reports
-// go nowhere.
-#include <functional>
+// How the book data reaches the user: the caller of a book's load passes a reporter, which is
+// called for every fault worth telling while that load runs. The viewer's shows a message box;
+// tests record the reports. The reporter is only borrowed for the load.
 #include <string_view>
+
+#include "containers/FunctionRef.h"
 
 enum class ReportKind {
   ErrorCancel,  // an error message box with a single Cancel button
 };
 
-using BookReportHook = std::function<void(ReportKind kind, std::string_view text)>;
+using BookReporter = FunctionRef<void(ReportKind kind, std::string_view text)>;
 
-// Installs Hook for every later report; an empty hook restores the default, which does nothing.
-void SetBookReportHook(BookReportHook hook);
-
-// Hands Text of the given kind to the hook.
-void BookReport(ReportKind kind, std::string_view text);
+// The reporter of a load that has no one to tell: reports go nowhere.
+inline constexpr auto IgnoreReports = [](ReportKind, std::string_view) {};

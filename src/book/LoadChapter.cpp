@@ -200,7 +200,7 @@ bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, b
   return s.Status == tv::stOk;
 }
 
-bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort) {
+bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
   if (cutShort) *cutShort = false;
   LargeStringCollection& lines = section.Lines();
   // A refused line of an earlier load must not keep this one from starting afresh.
@@ -216,7 +216,7 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort) {
     if (error == dos::deNotEnoughMemory) {
       if (cutShort) *cutShort = true;
     } else {
-      BookReport(ReportKind::ErrorCancel, ChapterOpenError);
+      report(ReportKind::ErrorCancel, ChapterOpenError);
     }
     return false;
   }

@@ -8,6 +8,7 @@
 // spaces and the rest begins the next line. A line with neither is cut hard at Width.
 #include <cstdint>
 
+#include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "containers/LargeStringCollection.h"
 #include "objects/Stream.h"
@@ -18,12 +19,13 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // Frees the lines Section holds, then reads the file its FILE key names (a DOS or host path,
 // letter case of existing names ignored, at most 79 characters used) and stores its text
 // wrapped at Width. Width 0 loads nothing. A file that cannot be opened, a missing FILE key
-// among them, is reported as "Error opening chapter file." (an error box with a Cancel button)
-// and leaves no lines. True when the whole file was read without a stream error; the lines read
-// before an error stay. CutShort (when given) is set to whether memory ran out: lines were
-// dropped, or the stream's buffer could not be had (which is not reported, and leaves no lines).
+// among them, is reported to Report as "Error opening chapter file." (an error box with a
+// Cancel button) and leaves no lines. True when the whole file was read without a stream error; the
+// lines read before an error stay. CutShort (when given) is set to whether memory ran out: lines
+// were dropped, or the stream's buffer could not be had (which is not reported, and leaves no
+// lines).
 [[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
-                               bool* cutShort = nullptr);
+                               bool* cutShort = nullptr, BookReporter report = IgnoreReports);
 
 // Reads S from its current position to its end and appends its text wrapped at Width (1..255)
 // to Lines. Lines that cannot be stored for lack of memory are dropped, and so is every later

@@ -37,6 +37,7 @@ bool SettingsFile::Open(std::string_view fileName) {
 bool SettingsFile::Load() {
   std::unique_ptr<dos::TextFile> text = dos::TextFile::Open(FileName());
   if (!text) return false;
+  if (loneLfEndsLine_) text->EndLinesAtLf();
   std::unique_ptr<SettingsSection> section;
   while (!text->Eof()) {
     std::string line = TrimSpaces(text->ReadLn());

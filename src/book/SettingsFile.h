@@ -62,6 +62,10 @@ class SettingsFile : public tv::Collection {
   // makes their kind of section.
   [[nodiscard]] bool Open(std::string_view fileName);
 
+  // Whether a lone LF ends a line as CR LF does (a file saved with host line ends); by default
+  // it is an ordinary character of its line.
+  bool loneLfEndsLine_ = false;
+
  private:
   // Reads the whole file into sections and items; false, with nothing left behind, on any
   // failure.

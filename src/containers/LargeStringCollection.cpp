@@ -104,7 +104,12 @@ std::unique_ptr<LargeStringCollection> LargeStringCollection::Init(std::int32_t 
 LargeStringCollection::~LargeStringCollection() {
   if (limit_ == 0) return;
   ClearError();
-  FreeAll();
+  // What FreeAll does, block by block rather than through At and AtDelete for every index.
+  for (std::int32_t b = 0; b * S < count_; ++b) {
+    const std::int32_t n = std::min(S, count_ - b * S);
+    for (std::int32_t i = 0; i < n; ++i) LargeStringCollection::FreeItem(blocks_[b][i]);
+  }
+  count_ = 0;
   FreeStorage();
 }
 
@@ -114,7 +119,11 @@ bool LargeStringCollection::DeleteAll() {
 }
 
 void LargeStringCollection::FreeItem(void* item) {
-  dos::DisposeStr(static_cast<dos::HeapString>(item));
+  if (item && text_.Owns(item)) {
+    text_.Release();
+  } else {
+    dos::DisposeStr(static_cast<dos::HeapString>(item));
+  }
 }
 
 void* LargeStringCollection::GetItem(tv::Stream& s) {

@@ -5,11 +5,18 @@
 // the item at offset k = Index - Low is in block k / SlotsPerBlock, slot k % SlotsPerBlock.
 // Every block but the last holds SlotsPerBlock slots; the last is allocated to exactly the
 // slots that Limit leaves for it. The collection owns its strings.
+//
+// Strings made with NewText lie end to end in the collection's own text regions rather than in
+// one heap block each; FreeItem gives them back there. Any other item is a heap string of NewStr.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "containers/IndexedContainer.h"
+#include "containers/TextRegions.h"
 
 class LargeStringCollection : public IndexedContainer {
  public:
@@ -53,6 +60,33 @@ class LargeStringCollection : public IndexedContainer {
   // through PutItem. The item count is not written.
   void Store(tv::Stream& s);
 
+  // A string for this collection, made in its text regions right after the one made before
+  // (so lines appended in order lie end to end); disposed of only through FreeItem. Null for
+  // the empty text, or when memory is short (nothing is recorded in Status).
+  [[nodiscard]] dos::HeapString NewText(std::string_view text) { return text_.NewStr(text); }
+  // Insert, with the common case (room left, no error pending) done here without a call.
+  [[nodiscard]] bool Append(void* item) {
+    if (status_ < 0 || count_ == limit_) return Insert(item);
+    SlotAt(count_) = item;
+    ++count_;
+    return true;
+  }
+  // Gives back the unused end of the newest text region, once no more text is coming.
+  void TrimText() { text_.Trim(); }
+  // The text regions, for what wants to know where the texts lie.
+  [[nodiscard]] const TextRegions& Text() const { return text_; }
+
+  // The items from Index on that lie in Index's block, up to the last item: for a reader that
+  // walks many items without a look-up for each. Empty when Status is negative or Index is not
+  // the index of an item (nothing is recorded).
+  [[nodiscard]] std::span<void* const> ItemsFrom(std::int32_t index) const {
+    const std::int32_t k = index - low_;
+    if (status_ < 0 || k < 0 || k >= count_) return {};
+    const std::int32_t slot = k % SlotsPerBlock;
+    const std::int32_t n = std::min(SlotsPerBlock - slot, count_ - k);
+    return {blocks_[k / SlotsPerBlock] + slot, static_cast<std::size_t>(n)};
+  }
+
  private:
   using Slot = void*;
 
@@ -68,4 +102,5 @@ class LargeStringCollection : public IndexedContainer {
   Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
   std::int32_t limit_ = 0;
   std::uint16_t delta_ = 0;
+  TextRegions text_;
 };

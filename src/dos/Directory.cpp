@@ -45,4 +45,16 @@ int RmDir(std::string_view path) {
   return errno == ENOENT ? dePathNotFound : deAccessDenied;
 }
 
+int ChDir(std::string_view path) {
+  std::string host = HostPath(path);
+  if (host.empty() || ::chdir(host.c_str()) != 0) return dePathNotFound;
+  if (path.size() >= 2 && path[1] == ':') {
+    FollowDrive(path[0]);
+  } else if (!path.empty() && path[0] == '/') {
+    // A host path says nothing of drives: take the one that holds it best.
+    if (char d = DriveOf(HostCurrentDir())) FollowDrive(d);
+  }
+  return deOk;
+}
+
 }  // namespace dos

@@ -1,5 +1,5 @@
 #pragma once
-// Making and removing directories, with DOS error codes.
+// Making, removing and changing directories, with DOS error codes.
 #include <string_view>
 
 namespace dos {
@@ -13,5 +13,11 @@ int MkDir(std::string_view path);
 // deAccessDenied when it is not empty, is a file, or the host refuses; deCurrentDirectory
 // when it is the current directory.
 int RmDir(std::string_view path);
+
+// Changes the current directory to Path (DOS or host form; letter case of existing names
+// does not matter). A path with a drive letter also makes that drive current; after an
+// absolute host path the current drive is DriveOf the new directory. Returns 0 or
+// dePathNotFound.
+int ChDir(std::string_view path);
 
 }  // namespace dos

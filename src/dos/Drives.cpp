@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "dos/DosError.h"
-#include "dos/Path.h"
+#include "dos/PathComponents.h"
 
 namespace dos {
 namespace {
@@ -155,18 +155,9 @@ std::string HostCurrentDir() {
   return "/";
 }
 
-int ChDir(std::string_view path) {
-  std::string host = HostPath(path);
-  if (host.empty() || ::chdir(host.c_str()) != 0) return dePathNotFound;
-  if (path.size() >= 2 && path[1] == ':' && LetterIndex(path[0]) >= 0) {
-    char d = static_cast<char>('A' + LetterIndex(path[0]));
-    if (Holds(Root(d - 'A'), HostCurrentDir())) current = d;
-  } else if (!path.empty() && path[0] == '/') {
-    // A host path says nothing of drives: take the one that holds it best.
-    char d = DriveOf(HostCurrentDir());
-    if (d) current = d;
-  }
-  return deOk;
+void FollowDrive(char drive) {
+  const int i = LetterIndex(drive);
+  if (i >= 0 && Holds(Root(i), HostCurrentDir())) current = static_cast<char>('A' + i);
 }
 
 }  // namespace dos

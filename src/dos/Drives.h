@@ -51,10 +51,8 @@ int SetCurrentDrive(char drive);
 // The host's current directory (absolute).
 [[nodiscard]] std::string HostCurrentDir();
 
-// Changes the current directory to Path (DOS or host form; letter case of existing names
-// does not matter). A path with a drive letter also makes that drive current; after an
-// absolute host path the current drive is DriveOf the new directory. Returns 0 or
-// dePathNotFound.
-int ChDir(std::string_view path);
+// The current drive becomes Drive, when its root holds the host's current directory; nothing
+// changes otherwise. ChDir (Directory.h) keeps the drive so after changing the directory.
+void FollowDrive(char drive);
 
 }  // namespace dos

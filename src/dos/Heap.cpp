@@ -1,11 +1,15 @@
 #include "dos/Heap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 // The checked heap (the build option VELOMAR_CHECKED_HEAP, on in the sanitizer and fuzz
 // builds, and whenever this file is built with AddressSanitizer): every block comes from the
@@ -177,14 +181,124 @@ void RawFree(void* block, std::size_t size) {
 
 #endif
 
+// Whether Size more bytes fit under the budget; a refusal is counted.
+bool WithinBudget(std::size_t size) {
+  if (limit && size > *limit - std::min(used, *limit)) {
+    ++failures;
+    return false;
+  }
+  return true;
+}
+
+#ifdef VELOMAR_HEAP_CHECKED
+
+// Regions are blocks of the checked heap, so that the sanitizer sees overruns of them too.
+void* MapRegion(std::size_t size) {
+  return RawAlloc(size);
+}
+
+void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+  unsigned char* raw = static_cast<unsigned char*>(region) - HeaderSize;
+  VELOMAR_UNPOISON(raw, HeaderSize);
+  std::memcpy(raw, &newSize, sizeof newSize);
+  VELOMAR_POISON(raw, HeaderSize);
+  VELOMAR_POISON(static_cast<unsigned char*>(region) + newSize, size - newSize);
+  footprint -= size - newSize;
+}
+
+void UnmapRegion(void* region, std::size_t size) {
+  RawFree(region, size);
+}
+
+#else
+
+std::size_t PageSize() {
+  static const std::size_t page = [] {
+    long n = sysconf(_SC_PAGESIZE);
+    return n > 0 ? static_cast<std::size_t>(n) : std::size_t{4096};
+  }();
+  return page;
+}
+
+std::size_t WholePages(std::size_t size) {
+  return (size + PageSize() - 1) / PageSize() * PageSize();
+}
+
+void* MapPages(std::size_t bytes) {
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return map == MAP_FAILED ? nullptr : map;
+}
+
+// A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
+// part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
+// the larger mapping cannot be had (a tight address-space limit), an unaligned one does.
+void* MapRegion(std::size_t size) {
+  const std::size_t bytes = WholePages(size);
+  const bool huge = size >= RegionHugeSize;
+  const std::size_t extra = huge ? RegionHugeSize : 0;
+  void* map = MapPages(bytes + extra);
+  if (!map && huge) {
+    map = MapPages(bytes);
+    if (map) footprint += bytes;
+    return map;
+  }
+  if (!map) return nullptr;
+  auto* start = static_cast<unsigned char*>(map);
+  if (huge) {
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::size_t lead = (RegionHugeSize - address % RegionHugeSize) % RegionHugeSize;
+    if (lead > 0) munmap(start, lead);
+    if (extra - lead > 0) munmap(start + lead + bytes, extra - lead);
+    start += lead;
+    (void)madvise(start, bytes, MADV_HUGEPAGE);
+  }
+  footprint += bytes;
+  return start;
+}
+
+void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+  const std::size_t keep = WholePages(newSize);
+  const std::size_t bytes = WholePages(size);
+  if (keep < bytes) {
+    munmap(static_cast<unsigned char*>(region) + keep, bytes - keep);
+    footprint -= bytes - keep;
+  }
+}
+
+void UnmapRegion(void* region, std::size_t size) {
+  munmap(region, WholePages(size));
+  footprint -= WholePages(size);
+}
+
+#endif
+
 }  // namespace
 
-void* HeapAlloc(std::size_t size) {
-  if (size == 0) return nullptr;
-  if (limit && size > *limit - std::min(used, *limit)) {
+void* HeapAllocRegion(std::size_t size) {
+  if (size == 0 || !WithinBudget(size)) return nullptr;
+  void* region = MapRegion(size);
+  if (!region) {
     ++failures;
     return nullptr;
   }
+  used += size;
+  return region;
+}
+
+void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
+  if (!region || newSize == 0 || newSize >= size) return;
+  UnmapRegionEnd(region, size, newSize);
+  used -= std::min(size - newSize, used);
+}
+
+void HeapFreeRegion(void* region, std::size_t size) {
+  if (!region) return;
+  used -= std::min(size, used);
+  UnmapRegion(region, size);
+}
+
+void* HeapAlloc(std::size_t size) {
+  if (size == 0 || !WithinBudget(size)) return nullptr;
   void* block = RawAlloc(size);
   if (block) {
     used += size;

@@ -20,6 +20,16 @@ inline constexpr std::size_t SafetyPoolSize = 4096;
 // Frees a block of HeapAlloc; Size must be the size it was allocated with. Null is ignored.
 void HeapFree(void* block, std::size_t size);
 
+// Regions for bulk data (a book's lines): Size bytes of page-aligned memory taken straight from
+// the host in whole pages, asked for huge pages when Size is RegionHugeSize or more and falling
+// back to ordinary pages. Counted in the budget like any block: null when Size is 0, when the
+// budget would be exceeded or the host refuses. A region is freed with the size it has now.
+inline constexpr std::size_t RegionHugeSize = std::size_t{2} << 20;
+[[nodiscard]] void* HeapAllocRegion(std::size_t size);
+// Gives back the end of a region beyond its first NewSize bytes (NewSize <= Size, not 0).
+void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize);
+void HeapFreeRegion(void* region, std::size_t size);
+
 // The largest block that HeapAlloc would give now: what is left of the budget, or a very
 // large value when no budget is set.
 [[nodiscard]] std::size_t MaxAvail();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/Drives.h"
+#include "dos/PathComponents.h"
 
 namespace dos {
 namespace {
@@ -27,23 +28,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (Upper(a[i]) != Upper(b[i])) return false;
   }
   return true;
-}
-
-// Adds the components of Text to Parts, folding "." and "..".
-void AddComponents(std::string_view text, std::vector<std::string>& parts) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t start = i;
-    while (i < text.size() && !IsSeparator(text[i])) ++i;
-    std::string_view part = text.substr(start, i - start);
-    if (i < text.size()) ++i;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.emplace_back(part);
-  }
 }
 
 // A path taken apart: a host directory that it starts from and the folded components below.
@@ -140,14 +124,6 @@ std::string Resolve(const Parsed& p) {
 
 std::string CutName(std::string_view name) {
   return std::string(name.substr(0, std::min(name.size(), MaxNameLength)));
-}
-
-std::string FoldHostPath(std::string_view hostPath) {
-  std::vector<std::string> parts;
-  AddComponents(hostPath, parts);
-  std::string result;
-  for (const std::string& part : parts) result += "/" + part;
-  return result.empty() ? "/" : result;
 }
 
 std::string HostPath(std::string_view path) {

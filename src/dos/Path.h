@@ -30,10 +30,6 @@ inline constexpr std::size_t MaxNameLength = 79;
   return c == '\\' || c == '/';
 }
 
-// HostPath (absolute) with "." and ".." components folded and runs of '/' made one, without
-// a trailing '/' except for "/" itself. Nothing is looked up on the disk.
-[[nodiscard]] std::string FoldHostPath(std::string_view hostPath);
-
 // The absolute host path that Path names, folded and matched against the disk without
 // regard to letter case as described above. Existence is not required. Empty when Path is
 // empty or names a bad drive.

@@ -17,8 +17,8 @@ constexpr std::string_view Wildcards = "*?";
 // Where the error boxes of the directory checks stand on the screen.
 const tv::Rect PathErrorBounds(20, 9, 59, 19);
 
-void PathError(std::string_view text) {
-  (void)tv::MessageBoxRect(PathErrorBounds, text, tv::mfError | tv::mfOKButton);
+void PathError(tv::Group& boxOwner, std::string_view text) {
+  (void)tv::MessageBoxRect(boxOwner, PathErrorBounds, text, tv::mfError | tv::mfOKButton);
 }
 
 // Where the first level to test starts: after a drive and its root ("C:\"), after a leading
@@ -77,15 +77,15 @@ void DropTrailingSeparator(std::string& path) {
   if (!path.empty() && dos::IsSeparator(path.back())) path.pop_back();
 }
 
-bool CheckPaths(std::string& baseDir, std::string& destPath) {
+bool CheckPaths(tv::Group& boxOwner, std::string& baseDir, std::string& destPath) {
   DropTrailingSeparator(baseDir);
   DropTrailingSeparator(destPath);
   if (!MakePath(destPath)) {
-    PathError("The destination path is invalid.  Please try again.");
+    PathError(boxOwner, "The destination path is invalid.  Please try again.");
     return false;
   }
   if (!MakePath(baseDir)) {
-    PathError("The base directory is invalid.  Please try again.");
+    PathError(boxOwner, "The base directory is invalid.  Please try again.");
     return false;
   }
   return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tv/Group.h"
+
 // True when a directory search for the first 79 characters of Path finds anything. A file
 // of that name counts as well, as do the matches of a wildcard name; a drive root, which
 // has no name of its own, does not.
@@ -24,6 +26,6 @@ void DropTrailingSeparator(std::string& path);
 
 // Readies the two target directories: drops one trailing separator of each, makes the
 // destination path and then the base directory. The first one that cannot be made is shown
-// in an error box and gives false; a destination made stays even when the base directory
-// then fails.
-[[nodiscard]] bool CheckPaths(std::string& baseDir, std::string& destPath);
+// in an error box run on BoxOwner and gives false; a destination made stays even when the
+// base directory then fails.
+[[nodiscard]] bool CheckPaths(tv::Group& boxOwner, std::string& baseDir, std::string& destPath);

@@ -86,7 +86,7 @@ void InstallerApp::RunInstallation() {
   if (result == cmCancel || !dialog) return;
   readmePath_ = dialog->ReadmePath;
   dialog.reset();
-  if (MessageBoxRect(ReadmeQuestionBounds, ReadmeQuestion,
+  if (MessageBoxRect(*GetDesktop(), ReadmeQuestionBounds, ReadmeQuestion,
                      mfConfirmation | mfYesButton | mfNoButton) != cmYes)
     return;
   // The README program gets the terminal. Whether it runs at all is not reported.
@@ -135,7 +135,7 @@ void InstallerApp::InstallSequence() {
 bool InstallerApp::CheckPaths() {
   std::string base(InstallOptions.BaseDir.View());
   std::string dest(InstallOptions.DestPath.View());
-  const bool ok = ::CheckPaths(base, dest);
+  const bool ok = ::CheckPaths(*GetDesktop(), base, dest);
   InstallOptions.BaseDir.Assign(base);
   InstallOptions.DestPath.Assign(dest);
   return ok;

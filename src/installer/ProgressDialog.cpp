@@ -49,7 +49,8 @@ void ProgressDialog::SetState(std::uint16_t flag, bool enable) {
 }
 
 bool ProgressDialog::ConfirmCancel() {
-  return MessageBox(CancelMessage(), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+  return Owner() &&
+         MessageBox(*Owner(), CancelMessage(), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
 
 std::string ProgressDialog::CancelMessage() const {
@@ -91,7 +92,8 @@ void ProgressDialog::ShowError(std::string_view message) {
     root->Invalidate();
     root->Flush();
   }
-  MessageBox(message, mfError | mfOKButton);
+  // The box runs where the dialog runs.
+  MessageBox(Owner() ? *Owner() : static_cast<Group&>(*this), message, mfError | mfOKButton);
 }
 
 void ProgressDialog::LeaveScreen() {

@@ -33,6 +33,10 @@ class Driver {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
 
+  // Whether input is already waiting to be read, so that GetEvent would return at once. The
+  // program then handles it before it draws: a burst of keys costs one frame, not one a key.
+  [[nodiscard]] virtual bool InputPending() { return false; }
+
   // Sounds the bell (a no-op where the terminal has none).
   virtual void Beep() {}
 

@@ -30,6 +30,12 @@ class HeadlessDriver final : public Driver {
   void Suspend() override;
   void Resume() override;
   void Beep() override { ++beeps_; }
+  // With typeAhead, input counts as waiting while the script's next step is a key, as on a
+  // terminal when keys come faster than they are handled; without it (the default) never.
+  [[nodiscard]] bool InputPending() override {
+    return typeAhead && !script_.empty() && script_.front().event.what == evKeyDown;
+  }
+  bool typeAhead = false;
   // The driver's own clock: it starts at 0 and moves only through pauses of the script.
   [[nodiscard]] std::int64_t MonotonicMs() const override { return now_; }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
@@ -297,6 +298,9 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(25);
+  // The program itself holds a frame back while input is waiting (InputPending); ncurses' own
+  // look for typed-ahead input would cut a frame into several writes.
+  typeahead(-1);
   curs_set(0);
 
   if (has_colors() && start_color() == OK) {
@@ -357,6 +361,8 @@ void NcursesDriver::Flush(const ScreenBuffer& screen) {
   for (int y = 0; y < rows; ++y) {
     const Cell* src = screen.Row(y);
     Cell* old = s.shown.Row(y);
+    // Only the rows that changed since the last frame are handed to ncurses.
+    if (!s.repaintAll && std::equal(src, src + cols, old)) continue;
     int x = 0;
     while (x < cols) {
       if (!s.repaintAll && src[x] == old[x]) {
@@ -475,6 +481,14 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
       return true;
     }
   }
+}
+
+bool NcursesDriver::InputPending() {
+  State& s = *s_;
+  if (!s.queued.empty() || s.resizePending) return true;
+  if (s.suspended) return false;
+  pollfd p{fileno(s.in), POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
 void NcursesDriver::Suspend() {

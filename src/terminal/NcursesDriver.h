@@ -22,6 +22,7 @@ class NcursesDriver final : public Driver {
   void Flush(const ScreenBuffer& screen) override;
   void SetCursor(Point where, bool visible, bool insert) override;
   bool GetEvent(Event& ev, int timeoutMs) override;
+  [[nodiscard]] bool InputPending() override;
   void Suspend() override;
   void Resume() override;
   void Beep() override;

@@ -10,6 +10,7 @@
 #include "tv/FileInfoPane.h"
 #include "tv/FileList.h"
 #include "tv/History.h"
+#include "tv/HistoryList.h"
 #include "tv/InputLine.h"
 #include "tv/Label.h"
 #include "tv/Menu.h"
@@ -42,6 +43,26 @@ class FileInputLine : public InputLine {
   const FileDialog& dialog_;
 };
 
+// The name line's history icon: the dialog puts the full path of the file chosen into the
+// history, not the text typed (which names another file once the current directory changes).
+// An entry longer than the name line is taken apart: its directory is listed and its name goes
+// into the line, so that choosing it names the same file.
+class FileHistory : public History {
+ public:
+  FileHistory(const Rect& bounds, InputLine* aLink, std::uint8_t aHistoryId, FileDialog& dialog)
+      : History(bounds, aLink, aHistoryId), dialog_(dialog) {}
+  [[nodiscard]] bool Valid(std::uint16_t) override { return true; }
+  void TakeEntry(std::string_view entry) override {
+    if (entry.size() <= static_cast<std::size_t>(FileDialog::MaxPath))
+      History::TakeEntry(entry);
+    else
+      dialog_.ShowPath(entry);
+  }
+
+ private:
+  FileDialog& dialog_;
+};
+
 bool HasWildcard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
@@ -61,8 +82,13 @@ std::string WithSeparator(std::string dir) {
   return dir;
 }
 
-void ReportBadDirectory() {
-  MessageBox("\x03Invalid drive or directory.", mfError | mfOKButton);
+// The error boxes run where the dialog runs (its owner), or in the dialog when it has none.
+Group& BoxOwner(Dialog& dialog) {
+  return dialog.Owner() ? *dialog.Owner() : dialog;
+}
+
+void ReportBadDirectory(Dialog& dialog) {
+  MessageBox(BoxOwner(dialog), "\x03Invalid drive or directory.", mfError | mfOKButton);
 }
 
 }  // namespace
@@ -71,13 +97,14 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
                        std::string_view inputName, std::uint16_t aOptions, std::uint8_t historyId)
     : Dialog(Rect(0, 0, 49, 19), aTitle),
       options_(aOptions),
+      historyId_(historyId),
       wildcard_(aWildcard.empty() ? std::string("*.*") : std::string(aWildcard)) {
   SetOptions(ofCentered, true);
 
   auto name = std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), *this);
   fileName_ = Insert(std::move(name));
   Insert(std::make_unique<Label>(Rect(2, 2, 3 + CStrLen(inputName) + 1, 3), inputName, fileName_));
-  Insert(std::make_unique<History>(Rect(31, 3, 34, 4), fileName_, historyId));
+  Insert(std::make_unique<FileHistory>(Rect(31, 3, 34, 4), fileName_, historyId, *this));
 
   ScrollBar* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 31, 15)));
   bar->growMode = 0;
@@ -103,6 +130,13 @@ FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
   ReadDirectory(WithSeparator(dir));
 }
 
+void FileDialog::ShowPath(std::string_view path) {
+  const dos::PathParts parts = dos::SplitPath(path);
+  ReadDirectory(parts.Dir);
+  fileName_->SetText(parts.Name + parts.Ext);
+  fileName_->DrawView();
+}
+
 void FileDialog::ReadDirectory(std::string dir) {
   directory_ = std::move(dir);
   info_->SetPath(directory_ + wildcard_);
@@ -120,7 +154,7 @@ bool FileDialog::ChangeListing(const std::string& path) {
   const std::string name = parts.Name + parts.Ext;
   if (HasWildcard(name)) {
     if (!parts.Dir.empty() && !dos::IsDirectory(parts.Dir)) {
-      ReportBadDirectory();
+      ReportBadDirectory(*this);
       return true;
     }
     wildcard_ = name;
@@ -143,20 +177,21 @@ bool FileDialog::Valid(std::uint16_t command) {
   const std::string path = FullName();
   if (Trim(fileName_->Text()).empty()) return false;
   if (path.empty()) {
-    ReportBadDirectory();
+    ReportBadDirectory(*this);
     return false;
   }
   if (ChangeListing(path)) return false;
   const std::string dir = dos::SplitPath(path).Dir;
   if (dir.empty() || !dos::IsDirectory(dir)) {
-    ReportBadDirectory();
+    ReportBadDirectory(*this);
     return false;
   }
   // A path cut to fit would name another file, or none.
-  if (path.size() > static_cast<std::size_t>(MaxPath)) {
-    MessageBox("\x03The path is too long.", mfError | mfOKButton);
+  if (path.size() > static_cast<std::size_t>(MaxFullPath)) {
+    MessageBox(BoxOwner(*this), "\x03The path is too long.", mfError | mfOKButton);
     return false;
   }
+  HistoryList::Shared().Add(historyId_, path);
   return true;
 }
 
@@ -175,9 +210,9 @@ void FileDialog::HandleEvent(Event& event) {
 
 void FileDialog::GetData(void* rec) {
   auto* out = static_cast<char*>(rec);
-  std::memset(out, 0, MaxPath + 1);
+  std::memset(out, 0, MaxFullPath + 1);
   const std::string path = FullName();
-  std::memcpy(out, path.data(), std::min(path.size(), static_cast<std::size_t>(MaxPath)));
+  std::memcpy(out, path.data(), std::min(path.size(), static_cast<std::size_t>(MaxFullPath)));
 }
 
 void FileDialog::SetData(const void* rec) {

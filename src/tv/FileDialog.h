@@ -8,10 +8,13 @@
 // file chooses it, on a directory (or "..") lists it. Choosing ends the run with cmFileOpen
 // (the Open button's command) or cmOK (the OK button's).
 //
-// Data record: a char array of MaxPath + 1 bytes, NUL-terminated (see InputLine). SetData
-// puts the text into the input line, and when it is a wildcard lists it, so that the dialog
-// starts by listing what "*.BK" matches in the current directory. GetData gives back the
-// chosen file's full path ("C:\BOOKS\GUIDE.BK"; the names as listed, in upper case).
+// Data record: a char array of MaxFullPath + 1 bytes, NUL-terminated. SetData puts its text
+// (at most MaxPath characters, the name line's length) into the input line, and when it is a
+// wildcard lists it, so that the dialog starts by listing what "*.BK" matches in the current
+// directory. GetData gives back the chosen file's full path ("C:\BOOKS\GUIDE.BK"; the names
+// as listed, in upper case), which may be as long as the host allows. The history of the name
+// line keeps the full path of every file chosen, so that an entry names the same file
+// wherever the current directory has gone since.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,8 +38,10 @@ enum : std::uint16_t { cmFileOpen = 800 };
 
 class FileDialog : public Dialog {
  public:
-  // The longest full path the dialog gives back.
+  // The longest name the name line takes.
   static constexpr int MaxPath = 79;
+  // The longest full path the dialog gives back: what the host allows for a path.
+  static constexpr int MaxFullPath = 4095;
 
   // Wildcard is the dialog's own ("*.*" when empty, until SetData brings one); InputName is
   // the input line's label ("~N~ame"), HistoryId its history number.
@@ -45,12 +50,16 @@ class FileDialog : public Dialog {
 
   void HandleEvent(Event& event) override;
   // For cmFileOpen and cmOK: true when the input line names a file (whose full path fits in
-  // MaxPath); a directory or a wildcard is listed instead, and a bad drive or directory is
-  // reported; both keep the dialog running.
+  // MaxFullPath), which then goes into the history; a directory or a wildcard is listed
+  // instead, and a bad drive or directory is reported; both keep the dialog running.
   [[nodiscard]] bool Valid(std::uint16_t command) override;
+  [[nodiscard]] std::size_t DataSize() override { return MaxFullPath + 1; }
   void GetData(void* rec) override;
   void SetData(const void* rec) override;
 
+  // Lists the directory of the full path Path and puts its name into the name line, so that
+  // a path longer than the name line can be chosen.
+  void ShowPath(std::string_view path);
   // The input line's text expanded to a full path against the directory listed.
   [[nodiscard]] std::string FullName() const;
   // The directory listed (ending in a separator) and the wildcard.
@@ -68,6 +77,7 @@ class FileDialog : public Dialog {
   bool ChangeListing(const std::string& path);
 
   std::uint16_t options_;
+  std::uint8_t historyId_;
   std::string directory_;
   std::string wildcard_;
   InputLine* fileName_ = nullptr;

@@ -169,6 +169,10 @@ std::uint16_t Group::ExecOwned(std::unique_ptr<View>& p) {
   if (!p || p->owner_) return cmCancel;
   View* raw = p.get();
   View* before = current_;
+  // Inserting P selects it, and a window that gains or loses the selection changes the window
+  // commands: the set is taken before P comes and given back once P has been unselected and
+  // has gone, so that P leaves the commands as it found them.
+  const CommandSet saveCommands = GetCommands();
   InsertView(std::move(p), First());
   const std::uint16_t result = RunModal(raw);
   // The view that was current before P came is current again, whatever the Z order of the
@@ -183,6 +187,7 @@ std::uint16_t Group::ExecOwned(std::unique_ptr<View>& p) {
   p = Remove(raw);
   p->options_ = options;
   if (!before) ResetCurrent();
+  SetCommands(saveCommands);
   return result;
 }
 

@@ -64,10 +64,12 @@ void History::Open() {
   if (r.Height() < 3 || r.Width() < 4) return;
   std::unique_ptr<HistoryWindow> window = InitHistoryWindow(r);
   if (!window) return;
-  if (Owner()->ExecView(window) == cmOK) {
-    link->SetText(window->GetSelection());
-    link->DrawView();
-  }
+  if (Owner()->ExecView(window) == cmOK) TakeEntry(window->GetSelection());
+}
+
+void History::TakeEntry(std::string_view entry) {
+  link->SetText(entry);
+  link->DrawView();
 }
 
 void History::HandleEvent(Event& event) {

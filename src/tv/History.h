@@ -6,6 +6,7 @@
 // with any command but cmCancel (Valid), also when the dialog then refuses to end.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "tv/View.h"
 
@@ -27,6 +28,8 @@ class History : public View {
 
   // Opens the drop-down (see above).
   void Open();
+  // Puts Entry, chosen in the drop-down, into the line.
+  virtual void TakeEntry(std::string_view entry);
   // Puts the line's text into its history.
   void RecordHistory();
 

@@ -5,7 +5,6 @@
 
 #include "tv/Button.h"
 #include "tv/Dialog.h"
-#include "tv/Program.h"
 #include "tv/StaticText.h"
 
 namespace tv {
@@ -29,9 +28,10 @@ constexpr ButtonKind kButtons[] = {
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 
-std::uint16_t Run(const Rect& bounds, std::string_view text, std::uint16_t options, bool centred) {
-  Program* program = GetProgram();
-  if (!program) return cmCancel;
+std::uint16_t Run(Group& owner, const Rect& bounds, std::string_view text, std::uint16_t options,
+                  bool centred) {
+  // Outside a view tree no event would ever reach the box.
+  if (!owner.Root()) return cmCancel;
   auto dialog = std::make_unique<Dialog>(bounds, kTitles[options & 0x3]);
   if (centred) dialog->SetOptions(ofCentered, true);
   int w = dialog->size.x, h = dialog->size.y;
@@ -51,20 +51,20 @@ std::uint16_t Run(const Rect& bounds, std::string_view text, std::uint16_t optio
     x += kButtonWidth + kButtonGap;
   }
   if (first) first->Select();
-  return program->ExecView(dialog);
+  return owner.ExecView(dialog);
 }
 
 }  // namespace
 
-std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
-  Point screen = GetProgram() ? GetProgram()->size : Point{80, 25};
+std::uint16_t MessageBox(Group& owner, std::string_view text, std::uint16_t options) {
   Rect r(0, 0, MessageBoxSize.x, MessageBoxSize.y);
-  r.Move((screen.x - r.Width()) / 2, (screen.y - r.Height()) / 2);
-  return Run(r, text, options, true);
+  r.Move((owner.size.x - r.Width()) / 2, (owner.size.y - r.Height()) / 2);
+  return Run(owner, r, text, options, true);
 }
 
-std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::uint16_t options) {
-  return Run(bounds, text, options, false);
+std::uint16_t MessageBoxRect(Group& owner, const Rect& bounds, std::string_view text,
+                             std::uint16_t options) {
+  return Run(owner, bounds, text, options, false);
 }
 
 }  // namespace tv

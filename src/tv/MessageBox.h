@@ -1,10 +1,12 @@
 #pragma once
-// Message boxes: a small modal dialog with a text and a row of buttons, run above every other
-// view of the program, that gives back the command of the button used (cmCancel for Esc, the
-// close icon, or when no program exists).
+// Message boxes: a small modal dialog with a text and a row of buttons, run in front of the
+// views of the group it is given (a program's desktop, as its dialogs are), that gives back
+// the command of the button used (cmCancel for Esc, the close icon, or when the group belongs
+// to no view tree). The group's current view, the selection inside it and the command set are
+// as they were once the box has gone.
 //
 // Options combine one kind, which gives the title, and the buttons:
-//   MessageBox("\x03" "Out of memory.\r\x03Try closing some windows.",
+//   MessageBox(*desktop, "\x03" "Out of memory.\r\x03Try closing some windows.",
 //              mfInformation | mfOKButton);
 // The text is laid out as a static text (CR breaks a line, a leading character 3 centres it).
 // The first button is the default one.
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "terminal/Rect.h"
+#include "tv/Group.h"
 
 namespace tv {
 
@@ -30,13 +33,13 @@ enum : std::uint16_t {
   mfOKCancel = mfOKButton | mfCancelButton,
 };
 
-// The size of a box of the default bounds, which is centred on the screen.
+// The size of a box of the default bounds, which is centred in its group.
 inline constexpr Point MessageBoxSize{40, 9};
 
-// A box of the default size centred on the screen (it stays centred when the screen changes
-// size).
-std::uint16_t MessageBox(std::string_view text, std::uint16_t options);
-// A box with Bounds in screen coordinates.
-std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::uint16_t options);
+// A box of the default size centred in Owner (it stays centred when Owner changes size).
+std::uint16_t MessageBox(Group& owner, std::string_view text, std::uint16_t options);
+// A box with Bounds in Owner's coordinates.
+std::uint16_t MessageBoxRect(Group& owner, const Rect& bounds, std::string_view text,
+                             std::uint16_t options);
 
 }  // namespace tv

@@ -115,8 +115,11 @@ void Program::FetchEvent(Event& event, int timeoutMs) {
     event = pending_.front();
     pending_.pop_front();
   } else {
-    if (needRepaint_) Redraw();
     Driver* driver = GetDriver();
+    if (needRepaint_ && !(driver && driver->InputPending() &&
+                          driver->MonotonicMs() - lastFrameMs_ < frameDeferMs)) {
+      Redraw();
+    }
     if (!driver || !ReadInput(*driver, event, timeoutMs)) {
       event = Event{};
       Idle();
@@ -243,7 +246,7 @@ void Program::DosShell() {
   // A shell that could not be started would otherwise leave the user wondering.
   if (failed != 0) {
     const std::string text = "\x03Unable to start the command shell\r\x03" + shell;
-    MessageBox(text, mfError | mfOKButton);
+    MessageBox(desktop_ ? *static_cast<Group*>(desktop_) : *this, text, mfError | mfOKButton);
   }
 }
 
@@ -266,6 +269,7 @@ void Program::Redraw() {
   if (!driver) return;
   PlaceCursor();
   driver->Flush(screen_);
+  lastFrameMs_ = driver->MonotonicMs();
 }
 
 void Program::Paint() {

@@ -18,7 +18,9 @@
 //
 // Events: GetEvent takes posted events (PutEvent, first in first out) before the driver's.
 // Before it waits for input it broadcasts cmCommandSetChanged when the command set changed and
-// repaints the screen when anything was marked (and no group is locked). Key presses, and mouse
+// repaints the screen when anything was marked (and no group is locked), unless the driver has
+// input waiting already and the last frame is younger than frameDeferMs: a burst of keys (a
+// held key, typed-ahead keys) is handled first and drawn once. Key presses, and mouse
 // presses on the status line, are offered to the status line before they are returned. The
 // broadcast cmScreenResized is answered inside GetEvent (so also in nested modal loops, menus
 // and dialogs): the screen buffer and every view follow the new size, then the broadcast is
@@ -162,6 +164,8 @@ class Program : public Group, public ViewRoot {
   // mouseAutoRepeatMs while the button stays held.
   int mouseAutoDelayMs = 400;
   int mouseAutoRepeatMs = 50;
+  // The longest a repaint waits for input that is already waiting to be handled.
+  int frameDeferMs = 50;
 
  protected:
   Program();
@@ -187,6 +191,7 @@ class Program : public Group, public ViewRoot {
   ScreenBuffer screen_;
   std::deque<Event> pending_;
   bool needRepaint_ = true;
+  std::int64_t lastFrameMs_ = 0;  // when Redraw last handed a frame to the driver
   std::uint16_t lastHelpCtx_ = hcNoContext;
   // The mouse as the driver last reported it, for auto-repeat.
   std::uint8_t heldButtons_ = 0;

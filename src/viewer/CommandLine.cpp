@@ -25,7 +25,8 @@ std::string BookPathFrom(const std::vector<std::string>& args) {
     if (!IsBookSwitch(arg)) continue;
     std::size_t eq = arg.find('=');
     path = eq == std::string::npos ? arg : arg.substr(eq + 1);
-    if (path.size() > MaxPathLength) path.resize(MaxPathLength);
+    // The limit is that of a DOS path as typed; an absolute host path is taken whole.
+    if (path.size() > MaxPathLength && path[0] != '/') path.resize(MaxPathLength);
   }
   return path;
 }

@@ -12,5 +12,6 @@
 [[nodiscard]] bool IsBookSwitch(const std::string& arg);
 
 // The book path of the last book switch: the text after its first "=" (the whole argument
-// when it holds none), cut to 79 characters. Empty when no book switch was given.
+// when it holds none), cut to 79 characters unless it is an absolute host path (starting with
+// "/"). Empty when no book switch was given.
 [[nodiscard]] std::string BookPathFrom(const std::vector<std::string>& args);

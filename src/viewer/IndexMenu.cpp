@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "objects/Utf8Cluster.h"
-
 #include "tv/View.h"
+#include "viewer/ViewerCommands.h"
 
 using namespace tv;
 
@@ -30,7 +30,7 @@ std::unique_ptr<MenuItem> NewIndexMenu(const BookFile& book) {
   for (int i = book.Count() - 1; i >= 1; --i) {
     ChapterSection* chapter = book.Chapter(i);
     if (!chapter || !chapter->ReadBool("Show")) continue;
-    const auto command = static_cast<std::uint16_t>(ChapterCommandBase + i);
+    const std::uint16_t command = ChapterCommand(i);
     auto entry = NewItem(IndexEntryText(chapter->Name(), chapter->Utf8()), "", 0, command,
                          hcNoContext, std::move(entries));
     if (!entry) return nullptr;  // the entries so far went with it

@@ -18,6 +18,6 @@ inline constexpr std::size_t IndexNameKept = 27;
 
 // The "~I~ndex" submenu entry of Book: for every chapter (section 1 and up) whose Show is true,
 // an entry with IndexEntryText of its name (a UTF-8 entry for a UTF-8 chapter) and the command
-// ChapterCommandBase + its index. An empty menu when no chapter is shown; null when memory is
+// ChapterCommand of its index. An empty menu when no chapter is shown; null when memory is
 // short.
 [[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const BookFile& book);

@@ -6,12 +6,13 @@
 
 #include "tv/FileDialog.h"
 
-// The dialog's data record: the file name, NUL-terminated.
+// The dialog's data record: the file name, NUL-terminated (in: the name line's text; out: the
+// chosen book's full path).
 struct BookNameRec {
-  char name[tv::FileDialog::MaxPath + 1];
+  char name[tv::FileDialog::MaxFullPath + 1];
 };
 
-// The history list of the book names typed.
+// The history list of the books chosen.
 inline constexpr std::uint8_t BookHistoryId = 1;
 
 [[nodiscard]] std::unique_ptr<tv::FileDialog> MakeOpenBookDialog();

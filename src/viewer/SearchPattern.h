@@ -12,6 +12,10 @@ class SearchPattern {
   explicit SearchPattern(std::string_view text);
 
   [[nodiscard]] bool Empty() const { return length_ == 0; }
+  // The text with a..z turned into A..Z.
+  [[nodiscard]] std::string_view Folded() const {
+    return {reinterpret_cast<const char*>(text_.data()), length_};
+  }
   // Whether Line holds the text as one run of characters. The empty text is in no line.
   [[nodiscard]] bool FoundIn(std::string_view line) const;
 

@@ -2,6 +2,83 @@
 
 #include "dos/Heap.h"
 #include "terminal/Cp437.h"
+#include "viewer/FoldedScan.h"
+
+namespace {
+
+// Lines are scanned in stretches of about this many bytes, so that the stretch is still in the
+// cache when the lines that hold a candidate are looked up.
+constexpr std::ptrdiff_t StretchBytes = 32 * 1024;
+
+// The lines of a chapter from one index on, walked without a look-up per line.
+class LineCursor {
+ public:
+  LineCursor(const LargeStringCollection& lines, std::int32_t index) : lines_(lines) {
+    Seek(index);
+  }
+  [[nodiscard]] std::int32_t Index() const { return index_; }
+  // The item at Index: null for an empty line.
+  [[nodiscard]] const unsigned char* Item() const {
+    return static_cast<const unsigned char*>(run_[pos_]);
+  }
+  void Next() {
+    ++index_;
+    if (++pos_ == run_.size()) Seek(index_);
+  }
+  void Seek(std::int32_t index) {
+    index_ = index;
+    run_ = lines_.ItemsFrom(index);
+    pos_ = 0;
+    static void* const none = nullptr;
+    if (run_.empty()) run_ = {&none, 1};
+  }
+
+ private:
+  const LargeStringCollection& lines_;
+  std::span<void* const> run_;
+  std::size_t pos_ = 0;
+  std::int32_t index_ = 0;
+};
+
+// The first line from First to Last that holds the text, scanning the texts of neighbouring
+// lines as one stretch of memory where they lie end to end (as a loaded chapter's lines do).
+// A place found in a stretch counts only when it lies within one line's characters: it may
+// run into the length byte and text of the next line, which is no match.
+bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines, std::int32_t first,
+               std::int32_t last, std::int32_t& line, std::int32_t* column) {
+  const std::string_view folded = pattern.Folded();
+  const auto m = static_cast<std::ptrdiff_t>(folded.size());
+  LineCursor walk(lines, first);
+  while (walk.Index() <= last) {
+    // A stretch: a line with text, and the lines after it whose texts follow on directly.
+    while (walk.Index() <= last && !walk.Item()) walk.Next();
+    if (walk.Index() > last) break;
+    const std::int32_t start = walk.Index();
+    const unsigned char* begin = walk.Item();
+    const unsigned char* end = begin + 1 + begin[0];
+    walk.Next();
+    while (walk.Index() <= last && end - begin < StretchBytes) {
+      const unsigned char* item = walk.Item();
+      if (item && item != end) break;
+      if (item) end = item + 1 + item[0];
+      walk.Next();
+    }
+    // Candidates come in increasing order, so the lines are looked up in one walk.
+    LineCursor owner(lines, start);
+    for (const unsigned char* p = begin + 1; (p = FindFolded(p, end, folded)) != nullptr; ++p) {
+      const unsigned char* item = nullptr;
+      while (!(item = owner.Item()) || item + 1 + item[0] <= p) owner.Next();
+      if (p > item && p + m <= item + 1 + item[0]) {
+        line = owner.Index();
+        if (column) *column = static_cast<std::int32_t>(p - (item + 1));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 bool FindInChapter(std::string_view text, const ChapterSection& chapter, std::int32_t first,
                    std::int32_t last, std::int32_t& line) {
@@ -11,13 +88,15 @@ bool FindInChapter(std::string_view text, const ChapterSection& chapter, std::in
 }
 
 bool FindInUtf8Chapter(const Utf8SearchPattern& pattern, const ChapterSection& chapter,
-                       std::int32_t first, std::int32_t last, std::int32_t& line) {
+                       std::int32_t first, std::int32_t last, std::int32_t& line,
+                       std::int32_t* column) {
   LargeStringCollection& lines = chapter.Lines();
   if (first < 0 || last >= lines.Count() || first > last || pattern.Empty()) return false;
   for (std::int32_t i = first; i <= last; ++i) {
     auto* item = static_cast<const unsigned char*>(lines.At(i));
     if (item && pattern.FoundIn(dos::StrView(item))) {
       line = i;
+      if (column) *column = static_cast<std::int32_t>(pattern.Find(dos::StrView(item)));
       return true;
     }
   }
@@ -25,30 +104,22 @@ bool FindInUtf8Chapter(const Utf8SearchPattern& pattern, const ChapterSection& c
 }
 
 bool FindInChapter(const SearchPattern& pattern, const ChapterSection& chapter, std::int32_t first,
-                   std::int32_t last, std::int32_t& line) {
+                   std::int32_t last, std::int32_t& line, std::int32_t* column) {
   LargeStringCollection& lines = chapter.Lines();
   if (first < 0 || last >= lines.Count() || first > last || pattern.Empty()) return false;
-  for (std::int32_t i = first; i <= last; ++i) {
-    // The stored line is read where it lies; a null item is an empty line and holds nothing.
-    auto* item = static_cast<const unsigned char*>(lines.At(i));
-    if (item && pattern.FoundIn(dos::StrView(item))) {
-      line = i;
-      return true;
-    }
-  }
-  return false;
+  return ScanLines(pattern, lines, first, last, line, column);
 }
 
 bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
-                const BookFile& book) {
+                const BookFile& book, std::int32_t* column) {
   if (section < 1) return false;
   const SearchPattern pattern(text);
   const Utf8SearchPattern utf8Pattern(tv::Cp437ToUtf8(text));
   while (section < book.Count()) {
     const ChapterSection& chapter = *book.Chapter(section);
     const std::int32_t last = chapter.Lines().Count() - 1;
-    if (chapter.Utf8() ? FindInUtf8Chapter(utf8Pattern, chapter, line, last, line)
-                       : FindInChapter(pattern, chapter, line, last, line))
+    if (chapter.Utf8() ? FindInUtf8Chapter(utf8Pattern, chapter, line, last, line, column)
+                       : FindInChapter(pattern, chapter, line, last, line, column))
       return true;
     line = 0;
     ++section;

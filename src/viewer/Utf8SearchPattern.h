@@ -13,6 +13,8 @@ class Utf8SearchPattern {
   // Whether the UTF-8 line Line holds the text as one run of characters. The empty text is in
   // no line.
   [[nodiscard]] bool FoundIn(std::string_view line) const;
+  // Where in Line (in bytes) the text first starts; npos when Line does not hold it.
+  [[nodiscard]] std::size_t Find(std::string_view line) const;
 
  private:
   std::string folded_;

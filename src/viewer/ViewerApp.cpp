@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/BookReport.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
@@ -36,9 +37,6 @@ const CommandSet WindowCommands{cmClose, cmCloseAll};
 const CommandSet BookCommands{cmCloseBook, cmSearch, cmSearchNext};
 const CommandSet BookClosedDisabled{cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext};
 
-// The longest file name a book path keeps.
-constexpr std::size_t kMaxPath = 79;
-
 }  // namespace
 
 ViewerApp::~ViewerApp() {
@@ -65,10 +63,6 @@ bool ViewerApp::Start() {
   IndexMenuItem = nullptr;
   DisableCommands(StartDisabled);
   WindowCount = 0;
-  // The book data reports its errors in message boxes.
-  SetBookReportHook([](ReportKind kind, std::string_view text) {
-    if (kind == ReportKind::ErrorCancel) MessageBox(text, mfError | mfCancelButton);
-  });
   return true;
 }
 
@@ -118,7 +112,7 @@ void ViewerApp::HandleEvent(Event& event) {
 
 bool ViewerApp::HandleCommand(Event& event) {
   std::uint16_t command = event.message.command;
-  if (command >= ChapterCommandBase && command <= ChapterCommandLast) {
+  if (ChapterIndexOf(command) > 0) {
     OpenChapter(command);
     return true;
   }
@@ -192,29 +186,71 @@ bool ViewerApp::OpenBookDialog(std::string& fileName) {
 }
 
 void ViewerApp::OpenBook(std::string_view path) {
-  path = path.substr(0, kMaxPath);
-  CloseBook();
+  if (path.empty()) return;  // no book named, nothing to say
   Desktop* desktop = GetDesktop();
   Dialog* box = desktop->Insert(NewLoadingBox());
   Redraw();  // the box shows while the book loads
-  const std::string fullPath = dos::FExpand(path);
-  // A directory, or a plain text file, opens as a book made of its text.
-  const bool folder = dos::IsDirectory(fullPath);
-  const bool plainText = folder || IsPlainTextName(fullPath);
-  std::string dir = folder ? fullPath : dos::SplitPath(fullPath).Dir;
-  // A root keeps its separator ("C:\"); any other directory loses it.
-  if (dir.size() > 3 && dos::IsSeparator(dir.back())) dir.pop_back();
-  // The chapters' FILE paths are taken relative to the book's directory.
-  if (!fullPath.empty() && dos::ChDir(dir) == 0)
-    CurrentBook = plainText ? BookFile::InitFromText(fullPath) : BookFile::Init(fullPath);
-  if (CurrentBook) {
-    BuildIndexMenu();
-    EnableCommands(BookCommands);
-  }
+  std::unique_ptr<BookFile> book = LoadBook(path);
   Destroy(box);
+  if (!book) {
+    BookNotOpened(path);
+    return;
+  }
+  // The book open until now goes only once the new one is there.
+  CloseBook();
+  CurrentBook = std::move(book);
+  BuildIndexMenu();
+  EnableCommands(BookCommands);
   // A book that memory did not suffice for opens all the same, and the user is told once,
   // however many of its chapters were cut short.
-  if (CurrentBook && (CurrentBook->ChaptersCutShort() || !IndexMenuItem)) OutOfMemory();
+  if (CurrentBook->ChaptersCutShort() || !IndexMenuItem) OutOfMemory();
+}
+
+std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
+  // The path is taken whole: what was typed is cut where it was typed (the command line, the
+  // dialog's name line), and its expansion may be as long as the host allows.
+  const std::string fullPath = dos::FExpand(path);
+  if (fullPath.empty()) return nullptr;
+  // A directory, or a plain text file, opens as a book made of its text.
+  const bool folder = dos::IsDirectory(fullPath);
+  const dos::PathParts parts = dos::SplitPath(fullPath);
+  std::string dir = folder ? fullPath : parts.Dir;
+  // A root keeps its separator ("C:\"); any other directory loses it.
+  if (dir.size() > 3 && dos::IsSeparator(dir.back())) dir.pop_back();
+  // The chapters' FILE paths are taken relative to the book's directory, which is current
+  // while the book loads; the book is then named relative to it, whatever the length of the
+  // directory's path. A book that does not open leaves the current directory as it was.
+  const std::string before = dos::HostCurrentDir();
+  if (dos::ChDir(dir) != 0) return nullptr;
+  const auto report = [this](ReportKind kind, std::string_view text) {
+    ShowBookReport(kind, text);
+  };
+  std::unique_ptr<BookFile> book;
+  if (folder) {
+    book = BookFile::InitFromText(".", report);
+  } else if (IsPlainTextName(parts.Name + parts.Ext)) {
+    book = BookFile::InitFromText(parts.Name + parts.Ext, report);
+  } else {
+    book = BookFile::Init(parts.Name + parts.Ext, report);
+  }
+  if (!book) (void)dos::ChDir(before);
+  return book;
+}
+
+void ViewerApp::BookNotOpened(std::string_view path) {
+  // The name and extension say which book; a path that names no file is shown whole.
+  const dos::PathParts parts = dos::SplitPath(path);
+  std::string name = parts.Name + parts.Ext;
+  if (name.empty()) name = path;
+  MessageBox(*GetDesktop(),
+             "\x03"
+             "Cannot open book '" +
+                 name + "'.",
+             mfError | mfOKButton);
+}
+
+void ViewerApp::ShowBookReport(ReportKind kind, std::string_view text) {
+  if (kind == ReportKind::ErrorCancel) MessageBox(*GetDesktop(), text, mfError | mfCancelButton);
 }
 
 void ViewerApp::CloseBook() {
@@ -259,8 +295,9 @@ Rect ViewerApp::NextChapterBounds() const {
 
 void ViewerApp::OpenChapter(std::uint16_t command) {
   // Section 0 is the book's own; an index beyond the last chapter has nothing to open.
-  if (!CurrentBook || command <= ChapterCommandBase) return;
-  ChapterSection* chapter = CurrentBook->Chapter(command - ChapterCommandBase);
+  const int index = ChapterIndexOf(command);
+  if (!CurrentBook || index <= 0) return;
+  ChapterSection* chapter = CurrentBook->Chapter(index);
   if (!chapter) return;
   Desktop* desktop = GetDesktop();
   if (WindowCount > 0) {
@@ -294,11 +331,11 @@ void ViewerApp::ShowAbout() {
 }
 
 void ViewerApp::OutOfMemory() {
-  MessageBox(
-      "\x03"
-      "Out of memory.\r\x03"
-      "Try closing some windows.",
-      mfInformation | mfOKButton);
+  MessageBox(*GetDesktop(),
+             "\x03"
+             "Out of memory.\r\x03"
+             "Try closing some windows.",
+             mfInformation | mfOKButton);
 }
 
 void ViewerApp::Search() {
@@ -328,7 +365,7 @@ void ViewerApp::SearchNext() {
   // The text stays marked where it shows; the search starts afresh, so no hit is current.
   Marks.ClearHit();
   RedrawMarks();
-  MessageBox("\"" + SearchText + "\" not found.", mfInformation | mfOKButton);
+  MessageBox(*GetDesktop(), "\"" + SearchText + "\" not found.", mfInformation | mfOKButton);
   SearchSection = 1;
   SearchLine = -1;
 }
@@ -340,7 +377,7 @@ void ViewerApp::ShowSearchHit() {
   const ChapterSection* chapter = CurrentBook->Chapter(SearchSection);
   Marks.SetText(SearchText);
   const std::size_t start = Marks.SetHit(*chapter, SearchLine);
-  OpenChapter(static_cast<std::uint16_t>(ChapterCommandBase + SearchSection));
+  OpenChapter(ChapterCommand(SearchSection));
   RedrawMarks();
   // The window of the found chapter, wherever it is: when none could be opened, the window in
   // front belongs to another chapter and stays as it is.

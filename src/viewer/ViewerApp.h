@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "book/BookFile.h"
+#include "book/BookReport.h"
 #include "tv/Menu.h"
 #include "tv/Program.h"
 #include "views/SearchMarks.h"
@@ -29,14 +30,16 @@ class ViewerApp : public tv::Program {
   void CloseAllChapters();
 
   // Runs the Open Book dialog on FileName (its initial text, "*.BK" lists the books of the
-  // current directory). True, with FileName the chosen file's full path (at most 79
-  // characters), when the user chose a file with the dialog's Open command.
+  // current directory). True, with FileName the chosen file's full path (as long as the host
+  // allows), when the user chose a file with the dialog's Open command.
   bool OpenBookDialog(std::string& fileName);
-  // Closes the open book, then opens the book at Path (at most 79 characters used) while the
-  // loading box is shown: the book's directory becomes the current directory, the Index menu
-  // is added and the book commands are enabled. A book that cannot be read, or whose
-  // directory cannot be made current, leaves no book and shows nothing. A book that memory ran
-  // short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is called once.
+  // Opens the book at Path (taken whole, however long) while the loading box is shown: the
+  // book's directory becomes the current directory, the book open until then is closed, the Index
+  // menu is added and the book commands are enabled. A book that cannot be read, or whose directory
+  // cannot be made current, is named in the error box "Cannot open book 'NAME'." after the loading
+  // box has gone, and leaves the open book and the current directory as they were. A book that
+  // memory ran short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is
+  // called once.
   void OpenBook(std::string_view path);
   // Closes every chapter window, takes the Index menu away, disables the book and window
   // commands and frees the book. Nothing happens while no book is open.
@@ -45,9 +48,9 @@ class ViewerApp : public tv::Program {
   void BuildIndexMenu();
   // Unlinks the Index menu and frees it.
   void RemoveIndexMenu();
-  // Opens the window of chapter Command - ChapterCommandBase of the open book, or brings it to
-  // the front when it is open already. A new window is one step right and down from the last
-  // one, kept inside the desktop and at least the smallest window size.
+  // Opens the window of the chapter that Command opens (ChapterIndexOf) of the open book, or
+  // brings it to the front when it is open already. A new window is one step right and down from
+  // the last one, kept inside the desktop and at least the smallest window size.
   void OpenChapter(std::uint16_t command);
   // The Search command: asks for a text and a scope in the Search dialog, then looks for the
   // text from the first line of the first chapter (scope Book) or of the chapter whose window
@@ -89,8 +92,16 @@ class ViewerApp : public tv::Program {
 
   // Whether View is a chapter window (a ChapterWindow), which CloseAllChapters closes.
   [[nodiscard]] virtual bool IsChapterWindow(tv::View* view) const;
+  // Shows what the book data reports while a book loads: an error box with a Cancel button.
+  virtual void ShowBookReport(ReportKind kind, std::string_view text);
+  // Says that the book at Path could not be opened: the error box "Cannot open book 'NAME'.",
+  // NAME being the file's name and extension (the whole path when it names no file).
+  virtual void BookNotOpened(std::string_view path);
 
  private:
+  // The book at Path read with its directory current, or none; on failure the current
+  // directory is given back.
+  [[nodiscard]] std::unique_ptr<BookFile> LoadBook(std::string_view path);
   // Handles the commands that are the viewer's own; false for any other.
   bool HandleCommand(tv::Event& event);
   // Sets WindowCount to the chapter windows on the desktop; when it drops to 0 the window

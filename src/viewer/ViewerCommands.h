@@ -15,6 +15,23 @@ enum : std::uint16_t {
   cmAbout = 1301,
 };
 
-// Chapter i of the open book is opened by command ChapterCommandBase + i (BookFile.h); the
-// viewer takes the commands up to ChapterCommandLast.
+// Chapters 1 to 100 of the open book are opened by the commands ChapterCommandBase + i
+// (BookFile.h), 1101 to 1200. The chapters after them, as many as a book can hold, take the
+// commands MoreChapterCommandBase + i, a range that no other command of the program uses.
 inline constexpr std::uint16_t ChapterCommandLast = ChapterCommandBase + 100;
+inline constexpr int MoreChapterCommandBase = 20000;
+inline constexpr int LastChapterIndex = 0xFFFF - MoreChapterCommandBase;
+
+// The command that opens chapter Index (1 to LastChapterIndex).
+[[nodiscard]] constexpr std::uint16_t ChapterCommand(int index) {
+  return static_cast<std::uint16_t>(index <= 100 ? ChapterCommandBase + index
+                                                 : MoreChapterCommandBase + index);
+}
+
+// The chapter index that Command opens, or 0 when it opens none.
+[[nodiscard]] constexpr int ChapterIndexOf(std::uint16_t command) {
+  if (command > ChapterCommandBase && command <= ChapterCommandLast)
+    return command - ChapterCommandBase;
+  if (command > MoreChapterCommandBase + 100) return command - MoreChapterCommandBase;
+  return 0;
+}

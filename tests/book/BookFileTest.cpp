@@ -32,7 +32,7 @@ class BookFileTest : public ::testing::Test {
 
 TEST_F(BookFileTest, LoadsEveryChapterAtTheMarginWidth) {
   CurrentDir cd(kGuide);
-  auto book = BookFile::Init("GUIDE.BK");
+  auto book = BookFile::Init("GUIDE.BK", recorder);
   ASSERT_TRUE(book);
   ASSERT_EQ(book->Count(), 3);
   EXPECT_EQ(book->WrapWidth(), 10);
@@ -51,14 +51,14 @@ TEST_F(BookFileTest, LoadsEveryChapterAtTheMarginWidth) {
 
 TEST_F(BookFileTest, OpensABookGivenAsADosPath) {
   CurrentDir cd(std::string(VELOMAR_FIXTURES) + "/book");
-  auto book = BookFile::Init("GUIDE\\guide.bk");
+  auto book = BookFile::Init("GUIDE\\guide.bk", recorder);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Count(), 3);
 }
 
 TEST_F(BookFileTest, TheBookSectionMayComeLast) {
   CurrentDir cd(kGuide);
-  auto book = BookFile::Init(kGuide + "/BOOKLAST.BK");
+  auto book = BookFile::Init(kGuide + "/BOOKLAST.BK", recorder);
   ASSERT_TRUE(book);
   // The first section is taken for the book section and is not loaded; the real one is loaded
   // as a chapter, has no FILE and is reported; its margins still count.
@@ -71,7 +71,7 @@ TEST_F(BookFileTest, TheBookSectionMayComeLast) {
 
 TEST_F(BookFileTest, CrossedMarginsKeepTheTextUnwrapped) {
   CurrentDir cd(kGuide);
-  auto book = BookFile::Init("crossed.bk");
+  auto book = BookFile::Init("crossed.bk", recorder);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->WrapWidth(), 255);
   EXPECT_EQ(Texts(*book->Chapter(1)), (Lines{"The quick brown fox", "", "   indented text here"}));
@@ -93,17 +93,38 @@ TEST_F(BookFileTest, WrapWidth) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    auto book = BookFile::Init(dir.Write("b.bk", c.book));
+    auto book = BookFile::Init(dir.Write("b.bk", c.book), recorder);
     ASSERT_TRUE(book) << c.book;
     EXPECT_EQ(book->WrapWidth(), c.width) << c.book;
   }
+}
+
+TEST_F(BookFileTest, LinesMayEndInCrLfCrOrALoneLf) {
+  // Chapter text keeps its own rules: there a lone LF is dropped, and CR ends the line.
+  const char* const ends[] = {"\r\n", "\r", "\n"};
+  for (const char* end : ends) {
+    TempDir dir;
+    dir.Write("ch1.txt", "One\r\nTwo\nlines\r");
+    const std::string e = end;
+    auto book = BookFile::Init(
+        dir.Write("b.bk", "[Book]" + e + "Margins=FALSE" + e + "[Intro]" + e +
+                              "FILE=" + dir.Path() + "/ch1.txt" + e + "Show=TRUE" + e),
+        recorder);
+    ASSERT_TRUE(book) << testing::PrintToString(e);
+    ASSERT_EQ(book->Count(), 2);
+    EXPECT_EQ(book->Chapter(1)->Name(), "Intro");
+    EXPECT_TRUE(book->Chapter(1)->ReadBool("Show"));
+    EXPECT_EQ(Texts(*book->Chapter(1)), (Lines{"One", "Twolines"}));
+  }
+  EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST_F(BookFileTest, WidthZeroLeavesEveryChapterEmptyWithoutReport) {
   TempDir dir;
   dir.Write("a.txt", "text\r");
   auto book = BookFile::Init(
-      dir.Write("b.bk", "[Book]\rMargins=TRUE\r[A]\rFILE=" + dir.Path() + "/a.txt\r[B]\r"));
+      dir.Write("b.bk", "[Book]\rMargins=TRUE\r[A]\rFILE=" + dir.Path() + "/a.txt\r[B]\r"),
+      recorder);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Chapter(1)->Lines().Count(), 0);
   EXPECT_TRUE(recorder.reports.empty());
@@ -197,7 +218,7 @@ TEST_F(BookFileTest, MalformedBooksGiveNoBook) {
   for (const char* text : cases) {
     TempDir dir;
     std::size_t before = dos::HeapUsed();
-    EXPECT_FALSE(BookFile::Init(dir.Write("bad.bk", text))) << text;
+    EXPECT_FALSE(BookFile::Init(dir.Write("bad.bk", text), recorder)) << text;
     EXPECT_EQ(dos::HeapUsed(), before);
   }
   EXPECT_TRUE(recorder.reports.empty());
@@ -211,14 +232,14 @@ TEST_F(BookFileTest, BinaryGarbageGivesNoBook) {
     seed = seed * 1103515245u + 12345u;
     bytes += static_cast<char>(seed >> 24);
   }
-  EXPECT_FALSE(BookFile::Init(dir.Write("noise.bk", bytes)));
+  EXPECT_FALSE(BookFile::Init(dir.Write("noise.bk", bytes), recorder));
 }
 
 TEST_F(BookFileTest, FilesThatAreNoBook) {
   TempDir dir;
-  EXPECT_FALSE(BookFile::Init(dir.Path() + "/missing.bk"));
-  EXPECT_FALSE(BookFile::Init(dir.Path()));
-  EXPECT_FALSE(BookFile::Init(""));
+  EXPECT_FALSE(BookFile::Init(dir.Path() + "/missing.bk", recorder));
+  EXPECT_FALSE(BookFile::Init(dir.Path(), recorder));
+  EXPECT_FALSE(BookFile::Init("", recorder));
 }
 
 TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
@@ -226,12 +247,12 @@ TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
   CurrentDir cd(kGuide);
   for (std::size_t budget : {0u, 64u, 4096u, 4400u}) {
     dos::HeapBudget b(budget);
-    EXPECT_FALSE(BookFile::Init("GUIDE.BK")) << budget;
+    EXPECT_FALSE(BookFile::Init("GUIDE.BK", recorder)) << budget;
   }
   EXPECT_EQ(dos::HeapUsed(), before);
   std::vector<Lines> whole;
   {
-    auto book = BookFile::Init("GUIDE.BK");
+    auto book = BookFile::Init("GUIDE.BK", recorder);
     ASSERT_TRUE(book);
     EXPECT_FALSE(book->ChaptersCutShort());
     for (int i = 1; i < book->Count(); ++i) whole.push_back(Texts(*book->Chapter(i)));
@@ -242,7 +263,7 @@ TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
   for (std::size_t budget = 0; budget < 80000; budget += 97) {
     {
       dos::HeapBudget b(budget);
-      auto book = BookFile::Init("GUIDE.BK");
+      auto book = BookFile::Init("GUIDE.BK", recorder);
       if (book) {
         ASSERT_EQ(book->Count(), 3);
         bool lost = false;
@@ -267,7 +288,7 @@ TEST_F(BookFileTest, FreesEverythingWhenDestroyed) {
   std::size_t before = dos::HeapUsed();
   {
     CurrentDir cd(kGuide);
-    auto book = BookFile::Init("GUIDE.BK");
+    auto book = BookFile::Init("GUIDE.BK", recorder);
     ASSERT_TRUE(book);
     EXPECT_GT(dos::HeapUsed(), before);
   }

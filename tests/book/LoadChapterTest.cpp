@@ -206,6 +206,32 @@ TEST(WrapText, ManyLinesCrossBlockBoundaries) {
   }
 }
 
+// A chapter of a few megabytes: its lines span several text regions, the first ones small,
+// lie end to end within each, and all go back to the heap with the collection.
+TEST(WrapText, AChapterLargerThanOneRegion) {
+  std::string text;
+  for (int i = 0; text.size() < 3u * 1024 * 1024; ++i) {
+    text += "line " + std::to_string(i) + " with some words, and more words\r\n";
+  }
+  const std::size_t before = dos::HeapUsed();
+  {
+    auto lines = LargeStringCollection::Init(10, 10);
+    tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(WrapText(30, s, *lines));
+    EXPECT_GE(lines->Text().Regions(), 4u);
+    EXPECT_EQ(Texts(*lines), ByteAtATime(30, text));
+    std::int32_t breaks = 0;
+    for (std::int32_t i = 1; i < lines->Count(); ++i) {
+      auto* prev = static_cast<const unsigned char*>(lines->At(i - 1));
+      if (static_cast<const unsigned char*>(lines->At(i)) != prev + 1 + prev[0]) ++breaks;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(breaks), lines->Text().Regions() - 1);
+    // Beyond the text, only the collection's slots and the rounding of the last region.
+    EXPECT_LT(dos::HeapUsed() - before, text.size() + lines->Count() * 9 + 4096);
+  }
+  EXPECT_EQ(dos::HeapUsed(), before);
+}
+
 class LoadChapterTest : public ::testing::Test {
  protected:
   std::unique_ptr<ChapterSection> Chapter(std::string_view file) {
@@ -223,26 +249,26 @@ TEST_F(LoadChapterTest, ReadsTheFileNamedByFile) {
   CurrentDir cd(dir.Path());
   for (const char* name : {"CHAPTERS\\INTRO.TXT", "chapters/intro.txt", "Chapters/Intro.Txt"}) {
     auto chapter = Chapter(name);
-    EXPECT_TRUE(LoadChapter(10, *chapter)) << name;
+    EXPECT_TRUE(LoadChapter(10, *chapter, nullptr, recorder)) << name;
     EXPECT_EQ(Texts(chapter->Lines()), (Lines{"The quick ", "brown fox"})) << name;
   }
   auto chapter = Chapter(dir.Path() + "/CHAPTERS/INTRO.TXT");
-  EXPECT_TRUE(LoadChapter(10, *chapter));
+  EXPECT_TRUE(LoadChapter(10, *chapter, nullptr, recorder));
   EXPECT_EQ(chapter->Lines().Count(), 2);
   EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST_F(LoadChapterTest, LoadingTwiceGivesTheSameLines) {
   auto chapter = Chapter(dir.Write("c.txt", "a\rb\rc\r"));
-  ASSERT_TRUE(LoadChapter(10, *chapter));
-  ASSERT_TRUE(LoadChapter(10, *chapter));
+  ASSERT_TRUE(LoadChapter(10, *chapter, nullptr, recorder));
+  ASSERT_TRUE(LoadChapter(10, *chapter, nullptr, recorder));
   EXPECT_EQ(Texts(chapter->Lines()), (Lines{"a", "b", "c"}));
 }
 
 TEST_F(LoadChapterTest, WidthZeroLoadsNothing) {
   auto chapter = Chapter(dir.Write("c.txt", "a\rb\r"));
-  ASSERT_TRUE(LoadChapter(10, *chapter));
-  EXPECT_FALSE(LoadChapter(0, *chapter));
+  ASSERT_TRUE(LoadChapter(10, *chapter, nullptr, recorder));
+  EXPECT_FALSE(LoadChapter(0, *chapter, nullptr, recorder));
   EXPECT_EQ(chapter->Lines().Count(), 0);
   EXPECT_TRUE(recorder.reports.empty());
 }
@@ -257,7 +283,7 @@ TEST_F(LoadChapterTest, FilesThatCannotBeOpenedAreReported) {
   };
   for (auto& chapter : cases) {
     recorder.reports.clear();
-    EXPECT_FALSE(LoadChapter(70, *chapter));
+    EXPECT_FALSE(LoadChapter(70, *chapter, nullptr, recorder));
     EXPECT_EQ(chapter->Lines().Count(), 0);
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].kind, ReportKind::ErrorCancel);
@@ -270,7 +296,7 @@ TEST_F(LoadChapterTest, UnreadableFileIsReported) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   dos::AccessFault unreadable(path, dos::Access::Read);  // root reads every file otherwise
   auto chapter = Chapter(path);
-  EXPECT_FALSE(LoadChapter(70, *chapter));
+  EXPECT_FALSE(LoadChapter(70, *chapter, nullptr, recorder));
   EXPECT_EQ(recorder.reports.size(), 1u);
 }
 
@@ -279,7 +305,7 @@ TEST_F(LoadChapterTest, LackOfMemoryCutsShortAndIsNotReported) {
   for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\r";
   auto chapter = Chapter(dir.Write("long.txt", text));
   bool cutShort = true;
-  ASSERT_TRUE(LoadChapter(70, *chapter, &cutShort));
+  ASSERT_TRUE(LoadChapter(70, *chapter, &cutShort, recorder));
   EXPECT_FALSE(cutShort);
   const int whole = chapter->Lines().Count();
   // No room for the stream buffer: no lines, and no open error either. Then budgets that let
@@ -289,7 +315,7 @@ TEST_F(LoadChapterTest, LackOfMemoryCutsShortAndIsNotReported) {
     bool read;
     {
       dos::HeapBudget b(budget);
-      read = LoadChapter(70, *chapter, &cutShort);
+      read = LoadChapter(70, *chapter, &cutShort, recorder);
     }
     EXPECT_TRUE(cutShort) << budget;
     EXPECT_LT(chapter->Lines().Count(), whole) << budget;
@@ -298,7 +324,7 @@ TEST_F(LoadChapterTest, LackOfMemoryCutsShortAndIsNotReported) {
   }
   // A missing file is still reported, and is not cut short.
   auto missing = Chapter(dir.Path() + "/missing.txt");
-  EXPECT_FALSE(LoadChapter(70, *missing, &cutShort));
+  EXPECT_FALSE(LoadChapter(70, *missing, &cutShort, recorder));
   EXPECT_FALSE(cutShort);
   EXPECT_EQ(recorder.reports.size(), 1u);
 }
@@ -312,7 +338,7 @@ TEST_F(LoadChapterTest, AHundredMegabyteLineWithoutLineEnd) {
     ASSERT_EQ(truncate(path.c_str(), size), 0);
   }
   auto chapter = Chapter(path);
-  EXPECT_TRUE(LoadChapter(255, *chapter));
+  EXPECT_TRUE(LoadChapter(255, *chapter, nullptr, recorder));
   LargeStringCollection& lines = chapter->Lines();
   EXPECT_EQ(lines.Count(), (size + 254) / 255);
   EXPECT_EQ(dos::StrView(static_cast<const unsigned char*>(lines.At(0))), std::string(255, '\0'));

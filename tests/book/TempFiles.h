@@ -59,21 +59,16 @@ class CurrentDir {
   std::filesystem::path old_;
 };
 
-// Records every book report while it lives.
+// Records the reports of every load it is passed to as the reporter.
 class RecordReports {
  public:
   struct Report {
     ReportKind kind;
     std::string text;
   };
-  RecordReports() {
-    SetBookReportHook([this](ReportKind kind, std::string_view text) {
-      reports.push_back({kind, std::string(text)});
-    });
+  void operator()(ReportKind kind, std::string_view text) {
+    reports.push_back({kind, std::string(text)});
   }
-  ~RecordReports() { SetBookReportHook(nullptr); }
-  RecordReports(const RecordReports&) = delete;
-  RecordReports& operator=(const RecordReports&) = delete;
 
   std::vector<Report> reports;
 };

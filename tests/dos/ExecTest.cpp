@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "TempDir.h"
+#include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 

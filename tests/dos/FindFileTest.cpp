@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "TempDir.h"
+#include "dos/Directory.h"
 #include "dos/DosError.h"
 
 namespace {

@@ -123,6 +123,33 @@ TEST(NewStr, NullWhenTheBudgetIsExhausted) {
 
 // Blocks of every small size and a few large ones, freed and reused in a mixed order, must
 // never overlap: each keeps the pattern written into it.
+// Regions count in the budget by the size asked for, hold what is written to every byte of
+// them, give back their end and are refused like any block when the budget is short.
+TEST(HeapRegion, CountsInTheBudgetAndGivesBackItsEnd) {
+  const std::size_t before = dos::HeapUsed();
+  for (std::size_t size : {std::size_t{100}, std::size_t{5000}, dos::RegionHugeSize + 12345}) {
+    auto* region = static_cast<unsigned char*>(dos::HeapAllocRegion(size));
+    ASSERT_NE(region, nullptr) << size;
+    EXPECT_EQ(dos::HeapUsed(), before + size);
+    std::memset(region, 0x5A, size);
+    EXPECT_EQ(region[size - 1], 0x5A);
+    dos::HeapShrinkRegion(region, size, 10);
+    EXPECT_EQ(dos::HeapUsed(), before + 10);
+    EXPECT_EQ(region[9], 0x5A);
+    dos::HeapFreeRegion(region, 10);
+    EXPECT_EQ(dos::HeapUsed(), before);
+  }
+  EXPECT_EQ(dos::HeapAllocRegion(0), nullptr);
+  dos::HeapBudget budget(4096);
+  const std::size_t failures = dos::HeapFailures();
+  EXPECT_EQ(dos::HeapAllocRegion(4097), nullptr);
+  EXPECT_EQ(dos::HeapFailures(), failures + 1);
+  void* region = dos::HeapAllocRegion(4096);
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(dos::MaxAvail(), 0u);
+  dos::HeapFreeRegion(region, 4096);
+}
+
 TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
   struct Block {
     unsigned char* data;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "TempDir.h"
+#include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 

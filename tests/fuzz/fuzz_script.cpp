@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dos/Args.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "installer/ProgressDialog.h"

@@ -201,7 +201,7 @@ class CheckPathsTest : public tv::testing::AppTest {
 TEST_F(CheckPathsTest, MakesTheDestinationAndThenTheBase) {
   std::string base = "C:\\ZORVATH\\";
   std::string dest = "c:\\zorvath\\pellion\\";
-  EXPECT_TRUE(CheckPaths(base, dest));
+  EXPECT_TRUE(CheckPaths(*app, base, dest));
   EXPECT_EQ(base, "C:\\ZORVATH");
   EXPECT_EQ(dest, "c:\\zorvath\\pellion");
   EXPECT_EQ(drive.Tree(), (std::set<std::string>{"zorvath", "zorvath/pellion"}));
@@ -212,7 +212,7 @@ TEST_F(CheckPathsTest, OnlyOneTrailingBackslashIsDropped) {
   std::string base = "C:\\ZORVATH";
   std::string dest = "C:\\ZORVATH\\PELLION\\\\";
   AnswerBox();
-  EXPECT_FALSE(CheckPaths(base, dest));
+  EXPECT_FALSE(CheckPaths(*app, base, dest));
   EXPECT_EQ(dest, "C:\\ZORVATH\\PELLION\\");
   EXPECT_TRUE(drive.Tree().empty()) << "the levels made are gone again";
   EXPECT_NE(BoxText().find("destination path is invalid"), std::string::npos) << BoxText();
@@ -222,7 +222,7 @@ TEST_F(CheckPathsTest, AnInvalidDestinationIsShownAtTheGivenBounds) {
   std::string base = "C:\\ZORVATH";
   std::string dest = "C:\\";
   AnswerBox();
-  EXPECT_FALSE(CheckPaths(base, dest));
+  EXPECT_FALSE(CheckPaths(*app, base, dest));
   EXPECT_TRUE(drive.Tree().empty()) << "the base directory is not made either";
   ASSERT_EQ(box.size(), 10u);
   // The box covers columns 20 to 58 and rows 9 to 18, with the error title.
@@ -238,7 +238,7 @@ TEST_F(CheckPathsTest, AnInvalidBaseKeepsTheDestinationMade) {
   std::string base = "C:";
   std::string dest = "C:\\PELLION";
   AnswerBox();
-  EXPECT_FALSE(CheckPaths(base, dest));
+  EXPECT_FALSE(CheckPaths(*app, base, dest));
   EXPECT_EQ(drive.Tree(), (std::set<std::string>{"PELLION"}));
   ASSERT_EQ(box.size(), 10u);
   EXPECT_EQ(box[2].substr(3, 34), "The base directory is invalid.    ") << BoxText();
@@ -248,7 +248,7 @@ TEST_F(CheckPathsTest, AnInvalidBaseKeepsTheDestinationMade) {
 TEST_F(CheckPathsTest, HostPathsWorkAsDosPathsDo) {
   std::string base = drive.Host("opt/zorvath/");
   std::string dest = drive.Host("opt/zorvath/pellion");
-  EXPECT_TRUE(CheckPaths(base, dest));
+  EXPECT_TRUE(CheckPaths(*app, base, dest));
   EXPECT_EQ(drive.Tree(), (std::set<std::string>{"opt", "opt/zorvath", "opt/zorvath/pellion"}));
 }
 

@@ -17,6 +17,7 @@
 
 #include "../dos/TempDir.h"
 #include "dos/Args.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "installer/HintStatusLine.h"

@@ -12,6 +12,7 @@
 
 #include "../dos/TempDir.h"
 #include "ControlsFixture.h"
+#include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
@@ -25,7 +26,7 @@ namespace tv {
 namespace {
 
 struct NameRec {
-  char name[FileDialog::MaxPath + 1];
+  char name[FileDialog::MaxFullPath + 1];
 };
 
 // The time 5 March 2024, 14:07 local time.
@@ -139,7 +140,9 @@ TEST_F(FileDialogTest, TypingAFileNameChoosesItAndGivesTheFullPath) {
   const std::string full = Result();
   EXPECT_EQ(full, dos::GetDir(0) + "\\guide.bk");
   EXPECT_EQ(dos::HostPath(full), tmp.Path("guide.bk"));
-  EXPECT_EQ(HistoryList::Shared().At(1, 0), "guide.bk") << "recorded in history 1";
+  // History 1 keeps the full path, which names the same file from any current directory.
+  EXPECT_EQ(HistoryList::Shared().At(1, 0), full);
+  EXPECT_EQ(HistoryList::Shared().Count(1), 1);
 }
 
 TEST_F(FileDialogTest, EnterOnAFileInTheListChoosesItsUpperCaseName) {
@@ -234,16 +237,30 @@ TEST_F(FileDialogTest, AnEmptyNameDoesNothing) {
   EXPECT_EQ(Run(), cmCancel);
 }
 
-TEST_F(FileDialogTest, APathTooLongToGiveBackIsRefused) {
-  const std::string deep(70, 'd');
+TEST_F(FileDialogTest, AFullPathLongerThanTheNameLineIsGivenBackWhole) {
+  const std::string deep(90, 'd');
   tmp.Write(deep + "/book.bk", "b");
-  ASSERT_GT(dos::FExpand(deep + "\\book.bk").size(), 79U);
-  driver->PushText(deep + "\\book.bk\r");
-  bool reported = false;
-  driver->PushCall([&] { reported = driver->Find("The path is too long.").has_value(); });
-  Keys({kbEnter, kbEsc});
-  EXPECT_EQ(Run(), cmCancel);
-  EXPECT_TRUE(reported);
+  ASSERT_EQ(dos::ChDir(tmp.Path(deep)), dos::deOk);
+  dialog = std::make_unique<FileDialog>("", "Open Book", "~B~ooks", fdOpenButton, 1);
+  dlg = dialog.get();
+  driver->PushText("book.bk\r");
+  EXPECT_EQ(Run(), cmFileOpen);
+  const std::string full = Result();
+  EXPECT_GT(full.size(), 100U);
+  EXPECT_EQ(dos::HostPath(full), tmp.Path(deep + "/book.bk"));
+  EXPECT_EQ(HistoryList::Shared().At(1, 0), full);
+  // From elsewhere, the entry, longer than the name line, still chooses that file: its
+  // directory is listed and its name put into the line.
+  ASSERT_EQ(dos::ChDir(tmp.Path()), dos::deOk);
+  dialog = std::make_unique<FileDialog>("", "Open Book", "~B~ooks", fdOpenButton, 1);
+  dlg = dialog.get();
+  Keys({kbDown, kbEnter});
+  std::string line;
+  driver->PushCall([&] { line = dlg->FileName()->Text(); });
+  Key(kbEnter);
+  EXPECT_EQ(Run(), cmFileOpen);
+  EXPECT_EQ(line, "book.bk");
+  EXPECT_EQ(Result(), full);
 }
 
 TEST_F(FileDialogTest, CancelRecordsNoHistory) {

@@ -9,6 +9,7 @@
 
 #include "ControlsFixture.h"
 #include "tv/Dialog.h"
+#include "tv/Window.h"
 
 namespace tv {
 namespace {
@@ -18,6 +19,7 @@ using testing::AppTest;
 class MessageBoxTest : public AppTest {
  protected:
   void SetUp() override { Start(); }
+  [[nodiscard]] Desktop& Desk() const { return *app->GetDesktop(); }
   // Keeps rows From..To of the screen at this point of the script.
   void Snap(std::vector<std::string>& rows, int from, int to) {
     driver->PushCall([this, &rows, from, to] {
@@ -31,9 +33,9 @@ TEST_F(MessageBoxTest, TheDefaultBoxIsCentredWithItsTextAndButton) {
   std::vector<std::string> rows;
   Snap(rows, 8, 16);
   driver->PushKey(kbEnter);
-  EXPECT_EQ(
-      MessageBox("\x03Out of memory.\r\x03Try closing some windows.", mfInformation | mfOKButton),
-      cmOK);
+  EXPECT_EQ(MessageBox(Desk(), "\x03Out of memory.\r\x03Try closing some windows.",
+                       mfInformation | mfOKButton),
+            cmOK);
   ASSERT_EQ(rows.size(), 9u);
   // The box covers columns 20 to 59 and rows 8 to 16.
   auto box = [&](int y) { return rows[static_cast<std::size_t>(y - 8)].substr(20, 40); };
@@ -59,7 +61,7 @@ TEST_F(MessageBoxTest, TheKindGivesTheTitle) {
     std::vector<std::string> rows;
     Snap(rows, 8, 8);
     driver->PushKey(kbEsc);
-    EXPECT_EQ(MessageBox("Text", kind | mfOKButton), cmCancel);
+    EXPECT_EQ(MessageBox(Desk(), "Text", kind | mfOKButton), cmCancel);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NE(rows[0].find(title), std::string::npos) << title;
   }
@@ -86,7 +88,8 @@ TEST_P(MessageBoxButtonsTest, ShowsTheButtonsAndGivesTheCommandUsed) {
   Snap(rows, 14, 14);
   for (std::uint16_t key : GetParam().keys) driver->PushKey(key);
   PushCommand(cmOK);  // ends the box should the keys not
-  EXPECT_EQ(MessageBox("Question?", mfConfirmation | GetParam().options), GetParam().result);
+  EXPECT_EQ(MessageBox(Desk(), "Question?", mfConfirmation | GetParam().options),
+            GetParam().result);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].substr(21, 38), GetParam().row);
 }
@@ -125,8 +128,8 @@ TEST_F(MessageBoxTest, GivenBoundsAreUsedAsTheyAre) {
   Snap(rows, 9, 18);
   driver->PushKey(kbEsc);
   EXPECT_EQ(
-      MessageBoxRect(Rect(20, 9, 59, 19), "The destination path is invalid.  Please try again.",
-                     mfError | mfOKButton),
+      MessageBoxRect(*app, Rect(20, 9, 59, 19),
+                     "The destination path is invalid.  Please try again.", mfError | mfOKButton),
       cmCancel);
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0][20], '\xC9');
@@ -137,33 +140,65 @@ TEST_F(MessageBoxTest, GivenBoundsAreUsedAsTheyAre) {
   EXPECT_EQ(rows[3].substr(23, 34), "Please try again.                 ");
 }
 
-TEST_F(MessageBoxTest, ItIsShownAboveEverythingElse) {
-  bool onTop = false;
+TEST_F(MessageBoxTest, ItRunsInFrontOfTheGroupGiven) {
+  bool inFront = false;
   driver->PushCall([&] {
-    auto* box = dynamic_cast<Dialog*>(app->First());
-    onTop = box && box->Owner() == app.get();
+    auto* box = dynamic_cast<Dialog*>(Desk().First());
+    inFront = box && box->Owner() == &Desk();
   });
   driver->PushKey(kbEsc);
-  (void)MessageBox("On top", mfWarning | mfOKButton);
-  EXPECT_TRUE(onTop);
-  EXPECT_EQ(app->First(), app->GetDesktop()) << "the box is gone afterwards";
+  (void)MessageBox(Desk(), "On top", mfWarning | mfOKButton);
+  EXPECT_TRUE(inFront);
+  EXPECT_EQ(Desk().Subviews().size(), 1u) << "the box is gone afterwards";
 }
 
-TEST_F(MessageBoxTest, TheDefaultBoxStaysCentredWhenTheScreenChangesSize) {
+TEST_F(MessageBoxTest, TheDefaultBoxStaysCentredWhenItsGroupChangesSize) {
   Rect bounds;
   driver->PushResize(120, 40);
-  driver->PushCall([&] { bounds = app->First()->GetBounds(); });
+  driver->PushCall([&] { bounds = Desk().First()->GetBounds(); });
   driver->PushResize(30, 8);  // smaller than the box: it keeps to the top-left corner
   Rect small;
-  driver->PushCall([&] { small = app->First()->GetBounds(); });
+  driver->PushCall([&] { small = Desk().First()->GetBounds(); });
   driver->PushKey(kbEsc);
-  (void)MessageBox("Resized", mfInformation | mfOKButton);
-  EXPECT_EQ(bounds, Rect(40, 15, 80, 24));
+  (void)MessageBox(Desk(), "Resized", mfInformation | mfOKButton);
+  // The desktop has rows 1 to 38 of the screen.
+  EXPECT_EQ(bounds, Rect(40, 14, 80, 23));
   EXPECT_EQ(small.a, (Point{0, 0}));
 }
 
-TEST(MessageBoxWithoutProgram, Cancels) {
-  EXPECT_EQ(MessageBox("Nobody", mfError | mfOKButton), cmCancel);
+// A window that enables the window commands while it is selected.
+class PlainWindow : public Window {
+ public:
+  explicit PlainWindow(const Rect& r) : Window(r, "Plain", wnNoNumber) {}
+};
+
+// Whichever group runs the box, what was selected and enabled before is so afterwards.
+TEST_F(MessageBoxTest, TheSelectionAndTheCommandsAreAsTheBoxFoundThem) {
+  const std::pair<const char*, bool> owners[] = {{"desktop", true}, {"program", false}};
+  for (auto [name, onDesktop] : owners) {
+    SCOPED_TRACE(name);
+    Window* back = app->InsertWindow(std::make_unique<PlainWindow>(Rect(0, 0, 40, 12)));
+    Window* front = app->InsertWindow(std::make_unique<PlainWindow>(Rect(2, 2, 42, 14)));
+    ASSERT_TRUE(back && front);
+    const CommandSet before = app->GetCommands();
+    ASSERT_TRUE(before.Has(cmClose) && before.Has(cmNext));
+    driver->PushKey(kbEnter);
+    Group& owner = onDesktop ? static_cast<Group&>(Desk()) : *app;
+    EXPECT_EQ(MessageBox(owner, "\"\" not found.", mfInformation | mfOKButton), cmOK);
+    for (std::uint16_t c : {cmClose, cmNext, cmPrev, cmResize, cmZoom})
+      EXPECT_EQ(app->CommandEnabled(c), before.Has(c)) << "command " << c;
+    EXPECT_EQ(app->Current(), &Desk());
+    EXPECT_EQ(Desk().Current(), front);
+    EXPECT_TRUE(front->GetState(sfSelected) && front->GetState(sfFocused));
+    EXPECT_FALSE(back->GetState(sfSelected));
+    Destroy(front);
+    Destroy(back);
+  }
+}
+
+TEST(MessageBoxOutsideAViewTree, Cancels) {
+  Group lone(Rect(0, 0, 80, 25));
+  EXPECT_EQ(MessageBox(lone, "Nobody", mfError | mfOKButton), cmCancel);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "dos/Heap.h"
+#include "tv/DrawBuffer.h"
 
 namespace tv::coretest {
 namespace {
@@ -268,6 +269,41 @@ TEST_F(ProgramTest, AShellThatCannotStartIsReported) {
   EXPECT_FALSE(driver->Suspended());
   EXPECT_FALSE(driver->Find("Unable to start")) << "the box is gone after OK";
   EXPECT_EQ(Desk()->Subviews().size(), 1u);
+}
+
+// Keys that are already waiting are handled before the screen is drawn: a burst costs one
+// frame, and the frame shows where the last key left the view.
+TEST_F(ProgramTest, KeysWaitingAreHandledBeforeTheScreenIsDrawn) {
+  class KeyCount : public View {
+   public:
+    explicit KeyCount(const Rect& r) : View(r) { SetOptions(ofSelectable, true); }
+    void Draw() override {
+      DrawBuffer b;
+      b.MoveChar(0, ' ', 0x07, size.x);
+      b.MoveStr(0, "keys " + std::to_string(keys), 0x07);
+      WriteLine(0, 0, size.x, 1, b);
+    }
+    void HandleEvent(Event& event) override {
+      if (event.what != evKeyDown) return;
+      ++keys;
+      DrawView();
+      ClearEvent(event);
+    }
+    int keys = 0;
+  };
+  auto* view = Desk()->Insert(std::make_unique<KeyCount>(Rect(0, 0, 20, 1)));
+  view->Select();
+  app->ProcessEvents();
+  int total = 0;
+  for (bool typeAhead : {false, true}) {
+    driver->typeAhead = typeAhead;
+    const int before = driver->FlushCount();
+    for (int i = 0; i < 20; ++i) driver->PushKey(kbDown);
+    app->ProcessEvents();
+    total += 20;
+    EXPECT_EQ(driver->FlushCount() - before, typeAhead ? 1 : 20) << typeAhead;
+    EXPECT_EQ(driver->Text(1).substr(0, 7), "keys " + std::to_string(total)) << driver->Dump();
+  }
 }
 
 TEST_F(ProgramTest, CursorShowsForTheFocusedViewUnlessCovered) {

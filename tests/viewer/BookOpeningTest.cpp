@@ -1,13 +1,16 @@
 // Opening and closing books, the Index menu and the chapter windows, on the real ViewerApp.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "TestBook.h"
+#include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
+#include "dos/Path.h"
 #include "terminal/HeadlessDriver.h"
 #include "viewer/IndexMenu.h"
 #include "viewer/ViewerApp.h"
@@ -29,6 +32,17 @@ class CountingViewerApp : public ViewerApp {
     desktopViews = GetDesktop()->Subviews().size();
     if (showBox) ViewerApp::OutOfMemory();
   }
+  // The book data's reports go to OnReport instead of a box.
+  void ShowBookReport(ReportKind, std::string_view text) override {
+    if (onReport) onReport(text);
+  }
+  std::function<void(std::string_view)> onReport;
+  // Counted, and shown only when asked.
+  void BookNotOpened(std::string_view path) override {
+    ++notOpened;
+    if (showBox) ViewerApp::BookNotOpened(path);
+  }
+  int notOpened = 0;
   int outOfMemory = 0;
   bool bookWasOpen = false;
   std::size_t desktopViews = 0;
@@ -51,12 +65,11 @@ class BookOpeningTest : public ::testing::Test {
     counted = counting.get();
     app = std::move(counting);
     // Chapter files that cannot be opened are recorded instead of shown.
-    SetBookReportHook([this](ReportKind, std::string_view text) { reports.emplace_back(text); });
+    counted->onReport = [this](std::string_view text) { reports.emplace_back(text); };
   }
   void TearDown() override {
     app.reset();
     SetDriver(nullptr);
-    SetBookReportHook({});
   }
 
   // Writes the book NAME with Chapters into Dir (relative to the temporary directory) and
@@ -129,25 +142,103 @@ TEST_F(BookOpeningTest, BookAddsTheIndexBetweenFileAndEdit) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(BookOpeningTest, UnreadableBooksLeaveNoBook) {
+TEST_F(BookOpeningTest, ABookThatCannotBeOpenedIsNamedInAnErrorBox) {
   tmp.Write("NOTBOOK.BK", "[Chapter]\r\nFILE=X.TXT\r\n");  // no [Book] section
-  const std::string cases[] = {tmp.Path() + "/MISSING.BK", tmp.Path() + "/NOTBOOK.BK",
-                               tmp.Path() + "/NODIR/GUIDE.BK", ""};
-  for (const std::string& path : cases) {
-    app->OpenBook(path);
+  tmp.Write("BOOKS/KEEP.DAT", "");  // a directory without text files is no book either
+  struct Case {
+    std::string path;
+    const char* named;  // the name the box gives
+  };
+  const Case cases[] = {
+      {tmp.Path() + "/MISSING.BK", "MISSING.BK"},
+      {tmp.Path() + "/NOTBOOK.BK", "NOTBOOK.BK"},
+      {tmp.Path() + "/NODIR/GUIDE.BK", "GUIDE.BK"},
+      {"BOOKS\\", "BOOKS\\"},
+  };
+  counted->showBox = true;
+  const std::string before = dos::HostCurrentDir();
+  for (const Case& c : cases) {
+    std::string box;
+    bool loadingBoxGone = false;
+    driver->PushCall([&] {
+      box = driver->Dump();
+      loadingBoxGone = !driver->Find("Please wait.");
+    });
+    driver->PushKey(kbEnter);
+    app->OpenBook(c.path);
     app->Redraw();
-    EXPECT_FALSE(app->CurrentBook) << path;
-    EXPECT_EQ(Row(0), "  File  Edit  Window  Help") << path;
+    EXPECT_NE(box.find("Error"), std::string::npos) << c.path;
+    EXPECT_NE(box.find(std::string("Cannot open book '") + c.named + "'."), std::string::npos)
+        << c.path << "\n"
+        << box;
+    EXPECT_TRUE(loadingBoxGone) << c.path;
+    EXPECT_FALSE(app->CurrentBook) << c.path;
+    EXPECT_EQ(Row(0), "  File  Edit  Window  Help") << c.path;
     ExpectEnabled({cmOpen}, {cmCloseBook, cmSearch, cmSearchNext});
-    EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u) << "the loading box stayed";
+    EXPECT_EQ(app->GetDesktop()->Subviews().size(), 1u) << "a box stayed";
+    EXPECT_EQ(dos::HostCurrentDir(), before) << c.path;
   }
   EXPECT_TRUE(reports.empty());
+  app->OpenBook("");  // nothing to open, nothing said
+  EXPECT_FALSE(app->CurrentBook);
+}
+
+TEST_F(BookOpeningTest, TheOpenBookStaysWhenAnotherCannotBeOpened) {
+  app->OpenBook(WriteBook(Chapters(2), "BOOKS"));
+  Command(ChapterCommandBase + 1);
+  ASSERT_EQ(ChapterWindows().size(), 1u);
+  const std::string bookDir = dos::HostCurrentDir();
+  app->OpenBook(tmp.Path() + "/MISSING.BK");
+  EXPECT_EQ(counted->notOpened, 1);
+  ASSERT_TRUE(app->CurrentBook);
+  EXPECT_EQ(ChapterWindows().size(), 1u);
+  EXPECT_EQ(IndexEntries(), (std::vector<std::string>{"Chapter 1", "Chapter 2"}));
+  ExpectEnabled({cmCloseBook, cmSearch, cmSearchNext, cmClose, cmCloseAll}, {});
+  EXPECT_EQ(dos::HostCurrentDir(), bookDir);
+}
+
+TEST_F(BookOpeningTest, ABookInADirectoryOfAnyLengthOpens) {
+  std::string dir = "deep";
+  while ((tmp.Path() + "/" + dir).size() < 120) dir += "/directory";
+  const std::string full = WriteBook(Chapters(2), dir);
+  ASSERT_GT(dos::FExpand(full).size(), 100u);
+  for (const std::string& path : {dos::FExpand(full), full}) {
+    app->OpenBook(path);
+    ASSERT_TRUE(app->CurrentBook) << path;
+    EXPECT_EQ(dos::HostCurrentDir(), tmp.Path() + "/" + dir);
+    EXPECT_EQ(app->CurrentBook->Chapter(2)->Lines().Count(), 1) << "the chapters are read there";
+    ASSERT_EQ(dos::ChDir(tmp.Path()), 0);
+  }
+  EXPECT_EQ(counted->notOpened, 0);
+}
+
+TEST_F(BookOpeningTest, EveryChapterOfALargeIndexOpensItsOwnWindow) {
+  app->OpenBook(WriteBook(Chapters(300)));
+  ASSERT_TRUE(app->CurrentBook);
+  int i = 0;
+  for (MenuItem* entry = app->IndexMenuItem->subMenu->items.get(); entry;
+       entry = entry->next.get()) {
+    ++i;
+    ASSERT_EQ(ChapterIndexOf(entry->command), i) << entry->Name();
+    if (i <= 100) {
+      EXPECT_EQ(entry->command, ChapterCommandBase + i);
+    }
+    EXPECT_NE(entry->command, cmAbout);
+  }
+  EXPECT_EQ(i, 300);
+  for (int chapter : {100, 101, 201, 300}) {
+    Command(ChapterCommand(chapter));
+    ASSERT_NE(Front(), nullptr) << chapter;
+    EXPECT_EQ(Front()->Chapter(), app->CurrentBook->Chapter(chapter));
+    EXPECT_FALSE(driver->Find("About Velomar"));
+  }
+  EXPECT_EQ(ChapterWindows().size(), 4u);
 }
 
 TEST_F(BookOpeningTest, LoadingBoxShowsWhileTheChaptersLoad) {
   tmp.Write("GUIDE.BK", "[Book]\r\n[Lost]\r\nFILE=LOST.TXT\r\nShow=TRUE\r\n");
   bool seen = false;
-  SetBookReportHook([&](ReportKind, std::string_view) {
+  counted->onReport = [&](std::string_view) {
     const auto l1 = driver->Find("Loading documentation files.");
     const auto l2 = driver->Find("Please wait.");
     ASSERT_TRUE(l1 && l2) << driver->Dump();
@@ -157,7 +248,7 @@ TEST_F(BookOpeningTest, LoadingBoxShowsWhileTheChaptersLoad) {
     EXPECT_EQ(l2->y, l1->y + 1);
     EXPECT_EQ(l2->x, 20 + (40 - 12) / 2);
     seen = true;
-  });
+  };
   app->OpenBook(tmp.Path() + "/GUIDE.BK");
   EXPECT_TRUE(seen);
   ASSERT_TRUE(app->CurrentBook);  // the book opens without the chapter's text
@@ -211,16 +302,21 @@ TEST_F(BookOpeningTest, BookCutShortByMemoryOpensAndTellsOnce) {
 TEST_F(BookOpeningTest, AnyBudgetGivesAtMostOneMessage) {
   const std::string path = WriteBook(LongChapters(3, 400));
   for (std::size_t budget = 0; budget < 160000; budget += 1009) {
+    app->CloseBook();
     counted->outOfMemory = 0;
+    counted->notOpened = 0;
     {
       dos::HeapBudget b(budget);
       app->OpenBook(path);
     }
     ASSERT_TRUE(reports.empty()) << budget;
     if (!app->CurrentBook) {
-      EXPECT_EQ(counted->outOfMemory, 0) << budget;  // no book: nothing is shown
+      // No book: that is said, and nothing else.
+      EXPECT_EQ(counted->notOpened, 1) << budget;
+      EXPECT_EQ(counted->outOfMemory, 0) << budget;
       continue;
     }
+    EXPECT_EQ(counted->notOpened, 0) << budget;
     bool whole = app->IndexMenuItem != nullptr;
     for (int i = 1; i <= 3; ++i)
       whole = whole && app->CurrentBook->Chapter(i)->Lines().Count() == 400;

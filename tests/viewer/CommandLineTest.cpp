@@ -53,6 +53,7 @@ TEST(CommandLine, BookPath) {
       {{"/l=LPT2", "/p=GUIDE.BK"}, ""},
       {{"b=GUIDE.BK"}, ""},
       {{"/b=" + long_path}, std::string(79, 'x')},
+      {{"/b=/" + long_path}, "/" + long_path},  // a host path is taken whole
   };
   for (const BookCase& c : cases) {
     EXPECT_EQ(BookPathFrom(c.args), c.path) << (c.args.empty() ? "" : c.args.back());

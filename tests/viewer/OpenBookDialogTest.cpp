@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../dos/TempDir.h"
+#include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
@@ -93,18 +94,31 @@ TEST_F(OpenBookDialogRun, CancelLeavesTheNameAlone) {
   EXPECT_EQ(name, "*.BK");
 }
 
-TEST_F(OpenBookDialogRun, ATypedNameGoesIntoHistoryOne) {
-  driver->PushText("guide.bk\r");
-  std::string name = "*.BK";
-  EXPECT_TRUE(app->OpenBookDialog(name));
-  EXPECT_EQ(HistoryList::Shared().At(BookHistoryId, 0), "guide.bk");
-  // The next run offers it from the drop-down (Down opens it, Enter takes the entry).
-  driver->PushKey(kbDown);
-  driver->PushKey(kbEnter);
-  driver->PushKey(kbEnter);
-  name = "*.BK";
-  EXPECT_TRUE(app->OpenBookDialog(name));
-  EXPECT_EQ(name, dos::GetDir(0) + "\\guide.bk");
+TEST_F(OpenBookDialogRun, TheHistoryNamesTheBooksOpenedFromAnyDirectory) {
+  auto book = [](std::string_view chapter) {
+    return "[Book]\r\n[" + std::string(chapter) + "]\r\nFILE=CH1.TXT\r\nShow=TRUE\r\n";
+  };
+  tmp.Write("GUIDE.BK", book("Guide"));
+  tmp.Write("CH1.TXT", "Guide text\r");
+  tmp.Write("BOOKS/OTHER.BK", book("Other"));
+  tmp.Write("BOOKS/CH1.TXT", "Other text\r");
+  auto open = [&](std::initializer_list<std::uint16_t> keys, std::string_view text) {
+    driver->PushKey(kbF3);
+    driver->PushText(text);
+    for (std::uint16_t k : keys) driver->PushKey(k);
+    app->ProcessEvents();
+  };
+  open({kbEnter}, "GUIDE.BK");
+  open({kbEnter}, "BOOKS\\OTHER.BK");
+  ASSERT_NE(app->CurrentBook, nullptr);
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path("BOOKS"));
+  EXPECT_EQ(dos::HostPath(HistoryList::Shared().At(BookHistoryId, 0)), tmp.Path("BOOKS/OTHER.BK"));
+  // Down opens the drop-down on the newest entry; Down again goes to the older one, the guide.
+  open({kbDown, kbDown, kbEnter, kbEnter}, "");
+  ASSERT_NE(app->CurrentBook, nullptr);
+  EXPECT_EQ(dos::HostCurrentDir(), tmp.Path());
+  EXPECT_EQ(app->CurrentBook->Chapter(1)->Name(), "Guide");
+  EXPECT_EQ(app->CurrentBook->Chapter(1)->Lines().Count(), 1);
 }
 
 TEST_F(OpenBookDialogRun, F3ChoosesABookAndOpensIt) {

@@ -39,12 +39,10 @@ class SearchTest : public ::testing::Test {
     SetDriver(std::move(d));
     app = ViewerApp::Init();
     ASSERT_NE(app, nullptr);
-    SetBookReportHook([](ReportKind, std::string_view) {});
   }
   void TearDown() override {
     app.reset();
     SetDriver(nullptr);
-    SetBookReportHook({});
   }
 
   // Opens a book of Chapters (files CHn.TXT beside it, wrapped at 255).

@@ -93,7 +93,7 @@ class BookSearchTest : public ::testing::Test {
     dir.Write("three.txt", "plain\r\n");
     dir.Write("empty.txt", "");
     CurrentDir cd(dir.Path());
-    book = BookFile::Init("BOOK.BK");
+    book = BookFile::Init("BOOK.BK", recorder);
     ASSERT_TRUE(book);
     ASSERT_EQ(book->Count(), 5);
     ASSERT_TRUE(recorder.reports.empty());
@@ -180,7 +180,7 @@ TEST(WrappedBookSearchTest, AMatchMustLieWithinOneStoredLine) {
   // The guide is wrapped at width 10: "The quick " / "brown fox" and "alpha," / "beta ".
   RecordReports recorder;
   CurrentDir cd(std::string(VELOMAR_FIXTURES) + "/book/guide");
-  auto book = BookFile::Init("GUIDE.BK");
+  auto book = BookFile::Init("GUIDE.BK", recorder);
   ASSERT_TRUE(book);
   for (const char* text : {"quick brown", "alpha,beta"}) {
     std::int16_t section = 1;

@@ -26,6 +26,7 @@ class FakeChapterWindow : public Window {
 
 class TestViewerApp : public ViewerApp {
  public:
+  using ViewerApp::ShowBookReport;
   using ViewerApp::Start;
 
  protected:
@@ -303,7 +304,7 @@ TEST_F(ViewerAppTest, BookErrorsShowAsErrorBoxes) {
     checked = true;
   });
   driver->PushKey(kbEsc);
-  BookReport(ReportKind::ErrorCancel, "Error opening chapter file.");
+  app->ShowBookReport(ReportKind::ErrorCancel, "Error opening chapter file.");
   EXPECT_TRUE(checked);
 }
 
@@ -370,6 +371,34 @@ TEST_F(SmallScreenTest, TheFileMenuStaysBetweenTheMenuBarAndTheStatusLine) {
   // The box scrolls to keep the highlighted entry in view.
   EXPECT_TRUE(shows(atExit, "Exit"));
   EXPECT_FALSE(shows(atExit, "Open"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerAppTest, AfterTheNotFoundBoxTheWindowCommandsWork) {
+  FakeChapterWindow* back = OpenFakeChapter();
+  FakeChapterWindow* front = OpenFakeChapter();
+  const CommandSet before = app->GetCommands();
+  bool shown = false;
+  driver->PushCall([&] { shown = driver->Find("\"\" not found.").has_value(); });
+  driver->PushKey(kbEnter);
+  app->SearchNext();
+  EXPECT_TRUE(shown) << driver->Dump();
+  for (std::uint16_t c : {cmClose, cmCloseAll, cmNext, cmPrev, cmResize, cmZoom})
+    EXPECT_EQ(app->CommandEnabled(c), before.Has(c)) << "command " << c;
+  EXPECT_EQ(app->GetDesktop()->Current(), front);
+  EXPECT_TRUE(front->GetState(sfSelected));
+  // F6 brings the other window to the front, Alt+F3 closes it.
+  driver->PushKey(kbF6);
+  app->ProcessEvents();
+  EXPECT_EQ(app->GetDesktop()->First(), back);
+  driver->PushKey(kbAltF3);
+  app->ProcessEvents();
+  EXPECT_EQ(app->WindowCount, 1);
+  EXPECT_EQ(app->GetDesktop()->First(), front);
+  EXPECT_TRUE(app->CommandEnabled(cmClose));
 }
 
 }  // namespace

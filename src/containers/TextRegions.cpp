@@ -1,0 +1,88 @@
+#include "containers/TextRegions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The first regions of a store: small ones, so that a short chapter takes little memory.
+constexpr std::size_t FirstRegionBytes = 4096;
+constexpr std::size_t RegionGrowth = 16;
+
+}  // namespace
+
+TextRegions::~TextRegions() {
+  FreeAll();
+}
+
+dos::HeapString TextRegions::NewStrInNewRegion(std::string_view text) {
+  if (text.empty()) return nullptr;
+  const std::size_t n = std::min<std::size_t>(text.size(), 255);
+  if (static_cast<std::size_t>(end_ - cursor_) < n + 1 && !AddRegion(n + 1)) return nullptr;
+  dos::HeapString s = cursor_;
+  s[0] = static_cast<unsigned char>(n);
+  std::memcpy(s + 1, text.data(), n);
+  cursor_ += n + 1;
+  ++live_;
+  return s;
+}
+
+bool TextRegions::Owns(const void* s) const {
+  const auto* p = static_cast<const unsigned char*>(s);
+  auto inside = [p](const Region* r) {
+    const auto* start = reinterpret_cast<const unsigned char*>(r);
+    return p >= start + HeaderSize && p < start + r->Size;
+  };
+  if (lastHit_ && inside(lastHit_)) return true;
+  for (const Region* r = newest_; r; r = r->Older) {
+    if (inside(r)) {
+      lastHit_ = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TextRegions::Release() {
+  if (live_ > 0 && --live_ == 0) FreeAll();
+}
+
+void TextRegions::Trim() {
+  if (!newest_) return;
+  const auto used = static_cast<std::size_t>(cursor_ - reinterpret_cast<unsigned char*>(newest_));
+  dos::HeapShrinkRegion(newest_, newest_->Size, used);
+  newest_->Size = used;
+  end_ = cursor_;
+}
+
+std::size_t TextRegions::Regions() const {
+  std::size_t n = 0;
+  for (const Region* r = newest_; r; r = r->Older) ++n;
+  return n;
+}
+
+bool TextRegions::AddRegion(std::size_t need) {
+  std::size_t size = nextSize_ == 0 ? FirstRegionBytes : nextSize_ * RegionGrowth;
+  size = std::min(size, regionBytes_);
+  const std::size_t bytes = std::max(size, HeaderSize + need);
+  void* block = dos::HeapAllocRegion(bytes);
+  if (!block) return false;
+  nextSize_ = size;
+  newest_ = new (block) Region{newest_, bytes};
+  cursor_ = static_cast<unsigned char*>(block) + HeaderSize;
+  end_ = static_cast<unsigned char*>(block) + bytes;
+  return true;
+}
+
+void TextRegions::FreeAll() {
+  while (newest_) {
+    Region* older = newest_->Older;
+    dos::HeapFreeRegion(newest_, newest_->Size);
+    newest_ = older;
+  }
+  lastHit_ = nullptr;
+  cursor_ = end_ = nullptr;
+  live_ = 0;
+  nextSize_ = 0;
+}
