@@ -6,8 +6,9 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake libncurses-dev libutf8proc-dev libgtest-dev tmux \
-  pkg-config liblhasa-dev jlha-utils \
+tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
+  tmux pkg-config \
+  liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
 jobs="$(nproc)"
@@ -30,7 +31,7 @@ if command -v clang++ >/dev/null; then
   CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
     -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
   cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
-    fuzz_resource fuzz_dialogs fuzz_script dos_HeapTest
+    fuzz_resource fuzz_dialogs fuzz_script dos_tests
   run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 fi
 echo "== Debian package"

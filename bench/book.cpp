@@ -10,6 +10,9 @@
 #include "containers/LargeStringCollection.h"
 #include "objects/MemoryStream.h"
 
+using namespace book;
+using namespace containers;
+
 namespace {
 
 // CR LF lines of 60 to 2000 characters: words of 1 to 12 letters, commas and tabs.
@@ -41,7 +44,7 @@ void BM_WrapText(benchmark::State& state) {
   for (auto _ : state) {
     // Only the wrap is timed: not the copy of the text nor freeing the lines afterwards.
     state.PauseTiming();
-    auto s = std::make_unique<tv::MemoryStream>(text);
+    auto s = std::make_unique<objects::MemoryStream>(text);
     auto lines = LargeStringCollection::Init(10, 10);
     state.ResumeTiming();
     benchmark::DoNotOptimize(WrapText(width, *s, *lines));

@@ -18,6 +18,10 @@
 #include "views/ChapterWindow.h"
 #include "views/SearchMarks.h"
 
+using namespace book;
+using namespace containers;
+using namespace views;
+
 namespace {
 
 constexpr std::int32_t ChapterLines = 1000 * 1000;

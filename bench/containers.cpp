@@ -18,6 +18,8 @@
 #include "containers/LargeStringCollection.h"
 #include "dos/Heap.h"
 
+using namespace containers;
+
 namespace {
 
 constexpr std::int32_t Million = 1000 * 1000;
@@ -175,7 +177,7 @@ void CollectionAtInsertFront(benchmark::State& state) {
   auto c = FilledCollection(FrontItems, 10);
   for (auto _ : state) {
     void* item = c->At(c->LastIndex());
-    c->AtDelete(c->LastIndex());
+    if (!c->AtDelete(c->LastIndex())) std::abort();
     if (!c->AtInsert(0, item)) std::abort();
   }
 }
@@ -193,7 +195,7 @@ void CollectionAtDeleteFront(benchmark::State& state) {
   auto c = FilledCollection(FrontItems, 10);
   for (auto _ : state) {
     void* item = c->At(0);
-    c->AtDelete(0);
+    if (!c->AtDelete(0)) std::abort();
     if (!c->Insert(item)) std::abort();
   }
 }

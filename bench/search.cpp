@@ -22,6 +22,10 @@
 #include "dos/Path.h"
 #include "viewer/TextSearch.h"
 
+using namespace book;
+using namespace containers;
+using namespace viewer;
+
 extern char** environ;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "dos/Drives.h"
 #include "dos/Path.h"
 
+using namespace book;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: bookload PATH\n");

@@ -8,6 +8,8 @@
 #include "dos/FindFile.h"
 #include "dos/Path.h"
 
+namespace book {
+
 std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter report) {
   std::unique_ptr<BookFile> book(new BookFile());
   if (!book->Open(fileName)) return nullptr;
@@ -94,3 +96,5 @@ void BookFile::LoadChapters(BookReporter report) {
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
 }
+
+}  // namespace book

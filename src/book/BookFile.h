@@ -11,6 +11,8 @@
 #include "book/ChapterSection.h"
 #include "book/SettingsFile.h"
 
+namespace book {
+
 // Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens
 // as a book of its own.
 [[nodiscard]] bool IsPlainTextName(std::string_view name);
@@ -68,3 +70,5 @@ class BookFile : public SettingsFile {
 
   bool chaptersCutShort_ = false;
 };
+
+}  // namespace book

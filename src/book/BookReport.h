@@ -6,11 +6,15 @@
 
 #include "containers/FunctionRef.h"
 
+namespace book {
+
 enum class ReportKind {
   ErrorCancel,  // an error message box with a single Cancel button
 };
 
-using BookReporter = FunctionRef<void(ReportKind kind, std::string_view text)>;
+using BookReporter = containers::FunctionRef<void(ReportKind kind, std::string_view text)>;
 
 // The reporter of a load that has no one to tell: reports go nowhere.
 inline constexpr auto IgnoreReports = [](ReportKind, std::string_view) {};
+
+}  // namespace book

@@ -1,5 +1,9 @@
 #include "book/ChapterSection.h"
 
+using namespace containers;
+
+namespace book {
+
 std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
   std::unique_ptr<ChapterSection> section(new ChapterSection());
   if (!section->SetName(name)) return nullptr;
@@ -7,3 +11,5 @@ std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
   if (!section->lines_) return nullptr;
   return section;
 }
+
+}  // namespace book

@@ -7,6 +7,8 @@
 #include "book/SettingsSection.h"
 #include "containers/LargeStringCollection.h"
 
+namespace book {
+
 class ChapterSection : public SettingsSection {
  public:
   // The section with an empty Lines (limit 10, step 10). None when the name is empty or memory
@@ -16,7 +18,7 @@ class ChapterSection : public SettingsSection {
   ~ChapterSection() override = default;
 
   // The chapter's lines after word wrap, the first at index 0; an empty line is a null item.
-  [[nodiscard]] LargeStringCollection& Lines() const { return *lines_; }
+  [[nodiscard]] containers::LargeStringCollection& Lines() const { return *lines_; }
 
   // Whether the chapter's text file, and its name, are UTF-8 rather than DOS text. Set by the
   // book from its Text keys before the chapter is loaded.
@@ -25,6 +27,8 @@ class ChapterSection : public SettingsSection {
 
  private:
   ChapterSection() = default;
-  std::unique_ptr<LargeStringCollection> lines_;
+  std::unique_ptr<containers::LargeStringCollection> lines_;
   bool utf8_ = false;
 };
+
+}  // namespace book

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+using namespace containers;
+
+namespace book {
+
 void LineStore::Done() {
   if (refused_) lines_.ClearError();
   if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
@@ -20,3 +24,5 @@ void LineStore::Reserve() {
   std::int32_t want = std::min(blockEnd, count + std::max<std::int32_t>(count, lines_.Delta()));
   if (want > count && !lines_.SetLimit(want)) lines_.ClearError();
 }
+
+}  // namespace book

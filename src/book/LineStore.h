@@ -7,9 +7,11 @@
 
 #include "containers/LargeStringCollection.h"
 
+namespace book {
+
 class LineStore {
  public:
-  explicit LineStore(LargeStringCollection& lines) : lines_(lines) {}
+  explicit LineStore(containers::LargeStringCollection& lines) : lines_(lines) {}
 
   // Appends the Length bytes at Text as a line.
   void Add(const unsigned char* text, unsigned length) {
@@ -41,6 +43,8 @@ class LineStore {
  private:
   void Reserve();
 
-  LargeStringCollection& lines_;
+  containers::LargeStringCollection& lines_;
   bool refused_ = false;
 };
+
+}  // namespace book

@@ -17,25 +17,29 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+using namespace containers;
 #endif
+
+namespace book {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 32768;
+constexpr std::size_t ReadBufferSize = 32768;
 
 // What a byte does to the line being built.
-enum ByteKind : unsigned char { kText, kBreak, kCr, kLf };
+enum ByteKind : unsigned char { TextByte, BreakByte, CrByte, LfByte };
 
 constexpr std::array<unsigned char, 256> MakeKinds() {
   std::array<unsigned char, 256> kinds{};
-  kinds[' '] = kBreak;
-  kinds[','] = kBreak;
-  kinds['\t'] = kBreak;  // becomes a space
-  kinds['\r'] = kCr;
-  kinds['\n'] = kLf;
+  kinds[' '] = BreakByte;
+  kinds[','] = BreakByte;
+  kinds['\t'] = BreakByte;  // becomes a space
+  kinds['\r'] = CrByte;
+  kinds['\n'] = LfByte;
   return kinds;
 }
-constexpr std::array<unsigned char, 256> kKinds = MakeKinds();
+constexpr std::array<unsigned char, 256> ByteKinds = MakeKinds();
 
 // Builds wrapped lines from the bytes of a text and appends them to a line collection.
 class LineBuilder {
@@ -128,16 +132,16 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
 #endif
     {
       unsigned char c = *p++;
-      unsigned char kind = kKinds[c];
-      if (kind == kCr) {
+      unsigned char kind = ByteKinds[c];
+      if (kind == CrByte) {
         AddLine(line, length);
         length = 0;
         breakEnd = 0;
         continue;
       }
-      if (kind == kLf) continue;
+      if (kind == LfByte) continue;
       line[length++] = c == '\t' ? ' ' : c;
-      if (kind == kBreak) breakEnd = length;
+      if (kind == BreakByte) breakEnd = length;
     }
     if (length != width) continue;
     // The line is full before the next byte is known.
@@ -168,28 +172,29 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, bool* cutShort) {
+bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lines,
+              bool* cutShort) {
   if (cutShort) *cutShort = false;
-  if (width == 0) return s.Status == tv::stOk;
+  if (width == 0) return s.Status == objects::stOk;
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
-  static_assert(kBufferSize <= 65536);
-  unsigned char buffer[kBufferSize];
-  while (s.Status == tv::stOk && read < size) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
+  static_assert(ReadBufferSize <= 65536);
+  unsigned char buffer[ReadBufferSize];
+  while (s.Status == objects::stOk && read < size) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBufferSize));
     s.Read(buffer, n);
-    if (s.Status == tv::stOk) {
+    if (s.Status == objects::stOk) {
       builder.Scan(buffer, buffer + n);
     } else {
       // The block failed somewhere inside; take it again byte by byte, so that every byte
       // before the failing one still counts, as it would when read one at a time.
       s.Reset();
       s.Seek(read);
-      for (std::size_t i = 0; i < n && s.Status == tv::stOk; ++i) {
+      for (std::size_t i = 0; i < n && s.Status == objects::stOk; ++i) {
         unsigned char c;
         s.Read(&c, 1);
-        if (s.Status == tv::stOk) builder.Scan(&c, &c + 1);
+        if (s.Status == objects::stOk) builder.Scan(&c, &c + 1);
       }
     }
     read += static_cast<std::int64_t>(n);
@@ -197,7 +202,7 @@ bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, b
   builder.Finish();
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
-  return s.Status == tv::stOk;
+  return s.Status == objects::stOk;
 }
 
 bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
@@ -209,8 +214,8 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
   if (width == 0) return false;
   std::string name = dos::CutName(section.ReadString("FILE"));
   int error = 0;
-  std::unique_ptr<tv::BufStream> stream =
-      tv::BufStream::Open(name, tv::stOpenRead, kBufferSize, &error);
+  std::unique_ptr<objects::BufStream> stream =
+      objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
   if (!stream) {
     // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
     if (error == dos::deNotEnoughMemory) {
@@ -223,3 +228,5 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
   if (section.Utf8()) return WrapUtf8Text(width, *stream, lines, cutShort);
   return WrapText(width, *stream, lines, cutShort);
 }
+
+}  // namespace book

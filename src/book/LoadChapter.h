@@ -13,6 +13,8 @@
 #include "containers/LargeStringCollection.h"
 #include "objects/Stream.h"
 
+namespace book {
+
 // The report text when a chapter's file cannot be opened.
 inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 
@@ -31,5 +33,7 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // to Lines. Lines that cannot be stored for lack of memory are dropped, and so is every later
 // line, while the stream is still read to its end. True when the stream reports no error.
 // CutShort (when given) is set to whether any line was dropped.
-[[nodiscard]] bool WrapText(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines,
-                            bool* cutShort = nullptr);
+[[nodiscard]] bool WrapText(std::uint8_t width, objects::Stream& s,
+                            containers::LargeStringCollection& lines, bool* cutShort = nullptr);
+
+}  // namespace book

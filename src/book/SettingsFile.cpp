@@ -4,6 +4,8 @@
 #include "dos/Path.h"
 #include "dos/TextFile.h"
 
+namespace book {
+
 namespace {
 
 // A header's name: the first "[" deleted, then the first "]" of what is left, then trimmed.
@@ -95,3 +97,5 @@ std::uint8_t SettingsFile::ReadByte(std::string_view name, std::string_view key)
   const SettingsSection* section = FindSection(name);
   return section ? section->ReadByte(key) : 0;
 }
+
+}  // namespace book

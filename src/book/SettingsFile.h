@@ -20,7 +20,9 @@
 #include "dos/Heap.h"
 #include "objects/Collection.h"
 
-class SettingsFile : public tv::Collection {
+namespace book {
+
+class SettingsFile : public objects::Collection {
  public:
   // The file FileName (at most its first 79 characters are used) fully loaded, or none when it
   // cannot be opened or read, has a syntax fault, or memory runs short.
@@ -56,7 +58,7 @@ class SettingsFile : public tv::Collection {
   [[nodiscard]] virtual std::unique_ptr<SettingsSection> NewSection(std::string_view name);
 
  protected:
-  SettingsFile() : tv::Collection(5, 5) {}
+  SettingsFile() : objects::Collection(5, 5) {}
   // Stores FileName and loads the file; false when the name is empty or Load fails, with every
   // section made so far destroyed. Descendants call it from their own Init, so that the load
   // makes their kind of section.
@@ -73,3 +75,5 @@ class SettingsFile : public tv::Collection {
 
   dos::HeapString fileName_ = nullptr;
 };
+
+}  // namespace book

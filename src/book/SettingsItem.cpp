@@ -2,6 +2,8 @@
 
 #include "book/TextUtils.h"
 
+namespace book {
+
 std::unique_ptr<SettingsItem> SettingsItem::Init(std::string_view line) {
   std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return nullptr;
@@ -55,3 +57,5 @@ std::uint8_t SettingsItem::AsByte() const {
   if (number > 255 || (negative && number != 0)) return 0;
   return static_cast<std::uint8_t>(number);
 }
+
+}  // namespace book

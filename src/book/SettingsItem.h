@@ -8,7 +8,9 @@
 #include "dos/Heap.h"
 #include "objects/Collection.h"
 
-class SettingsItem : public tv::Object {
+namespace book {
+
+class SettingsItem : public objects::Object {
  public:
   // The item of a trimmed line "Key=Value": split at the first "=", both sides trimmed of
   // spaces, letter case kept. None when the line has no "=", the key is empty or memory is low.
@@ -31,3 +33,5 @@ class SettingsItem : public tv::Object {
   dos::HeapString key_ = nullptr;
   dos::HeapString value_ = nullptr;  // null for an empty value
 };
+
+}  // namespace book

@@ -2,6 +2,8 @@
 
 #include "book/TextUtils.h"
 
+namespace book {
+
 std::unique_ptr<SettingsSection> SettingsSection::Init(std::string_view name) {
   std::unique_ptr<SettingsSection> section(new SettingsSection());
   if (!section->SetName(name)) return nullptr;
@@ -41,3 +43,5 @@ std::uint8_t SettingsSection::ReadByte(std::string_view key) const {
   const SettingsItem* item = Find(key);
   return item ? item->AsByte() : 0;
 }
+
+}  // namespace book

@@ -10,7 +10,9 @@
 #include "dos/Heap.h"
 #include "objects/Collection.h"
 
-class SettingsSection : public tv::Collection {
+namespace book {
+
+class SettingsSection : public objects::Collection {
  public:
   // A section with no items. None when Name is empty or memory is low.
   [[nodiscard]] static std::unique_ptr<SettingsSection> Init(std::string_view name);
@@ -34,7 +36,7 @@ class SettingsSection : public tv::Collection {
   [[nodiscard]] std::uint8_t ReadByte(std::string_view key) const;
 
  protected:
-  SettingsSection() : tv::Collection(5, 5) {}
+  SettingsSection() : objects::Collection(5, 5) {}
   // Stores Name; false when it is empty, memory is low or its copy cannot be made.
   [[nodiscard]] bool SetName(std::string_view name);
 
@@ -45,3 +47,5 @@ class SettingsSection : public tv::Collection {
 
   dos::HeapString name_ = nullptr;
 };
+
+}  // namespace book

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace book {
+
 std::string StripTildes(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '~'), s.end());
   return s;
@@ -36,3 +38,5 @@ std::string UpperCase(std::string s) {
   }
   return s;
 }
+
+}  // namespace book

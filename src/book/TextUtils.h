@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace book {
+
 // S with every "~" removed; "~~" is no escape and vanishes whole.
 [[nodiscard]] std::string StripTildes(std::string s);
 
@@ -23,3 +25,5 @@
 
 // S with a..z turned into A..Z; every other byte, bytes above 127 included, stays.
 [[nodiscard]] std::string UpperCase(std::string s);
+
+}  // namespace book

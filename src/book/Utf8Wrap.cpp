@@ -12,12 +12,16 @@
 #include <emmintrin.h>
 #endif
 
+using namespace containers;
+
+namespace book {
+
 namespace {
 
 constexpr std::size_t kBufferSize = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
-constexpr std::size_t kKeepBack = tv::MaxClusterLookahead + 4;
+constexpr std::size_t kKeepBack = objects::MaxClusterLookahead + 4;
 constexpr unsigned kMaxLineBytes = 255;
 // Room after the end of the line and of the read buffer, so that copies and scans can work in
 // whole 16-byte groups.
@@ -190,13 +194,13 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     std::size_t run = PlainRun(p, end);
     // The last plain byte before a mark goes as a cluster with it, and one at the end of the
     // block waits for the next block, which may begin with a mark.
-    if (run > 0 && (p + run == end ? !last : tv::Utf8MayJoinBefore(Rest(p + run, end)))) --run;
+    if (run > 0 && (p + run == end ? !last : objects::Utf8MayJoinBefore(Rest(p + run, end)))) --run;
     if (run > 0) {
       PutPlain(p, p + run);
       p += run;
       continue;
     }
-    const tv::Utf8Cluster cluster = tv::NextUtf8Cluster(
+    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(
         std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
     Put(p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
         c == ' ' || c == ',');
@@ -207,9 +211,10 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
 
 }  // namespace
 
-bool WrapUtf8Text(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines, bool* cutShort) {
+bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection& lines,
+                  bool* cutShort) {
   if (cutShort) *cutShort = false;
-  if (width == 0) return s.Status == tv::stOk;
+  if (width == 0) return s.Status == objects::stOk;
   Utf8LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
@@ -217,11 +222,11 @@ bool WrapUtf8Text(std::uint8_t width, tv::Stream& s, LargeStringCollection& line
   std::array<unsigned char, kBufferSize + kKeepBack + kSlack> buffer{};
   std::size_t kept = 0;
   bool first = true;
-  while (s.Status == tv::stOk && read < size) {
+  while (s.Status == objects::stOk && read < size) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
     s.Read(buffer.data() + kept, n);
-    if (s.Status != tv::stOk) break;
+    if (s.Status != objects::stOk) break;
     read += static_cast<std::int64_t>(n);
     const unsigned char* p = buffer.data();
     const unsigned char* end = p + kept + n;
@@ -235,5 +240,7 @@ bool WrapUtf8Text(std::uint8_t width, tv::Stream& s, LargeStringCollection& line
   if (kept > 0) (void)builder.Scan(buffer.data(), buffer.data() + kept, true);
   builder.Finish();
   if (cutShort) *cutShort = builder.Refused();
-  return s.Status == tv::stOk;
+  return s.Status == objects::stOk;
 }
+
+}  // namespace book

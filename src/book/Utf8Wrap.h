@@ -13,7 +13,11 @@
 #include "containers/LargeStringCollection.h"
 #include "objects/Stream.h"
 
+namespace book {
+
 // Reads S from its current position to its end and appends its text wrapped at Width (1..255)
 // to Lines, as WrapText does for DOS text.
-[[nodiscard]] bool WrapUtf8Text(std::uint8_t width, tv::Stream& s, LargeStringCollection& lines,
-                                bool* cutShort = nullptr);
+[[nodiscard]] bool WrapUtf8Text(std::uint8_t width, objects::Stream& s,
+                                containers::LargeStringCollection& lines, bool* cutShort = nullptr);
+
+}  // namespace book

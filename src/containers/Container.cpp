@@ -1,5 +1,7 @@
 #include "containers/Container.h"
 
+namespace containers {
+
 void Container::Error(std::int16_t code, const void* /*info*/) {
   status_ = code;
 }
@@ -9,3 +11,5 @@ void Container::ReleaseItem(void* /*item*/) {}
 bool Container::Pack() {
   return true;
 }
+
+}  // namespace containers

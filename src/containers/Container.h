@@ -8,6 +8,8 @@
 #include "objects/Collection.h"
 #include "objects/Stream.h"
 
+namespace containers {
+
 // Values of Status. Positive values only mark the end of a walk; negative ones are errors and
 // block further work until ClearError.
 enum ContainerStatus : std::int16_t {
@@ -20,7 +22,7 @@ enum ContainerStatus : std::int16_t {
   coNoMemory = -5,    // not enough memory
 };
 
-class Container : public tv::Object {
+class Container : public objects::Object {
  public:
   ~Container() override = default;
   Container(const Container&) = delete;
@@ -41,12 +43,12 @@ class Container : public tv::Object {
   // Disposes of what an item owns.
   virtual void FreeItem(void* item) = 0;
   // Reads one item from S; null when it cannot be made.
-  [[nodiscard]] virtual void* GetItem(tv::Stream& s) = 0;
-  virtual void PutItem(tv::Stream& s, void* item) = 0;
+  [[nodiscard]] virtual void* GetItem(objects::Stream& s) = 0;
+  virtual void PutItem(objects::Stream& s, void* item) = 0;
   // Removes every item without freeing it.
-  virtual bool DeleteAll() = 0;
+  [[nodiscard]] virtual bool DeleteAll() = 0;
   // Removes what the container considers empty; does nothing here. Returns Status >= 0.
-  virtual bool Pack();
+  [[nodiscard]] virtual bool Pack();
 
  protected:
   Container() = default;
@@ -54,3 +56,5 @@ class Container : public tv::Object {
   std::int16_t status_ = coOk;
   std::int32_t count_ = 0;
 };
+
+}  // namespace containers

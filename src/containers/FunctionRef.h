@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace containers {
+
 template <typename Signature>
 class FunctionRef;
 
@@ -31,3 +33,5 @@ class FunctionRef<R(Args...)> {
   void* object_;
   R (*call_)(void*, Args...);
 };
+
+}  // namespace containers

@@ -1,5 +1,7 @@
 #include "containers/IndexedContainer.h"
 
+namespace containers {
+
 bool IndexedContainer::Delete(void* item) {
   std::int32_t i = IndexOf(item);
   if (i < low_) return false;
@@ -12,8 +14,8 @@ bool IndexedContainer::DeleteIf(Test test) {
   void* item = GetFirst(i);
   while (status_ == coOk) {
     if (test(item)) {
-      AtDelete(i);
-      --i;  // the next step lands on the item that moved into the freed index
+      (void)AtDelete(i);  // an error ends the walk through Status
+      --i;                // the next step lands on the item that moved into the freed index
     } else {
       ReleaseItem(item);
     }
@@ -49,7 +51,8 @@ bool IndexedContainer::Free(void* item) {
 }
 
 bool IndexedContainer::FreeAll() {
-  for (std::int32_t i = LastIndex(); i >= low_; --i) AtFree(i);
+  // An error stays in Status, which is the result.
+  for (std::int32_t i = LastIndex(); i >= low_; --i) (void)AtFree(i);
   return status_ >= 0;
 }
 
@@ -60,7 +63,7 @@ bool IndexedContainer::FreeIf(Test test) {
   while (status_ == coOk) {
     if (test(item)) {
       ReleaseItem(item);
-      AtFree(i);
+      (void)AtFree(i);  // an error ends the walk through Status
       --i;
     } else {
       ReleaseItem(item);
@@ -168,3 +171,5 @@ bool IndexedContainer::IndexError(std::int32_t index) {
   Error(coIndexError, &index);
   return true;
 }
+
+}  // namespace containers

@@ -10,6 +10,8 @@
 #include "containers/Container.h"
 #include "containers/FunctionRef.h"
 
+namespace containers {
+
 class IndexedContainer : public Container {
  public:
   using Test = FunctionRef<bool(void*)>;
@@ -21,40 +23,40 @@ class IndexedContainer : public Container {
 
   // Removes Item (found by IndexOf) without freeing it; false, with no error, when it is not
   // there.
-  bool Delete(void* item);
+  [[nodiscard]] bool Delete(void* item);
   // Removes every item for which Test holds, without freeing it. Returns Status >= 0.
-  bool DeleteIf(Test test);
+  [[nodiscard]] bool DeleteIf(Test test);
   // Calls Action on every item in index order. The end index is taken once at the start; an
   // error on the way skips the remaining actions. Returns Status >= 0.
-  bool ForEach(Action action);
+  [[nodiscard]] bool ForEach(Action action);
   // Calls Action on every item for which Test holds; false at once on an error.
-  bool ForEachIf(Test test, Action action);
+  [[nodiscard]] bool ForEachIf(Test test, Action action);
   // Removes and frees Item when it is there. Returns Status >= 0, so an item that is not in a
   // non-empty container gives true.
-  virtual bool Free(void* item);
+  [[nodiscard]] virtual bool Free(void* item);
   // Frees every item from the last down to the first. Returns Status >= 0.
-  virtual bool FreeAll();
+  [[nodiscard]] virtual bool FreeAll();
   // Removes and frees every item for which Test holds. Returns Status >= 0.
-  bool FreeIf(Test test);
+  [[nodiscard]] bool FreeIf(Test test);
   // Appends Item.
   [[nodiscard]] bool Insert(void* item);
   // FreeAll, then Pack.
-  bool Clear();
+  [[nodiscard]] bool Clear();
 
   // The item at Index; null when Status is negative or the index is out of range (-1).
   [[nodiscard]] virtual void* At(std::int32_t index) = 0;
   // Removes the item at Index without freeing it; later items move down one index.
-  virtual bool AtDelete(std::int32_t index) = 0;
+  [[nodiscard]] virtual bool AtDelete(std::int32_t index) = 0;
   // Removes the item at Index and frees it (hands it back when the removal failed). Returns
   // Status >= 0.
-  virtual bool AtFree(std::int32_t index);
+  [[nodiscard]] virtual bool AtFree(std::int32_t index);
   // Inserts Item at Index (Low to LastIndex + 1); later items move up one index. Grows when
   // full.
   [[nodiscard]] virtual bool AtInsert(std::int32_t index, void* item) = 0;
   // Replaces the item at Index; the old item is not freed.
-  virtual bool AtPut(std::int32_t index, void* item) = 0;
+  [[nodiscard]] virtual bool AtPut(std::int32_t index, void* item) = 0;
   // Replaces the item at Index and frees the old one.
-  virtual bool AtReplace(std::int32_t index, void* item);
+  [[nodiscard]] virtual bool AtReplace(std::int32_t index, void* item);
 
   // Searches. Each resets a positive Status to 0 first. On success the result is the accepted
   // item, the cursor holds its index and Status is 0; otherwise the result is null and Status
@@ -93,3 +95,5 @@ class IndexedContainer : public Container {
   }
   bool IndexError(std::int32_t index);
 };
+
+}  // namespace containers

@@ -7,6 +7,8 @@
 #include "containers/RecordCollection.h"
 #include "dos/Heap.h"
 
+namespace containers {
+
 namespace {
 
 constexpr std::int32_t S = LargeStringCollection::SlotsPerBlock;
@@ -67,7 +69,7 @@ class AllocationJournal {
         std::memcpy(&block, record + 2, sizeof block);
         std::memcpy(&size, record + 2 + sizeof block, sizeof size);
         dos::HeapFree(block, size);
-        page.AtDelete(page.LastIndex());
+        if (!page.AtDelete(page.LastIndex())) break;  // never loop on a removal that failed
       }
     }
   }
@@ -126,7 +128,7 @@ void LargeStringCollection::FreeItem(void* item) {
   }
 }
 
-void* LargeStringCollection::GetItem(tv::Stream& s) {
+void* LargeStringCollection::GetItem(objects::Stream& s) {
   return s.ReadStr();
 }
 
@@ -144,7 +146,7 @@ bool LargeStringCollection::Pack() {
   return true;
 }
 
-void LargeStringCollection::PutItem(tv::Stream& s, void* item) {
+void LargeStringCollection::PutItem(objects::Stream& s, void* item) {
   s.WriteStr(static_cast<const unsigned char*>(item));
 }
 
@@ -229,7 +231,7 @@ bool LargeStringCollection::SetLimit(std::int32_t newLimit) {
   return newLimit < limit_ ? Shrink(newLimit) : Grow(newLimit);
 }
 
-void LargeStringCollection::Store(tv::Stream& s) {
+void LargeStringCollection::Store(objects::Stream& s) {
   s.WriteU32(static_cast<std::uint32_t>(low_));
   s.WriteU32(static_cast<std::uint32_t>(limit_));
   s.WriteU16(delta_);
@@ -345,3 +347,5 @@ void LargeStringCollection::FreeStorage() {
   dos::HeapFree(blocks_, DirectoryBytes(blocks));
   blocks_ = nullptr;
 }
+
+}  // namespace containers

@@ -18,6 +18,8 @@
 #include "containers/IndexedContainer.h"
 #include "containers/TextRegions.h"
 
+namespace containers {
+
 class LargeStringCollection : public IndexedContainer {
  public:
   static constexpr std::int32_t SlotsPerBlock = 16380;
@@ -36,20 +38,20 @@ class LargeStringCollection : public IndexedContainer {
   [[nodiscard]] std::uint16_t Delta() const { return delta_; }
 
   // Sets Count to 0 without freeing a string; the storage stays.
-  bool DeleteAll() override;
+  [[nodiscard]] bool DeleteAll() override;
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
-  [[nodiscard]] void* GetItem(tv::Stream& s) override;
+  [[nodiscard]] void* GetItem(objects::Stream& s) override;
   // Removes every null item, keeping the order of the others. Returns Status >= 0.
-  bool Pack() override;
+  [[nodiscard]] bool Pack() override;
   // Writes one counted string to S (null as a single zero byte).
-  void PutItem(tv::Stream& s, void* item) override;
+  void PutItem(objects::Stream& s, void* item) override;
 
   [[nodiscard]] void* At(std::int32_t index) override;
-  bool AtDelete(std::int32_t index) override;
+  [[nodiscard]] bool AtDelete(std::int32_t index) override;
   [[nodiscard]] bool AtInsert(std::int32_t index, void* item) override;
-  bool AtPut(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtPut(std::int32_t index, void* item) override;
   // The index of the same string object (not of an equal text); Low - 1 for null.
   [[nodiscard]] std::int32_t IndexOf(void* item) override;
 
@@ -58,7 +60,7 @@ class LargeStringCollection : public IndexedContainer {
   [[nodiscard]] bool SetLimit(std::int32_t newLimit);
   // Writes Low (4 bytes), Limit (4 bytes), Delta (2 bytes), little-endian, then every item
   // through PutItem. The item count is not written.
-  void Store(tv::Stream& s);
+  void Store(objects::Stream& s);
 
   // A string for this collection, made in its text regions right after the one made before
   // (so lines appended in order lie end to end); disposed of only through FreeItem. Null for
@@ -104,3 +106,5 @@ class LargeStringCollection : public IndexedContainer {
   std::uint16_t delta_ = 0;
   TextRegions text_;
 };
+
+}  // namespace containers

@@ -5,6 +5,8 @@
 
 #include "containers/IndexedContainer.h"
 
+namespace containers {
+
 class RecordArray : public IndexedContainer {
  public:
   // Size of one record in bytes, at least 1.
@@ -17,3 +19,5 @@ class RecordArray : public IndexedContainer {
 
   std::uint16_t itemSize_ = 0;
 };
+
+}  // namespace containers

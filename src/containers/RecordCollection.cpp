@@ -6,6 +6,8 @@
 
 #include "dos/Heap.h"
 
+namespace containers {
+
 std::unique_ptr<RecordCollection> RecordCollection::Init(std::uint16_t limit, std::uint16_t delta,
                                                          std::uint16_t itemSize) {
   if (itemSize == 0) return nullptr;
@@ -29,7 +31,7 @@ RecordCollection::RecordCollection(std::uint16_t limit, std::uint16_t delta, std
 RecordCollection::~RecordCollection() {
   if (!data_) return;
   ClearError();
-  FreeAll();
+  (void)FreeAll();  // a destructor has no one to report a failure to
   dos::HeapFree(data_, std::size_t{limit_} * itemSize_);
 }
 
@@ -42,18 +44,19 @@ bool RecordCollection::DeleteAll() {
 
 bool RecordCollection::Free(void* item) {
   FreeItem(item);
-  Delete(item);
+  (void)Delete(item);  // an item that is not there is no error; Status holds any other
   return status_ >= 0;
 }
 
 bool RecordCollection::FreeAll() {
-  for (std::int32_t i = LastIndex(); i >= low_; --i) ClearAt(i);
+  // An error stays in Status, which DeleteAll then reports.
+  for (std::int32_t i = LastIndex(); i >= low_; --i) (void)ClearAt(i);
   return DeleteAll();
 }
 
 void RecordCollection::FreeItem(void* /*item*/) {}
 
-void* RecordCollection::GetItem(tv::Stream& s) {
+void* RecordCollection::GetItem(objects::Stream& s) {
   void* item = dos::HeapAlloc(itemSize_);
   if (!item) {
     Error(coNoMemory, &itemSize_);
@@ -63,7 +66,7 @@ void* RecordCollection::GetItem(tv::Stream& s) {
   return item;
 }
 
-void RecordCollection::PutItem(tv::Stream& s, void* item) {
+void RecordCollection::PutItem(objects::Stream& s, void* item) {
   if (item) {
     s.Write(item, itemSize_);
     return;
@@ -96,7 +99,7 @@ bool RecordCollection::AtDelete(std::int32_t index) {
 bool RecordCollection::AtFree(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtDelete(index);
+  (void)AtDelete(index);  // its failure is in Status, the result
   return status_ >= 0;
 }
 
@@ -166,7 +169,7 @@ std::int32_t RecordCollection::IndexOf(void* item) {
 bool RecordCollection::ClearAt(std::int32_t index) {
   void* item = At(index);
   FreeItem(item);
-  AtPut(index, nullptr);
+  (void)AtPut(index, nullptr);  // its failure is in Status, the result
   return status_ >= 0;
 }
 
@@ -190,3 +193,5 @@ bool RecordCollection::SetLimit(std::uint16_t newLimit) {
   limit_ = newLimit;
   return true;
 }
+
+}  // namespace containers

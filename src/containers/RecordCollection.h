@@ -8,6 +8,8 @@
 
 #include "containers/RecordArray.h"
 
+namespace containers {
+
 class RecordCollection : public RecordArray {
  public:
   static constexpr std::uint32_t MaxBlockSize = 65520;
@@ -30,30 +32,30 @@ class RecordCollection : public RecordArray {
   }
 
   // Zero-fills the used records and sets Count to 0; false while Status is negative.
-  bool DeleteAll() override;
+  [[nodiscard]] bool DeleteAll() override;
   // FreeItem, then Delete. Returns Status >= 0.
-  bool Free(void* item) override;
+  [[nodiscard]] bool Free(void* item) override;
   // Clears every record, then DeleteAll.
-  bool FreeAll() override;
+  [[nodiscard]] bool FreeAll() override;
   // A record owns nothing.
   void FreeItem(void* item) override;
   // Reads ItemSize bytes from S into a new heap block of ItemSize bytes (free it with
   // dos::HeapFree(item, ItemSize())); null with -5 when memory fails.
-  [[nodiscard]] void* GetItem(tv::Stream& s) override;
+  [[nodiscard]] void* GetItem(objects::Stream& s) override;
   // Writes the ItemSize bytes of the record at Item (zeros for null).
-  void PutItem(tv::Stream& s, void* item) override;
+  void PutItem(objects::Stream& s, void* item) override;
 
   [[nodiscard]] void* At(std::int32_t index) override;
-  bool AtDelete(std::int32_t index) override;
-  bool AtFree(std::int32_t index) override;
+  [[nodiscard]] bool AtDelete(std::int32_t index) override;
+  [[nodiscard]] bool AtFree(std::int32_t index) override;
   [[nodiscard]] bool AtInsert(std::int32_t index, void* item) override;
-  bool AtPut(std::int32_t index, void* item) override;
-  bool AtReplace(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtPut(std::int32_t index, void* item) override;
+  [[nodiscard]] bool AtReplace(std::int32_t index, void* item) override;
   // The index of the first record with the same bytes as those at Item; Low - 1 for null.
   [[nodiscard]] std::int32_t IndexOf(void* item) override;
 
   // Zero-fills the record at Index; it stays in the collection. Returns Status >= 0.
-  bool ClearAt(std::int32_t index);
+  [[nodiscard]] bool ClearAt(std::int32_t index);
 
   // Changes the capacity to NewLimit records, kept between Count and MaxLimit. Records -5 and
   // changes nothing when the new block cannot be allocated.
@@ -70,3 +72,5 @@ class RecordCollection : public RecordArray {
   std::uint16_t limit_ = 0;
   std::uint16_t delta_ = 0;
 };
+
+}  // namespace containers

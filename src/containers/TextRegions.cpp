@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+namespace containers {
+
 namespace {
 
 // The first regions of a store: small ones, so that a short chapter takes little memory.
@@ -86,3 +88,5 @@ void TextRegions::FreeAll() {
   live_ = 0;
   nextSize_ = 0;
 }
+
+}  // namespace containers

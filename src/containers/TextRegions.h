@@ -15,6 +15,8 @@
 
 #include "dos/Heap.h"
 
+namespace containers {
+
 class TextRegions {
  public:
   static constexpr std::size_t RegionSize = dos::RegionHugeSize;
@@ -78,3 +80,5 @@ class TextRegions {
   std::size_t live_ = 0;
   std::size_t nextSize_ = 0;  // size of the next region; 0: the first
 };
+
+}  // namespace containers

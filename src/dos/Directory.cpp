@@ -10,6 +10,7 @@
 #include "dos/AccessFault.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
+#include "dos/Heap.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -20,6 +21,8 @@ int MkDir(std::string_view path) {
   if (AccessRefused(host, Access::Write)) return deAccessDenied;
   if (::mkdir(host.c_str(), 0777) == 0) return deOk;
   switch (errno) {
+    case ENOMEM:
+      return deNotEnoughMemory;
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -37,6 +40,10 @@ int RmDir(std::string_view path) {
   if (::stat(host.c_str(), &st) != 0) return dePathNotFound;
   if (!S_ISDIR(st.st_mode)) return deAccessDenied;
   char* real = ::realpath(host.c_str(), nullptr);
+  while (!real && errno == ENOMEM) {
+    HostShortage();
+    real = ::realpath(host.c_str(), nullptr);
+  }
   bool isCurrent = real && HostCurrentDir() == real;
   std::free(real);
   if (isCurrent) return deCurrentDirectory;

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "dos/DosError.h"
+#include "dos/Heap.h"
 #include "dos/PathComponents.h"
 
 namespace dos {
@@ -33,6 +35,10 @@ int LetterIndex(char drive) {
 std::string CanonicalRoot(std::string_view dir) {
   std::string folded = FoldHostPath(dir);
   char* real = ::realpath(folded.c_str(), nullptr);
+  while (!real && errno == ENOMEM) {
+    HostShortage();
+    real = ::realpath(folded.c_str(), nullptr);
+  }
   if (!real) return folded;
   std::string result = real;
   std::free(real);

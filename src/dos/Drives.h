@@ -25,7 +25,7 @@ namespace dos {
 // Maps Drive to HostDir (made absolute against the host's current directory and cleaned of
 // "." and ".." components); an empty HostDir restores the default "/". For tests and
 // for callers that want a mapping of their own. False for a bad letter.
-bool SetDriveRoot(char drive, std::string_view hostDir);
+[[nodiscard]] bool SetDriveRoot(char drive, std::string_view hostDir);
 
 // Forgets all mappings and reads the VELOMAR_DRIVE_* variables again.
 void ReloadDriveMap();
@@ -40,7 +40,7 @@ void ReloadDriveMap();
 // Makes Drive the current drive. When the drive's root does not hold the host's current
 // directory, the host changes to that root. Returns 0, or deInvalidDrive for a bad letter or
 // a root that cannot be entered (the current drive then stays).
-int SetCurrentDrive(char drive);
+[[nodiscard]] int SetCurrentDrive(char drive);
 
 // The current directory of Drive in DOS form: "C:\" for a root, "C:\BOOKS\NEW" below it,
 // with the host's letter case and without a trailing backslash. Drive 0 is the current

@@ -1,8 +1,10 @@
 #include "dos/Exec.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +23,11 @@ namespace {
 
 int lastExitCode = 0;
 volatile sig_atomic_t foregroundJob = 0;
+volatile sig_atomic_t backgroundJob = 0;
+
+// How often a wait for a child that holds the terminal looks whether the child has stopped
+// (its end and a hang-up wake the wait at once).
+constexpr int StopCheckMs = 100;
 
 // Makes Group the foreground job of Tty. SIGTTOU is blocked by the caller, so a process
 // that is not in the foreground may do it.
@@ -60,6 +67,31 @@ std::string FindProgram(std::string_view program) {
   return HostPath(program);
 }
 
+// Waits until Child has ended or stopped, as waitpid does, while watching Tty: when it hangs
+// up, the child's job and this program get SIGHUP. The child's end and the hang-up end the
+// wait at once; a stop is seen within StopCheckMs.
+pid_t WaitWatchingTerminal(pid_t child, int tty, int& status) {
+  const int exited = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  bool watching = true;
+  pid_t r = 0;
+  while (r == 0) {
+    pollfd fds[2] = {{tty, 0, 0}, {exited, POLLIN, 0}};
+    const int n = ::poll(fds, exited >= 0 ? 2 : 1, StopCheckMs);
+    if (watching && n > 0 && (fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+      ::kill(-child, SIGHUP);
+      ::kill(-child, SIGCONT);
+      // Ends the program, unless it ignores the hang-up; then the terminal is no longer
+      // watched.
+      ::raise(SIGHUP);
+      watching = false;
+    }
+    r = ::waitpid(child, &status, watching ? WUNTRACED | WNOHANG : WUNTRACED);
+    if (r < 0 && errno == EINTR) r = 0;
+  }
+  if (exited >= 0) ::close(exited);
+  return r;
+}
+
 }  // namespace
 
 int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
@@ -83,32 +115,53 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
     }
   }
 
+  // A child on the terminal is the user's for the time it runs: the keys that end programs
+  // are for it, not for its caller.
+  const bool onTerminal = io == ChildIo::Terminal;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   struct sigaction oldInt {
   }, oldQuit{};
-  ::sigaction(SIGINT, &ignore, &oldInt);
-  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  if (onTerminal) {
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  }
 
   // SIGTTOU stays blocked while the terminal changes hands.
   sigset_t ttou, oldMask;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &ttou, &oldMask);
+  sigset_t ttouMask;
+  ::sigprocmask(SIG_SETMASK, nullptr, &ttouMask);
   const int tty = STDIN_FILENO;
-  const bool jobControl =
-      io == ChildIo::Terminal && ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
+  const bool jobControl = onTerminal && ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
+  const bool ownJob = jobControl || !onTerminal;
 
+  // No signal comes between the fork and the child's job being noted, so a handler that ends
+  // the program always knows the child.
+  sigset_t all;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, nullptr);
   pid_t child = ::fork();
   if (child == 0) {
-    if (jobControl) {
+    if (ownJob) {
       // Both sides do this, so that it is done whichever runs first.
       ::setpgid(0, 0);
-      GiveTerminal(tty, ::getpid());
+      if (jobControl) GiveTerminal(tty, ::getpid());
     }
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    if (onTerminal) {
+      ::sigaction(SIGINT, &oldInt, nullptr);
+      ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
+    // The caller's handlers are not the child's business, not even before the exec: a
+    // signal that comes now takes its default course.
+    for (int sig = 1; sig < NSIG; ++sig) {
+      struct sigaction now {};
+      if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+      if (now.sa_handler != SIG_DFL || (now.sa_flags & SA_SIGINFO)) ::signal(sig, SIG_DFL);
+    }
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -130,13 +183,18 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   ::close(report[1]);
   if (null >= 0) ::close(null);
   if (child < 0) {
-    result = StartError(errno);
+    const int err = errno;
+    ::sigprocmask(SIG_SETMASK, &ttouMask, nullptr);
+    result = StartError(err);
   } else {
+    if (ownJob) ::setpgid(child, child);
     if (jobControl) {
-      ::setpgid(child, child);
       GiveTerminal(tty, child);
       foregroundJob = child;
+    } else if (!onTerminal) {
+      backgroundJob = child;
     }
+    ::sigprocmask(SIG_SETMASK, &ttouMask, nullptr);
     int err = 0;
     ssize_t n;
     do {
@@ -144,7 +202,8 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
     } while (n < 0 && errno == EINTR);
     int status = 0;
     for (;;) {
-      pid_t r = ::waitpid(child, &status, WUNTRACED);
+      pid_t r = jobControl ? WaitWatchingTerminal(child, tty, status)
+                           : ::waitpid(child, &status, WUNTRACED);
       if (r < 0 && errno == EINTR) continue;
       if (r < 0 || !WIFSTOPPED(status)) break;
       // Nobody else can resume a stopped child: it goes on, in the foreground.
@@ -152,6 +211,7 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
       ::kill(-child, SIGCONT);
       ::kill(child, SIGCONT);
     }
+    backgroundJob = 0;
     if (jobControl) {
       GiveTerminal(tty, ::getpgrp());
       foregroundJob = 0;
@@ -166,13 +226,19 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   }
   ::close(report[0]);
   ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  if (onTerminal) {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  }
   return result;
 }
 
 int ForegroundJob() {
   return foregroundJob;
+}
+
+int BackgroundJob() {
+  return backgroundJob;
 }
 
 int DosExitCode() {

@@ -15,18 +15,28 @@ namespace dos {
 // not searched. When standard input is the terminal and the caller is its foreground job,
 // the child runs as a job of its own (its own process group) in the foreground, so that keys
 // such as Ctrl+C reach only the child, and the caller takes the terminal back afterwards.
-// While the child runs, the caller ignores SIGINT and SIGQUIT.
+// While the child runs, the caller ignores SIGINT and SIGQUIT, and watches the terminal: when
+// it hangs up, the child's job gets SIGHUP and the caller SIGHUP as well (the system sends the
+// hang-up only to the job that holds the terminal, and a child that ignores it would keep the
+// caller waiting without a terminal).
 //
 // With ChildIo::Detached the child gets no terminal at all: its standard input, output and
-// error are the null device and it stays in the caller's job, so a program run while the
-// caller's full screen is on cannot write over it or take its keys.
+// error are the null device, so a program run while the caller's full screen is on cannot
+// write over it or take its keys. It runs as a job of its own in the background, and the
+// caller's signals stay as they are: the caller's fatal-signal handler ends that job
+// (BackgroundJob) rather than leaving it to run on.
 enum class ChildIo { Terminal, Detached };
-int Exec(std::string_view program, std::string_view commandTail, ChildIo io = ChildIo::Terminal);
+[[nodiscard]] int Exec(std::string_view program, std::string_view commandTail,
+                       ChildIo io = ChildIo::Terminal);
 
 // The process group of the child that holds the terminal now, 0 when none does. Safe to call
 // from a signal handler: a handler that ends the program takes the terminal back and ends the
 // child's job with SIGHUP, as a closed terminal would.
 [[nodiscard]] int ForegroundJob();
+
+// The process group of the detached child that runs now, 0 when none does. Safe to call from
+// a signal handler.
+[[nodiscard]] int BackgroundJob();
 
 // The exit code of the last child that ran: its exit status in the low byte; a child ended
 // by a signal gives 0x100 + the signal number.

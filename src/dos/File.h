@@ -40,24 +40,24 @@ class File {
 
   // Reads up to Count bytes at the file position; Done receives how many were read (0 at the
   // end of the file). Returns 0 or a DOS code.
-  int Read(void* buffer, std::size_t count, std::size_t& done);
+  [[nodiscard]] int Read(void* buffer, std::size_t count, std::size_t& done);
 
   // Writes Count bytes at the file position; Done receives how many were written (fewer
   // when the disk is full, which is not an error). Returns 0 or a DOS code.
-  int Write(const void* buffer, std::size_t count, std::size_t& done);
+  [[nodiscard]] int Write(const void* buffer, std::size_t count, std::size_t& done);
 
   // Reads or writes exactly Count bytes at Pos without moving the file position. Returns 0
   // or a DOS code; reading past the end gives deReadFault, a short write deDiskFull.
-  int ReadAt(std::int64_t pos, void* buffer, std::size_t count, std::size_t& done);
-  int WriteAt(std::int64_t pos, const void* buffer, std::size_t count);
+  [[nodiscard]] int ReadAt(std::int64_t pos, void* buffer, std::size_t count, std::size_t& done);
+  [[nodiscard]] int WriteAt(std::int64_t pos, const void* buffer, std::size_t count);
 
   // Moves the file position. Returns 0 or a DOS code.
-  int Seek(std::int64_t pos);
+  [[nodiscard]] int Seek(std::int64_t pos);
   [[nodiscard]] std::int64_t Pos();
   // The size in bytes; -1 when it cannot be found.
   [[nodiscard]] std::int64_t Size();
   // Cuts the file at Size. Returns 0 or a DOS code.
-  int Truncate(std::int64_t size);
+  [[nodiscard]] int Truncate(std::int64_t size);
 
   [[nodiscard]] FileMode Mode() const { return mode_; }
 
@@ -69,12 +69,12 @@ class File {
 
 // Deletes the file Path (DOS or host form). Returns 0 or a DOS code: deFileNotFound,
 // dePathNotFound, deAccessDenied (also for a directory).
-int Erase(std::string_view path);
+[[nodiscard]] int Erase(std::string_view path);
 
 // Gives the file From the name To (DOS or host paths, in one directory tree), in one step:
 // an existing file at To is replaced, and a link at To is itself replaced, never followed.
 // Returns 0 or a DOS code.
-int Rename(std::string_view from, std::string_view to);
+[[nodiscard]] int Rename(std::string_view from, std::string_view to);
 
 // True when A and B (DOS or host paths, links followed) are one existing file: the same
 // device and file number.

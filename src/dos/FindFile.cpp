@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "dos/DosError.h"
 #include "dos/Drives.h"
+#include "dos/Heap.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -70,7 +72,13 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
     return dePathNotFound;
   }
   if (pattern.empty()) return deNoMoreFiles;
+  // The directory stream's buffer comes from the host allocator: a shortage is no missing
+  // directory.
   DIR* d = ::opendir(dir.c_str());
+  while (!d && errno == ENOMEM) {
+    HostShortage();
+    d = ::opendir(dir.c_str());
+  }
   if (!d) return dePathNotFound;
   std::vector<SearchRec> found;
   while (dirent* e = ::readdir(d)) {

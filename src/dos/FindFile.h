@@ -38,10 +38,10 @@ struct SearchRec {
 
 // Starts a search. Returns 0 and fills Rec with the first match, dePathNotFound when the
 // directory part does not exist, deNoMoreFiles when nothing matches.
-int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
+[[nodiscard]] int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec);
 
 // Fills Rec with the next match. Returns 0 or deNoMoreFiles.
-int FindNext(SearchRec& rec);
+[[nodiscard]] int FindNext(SearchRec& rec);
 
 // True when Name matches the DOS wildcard Pattern (without regard to letter case).
 [[nodiscard]] bool MatchWildcard(std::string_view pattern, std::string_view name);

@@ -44,8 +44,17 @@ std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
 std::size_t failures = 0;          // allocations refused
 void* hostReserve = nullptr;
+std::size_t reserveSize = 0;
+bool reserveLent = false;
 bool reserveUsed = false;
 void (*onHostExhausted)() = nullptr;
+bool hostRefusalEnds = false;
+
+[[noreturn]] void EndExhausted() {
+  if (onHostExhausted) onHostExhausted();
+  std::fputs("Out of memory.\n", stderr);
+  std::_Exit(1);
+}
 
 void OnHostShortage() {
   if (hostReserve) {
@@ -54,9 +63,14 @@ void OnHostShortage() {
     reserveUsed = true;
     return;  // new tries again
   }
-  if (onHostExhausted) onHostExhausted();
-  std::fputs("Out of memory.\n", stderr);
-  std::_Exit(1);
+  EndExhausted();
+}
+
+void* TakeFromHost(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  // Touched, so that the pages are really the program's.
+  if (block) std::memset(block, 0, bytes);
+  return block;
 }
 
 #ifdef VELOMAR_HEAP_CHECKED
@@ -300,6 +314,10 @@ void HeapFreeRegion(void* region, std::size_t size) {
 void* HeapAlloc(std::size_t size) {
   if (size == 0 || !WithinBudget(size)) return nullptr;
   void* block = RawAlloc(size);
+  while (!block && hostRefusalEnds) {
+    OnHostShortage();
+    block = RawAlloc(size);
+  }
   if (block) {
     used += size;
   } else {
@@ -331,15 +349,41 @@ bool HoldHostReserve(std::size_t bytes, void (*onExhausted)()) {
   onHostExhausted = onExhausted;
   std::set_new_handler(OnHostShortage);
   if (hostReserve) return true;
-  hostReserve = std::malloc(bytes);
+  hostReserve = TakeFromHost(bytes);
   if (!hostReserve) return false;
-  // Touched, so that the pages are really the program's.
-  std::memset(hostReserve, 0, bytes);
+  reserveSize = bytes;
   return true;
 }
 
 bool HostReserveUsed() {
   return reserveUsed;
+}
+
+void HostShortage() {
+  OnHostShortage();
+}
+
+void EndForLackOfMemory() {
+  EndExhausted();
+}
+
+void SetHostRefusalEnds(bool ends) {
+  hostRefusalEnds = ends;
+}
+
+void LendHostReserve() {
+  if (!hostReserve) return;
+  std::free(hostReserve);
+  hostReserve = nullptr;
+  reserveLent = true;
+}
+
+bool ReclaimHostReserve() {
+  if (!reserveLent) return true;
+  reserveLent = false;
+  hostReserve = TakeFromHost(reserveSize);
+  if (!hostReserve) reserveUsed = true;
+  return hostReserve != nullptr;
 }
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {

@@ -56,6 +56,28 @@ void SetHeapBudget(std::optional<std::size_t> bytes);
 // True once the host reserve was given up.
 [[nodiscard]] bool HostReserveUsed();
 
+// For a host service that failed for lack of memory (a directory that cannot be opened with
+// ENOMEM): does what new does when the host is exhausted. It gives the reserve back and
+// returns, so that the caller can try once more, or, with the reserve already gone, ends the
+// program through OnExhausted.
+void HostShortage();
+
+// Ends the program as new does when the host is exhausted: through OnExhausted.
+[[noreturn]] void EndForLackOfMemory();
+
+// For a program that has no sound way on without any of its blocks (the installer): a block
+// the host allocator refuses is then handled as new handles it (the reserve is given back and
+// the allocation tried again, then the program ends through OnExhausted). A budget's refusal
+// still gives null.
+void SetHostRefusalEnds(bool ends);
+
+// Lends the reserve's room to a library that ends the program on its own when the host
+// allocator fails (ncurses reading the terminal description): the reserve goes back to the
+// host until ReclaimHostReserve takes it again. ReclaimHostReserve is false when the host
+// cannot give it back; nothing happens for a reserve that is not held.
+void LendHostReserve();
+[[nodiscard]] bool ReclaimHostReserve();
+
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <vector>
 
 #include "dos/Drives.h"
+#include "dos/Heap.h"
 #include "dos/PathComponents.h"
 
 namespace dos {
@@ -86,6 +88,10 @@ std::string Join(const std::string& dir, std::string_view name) {
 // order when there are several. Empty when there is none.
 std::string FindIgnoringCase(const std::string& dir, std::string_view name) {
   DIR* d = ::opendir(dir.c_str());
+  while (!d && errno == ENOMEM) {
+    HostShortage();
+    d = ::opendir(dir.c_str());
+  }
   if (!d) return {};
   std::string best;
   while (dirent* e = ::readdir(d)) {

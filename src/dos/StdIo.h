@@ -7,10 +7,10 @@
 namespace dos {
 
 // Writes Bytes to file descriptor 1, all of them (retrying short writes). False on an error.
-bool WriteStdout(std::string_view bytes);
+[[nodiscard]] bool WriteStdout(std::string_view bytes);
 
 // Reads one line from file descriptor 0, without its line end (LF, or CR LF), at most 255
 // characters kept. False at the end of the input with nothing read.
-bool ReadStdinLine(std::string& line);
+[[nodiscard]] bool ReadStdinLine(std::string& line);
 
 }  // namespace dos

@@ -46,7 +46,7 @@ class TextFile {
   explicit TextFile(std::unique_ptr<File> file);
   // Makes at least one byte available in the buffer; false at the end of the file or on an
   // error.
-  bool Fill();
+  [[nodiscard]] bool Fill();
 
   std::unique_ptr<File> file_;
   int error_ = 0;

@@ -5,6 +5,8 @@
 #include "dos/DosError.h"
 #include "dos/File.h"
 
+namespace installer {
+
 namespace {
 
 constexpr std::string_view VendorFile = "vendinfo.diz";
@@ -46,3 +48,5 @@ std::optional<std::string> CopyVendorInfo(std::string_view destPath) {
   if (failure) (void)dos::Erase(temp);
   return failure;
 }
+
+}  // namespace installer

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace installer {
+
 // Copies "vendinfo.diz" of the current directory to DestPath + "\vendinfo.diz". The copy is
 // written under a temporary name beside the target and renamed onto it only when complete,
 // so a link at the target is replaced, never written through, and a failure leaves no partial
@@ -11,3 +13,5 @@
 // read, so read-only media install as well. Returns the message of a failure ("Cannot create
 // 'vendinfo.diz' file." ...), nothing when the file was copied.
 [[nodiscard]] std::optional<std::string> CopyVendorInfo(std::string_view destPath);
+
+}  // namespace installer

@@ -1,5 +1,7 @@
 #include "installer/HintStatusLine.h"
 
+namespace installer {
+
 std::unique_ptr<HintStatusLine> HintStatusLine::Make(tv::Rect r) {
   r.a.y = r.b.y - 1;
   // The item is bound to no key: Esc belongs to the dialogs, which end with it.
@@ -13,3 +15,5 @@ std::string HintStatusLine::Hint(std::uint16_t aHelpCtx) {
   if (!hints_) return {};
   return hints_->Get(aHelpCtx);
 }
+
+}  // namespace installer

@@ -8,6 +8,8 @@
 #include "objects/StringList.h"
 #include "tv/StatusLine.h"
 
+namespace installer {
+
 class HintStatusLine : public tv::StatusLine {
  public:
   // The status line on the last row of R (the program's extent); null when memory fails.
@@ -24,3 +26,5 @@ class HintStatusLine : public tv::StatusLine {
 
   const tv::StringList* hints_ = nullptr;
 };
+
+}  // namespace installer

@@ -6,6 +6,8 @@
 #include "dos/DosError.h"
 #include "dos/FindFile.h"
 
+namespace installer {
+
 std::string_view ShortString::View() const {
   return {Text, strnlen(Text, sizeof Text - 1)};
 }
@@ -26,3 +28,5 @@ std::uint16_t ComponentMaskOf(const InstallOptionsRecord& options) {
   if (options.HelpFiles & 0x02) mask |= 0x20;
   return mask;
 }
+
+}  // namespace installer

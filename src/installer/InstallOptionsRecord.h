@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace installer {
+
 // A string of up to 255 characters as a data record holds it, in the form of the input
 // lines' records: the characters, then NUL bytes to the end.
 struct ShortString {
@@ -44,3 +46,5 @@ inline constexpr ComponentArchive ComponentArchives[] = {
 inline constexpr std::string_view RequiredArchive = "INSTALL.LZH";
 // The installer's own file, which carries the resource data.
 inline constexpr std::string_view InstallerFile = "INSTALL.EXE";
+
+}  // namespace installer

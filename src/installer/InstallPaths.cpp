@@ -5,9 +5,12 @@
 #include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/FindFile.h"
+#include "dos/Heap.h"
 #include "dos/Path.h"
 #include "terminal/Rect.h"
 #include "tv/MessageBox.h"
+
+namespace installer {
 
 namespace {
 
@@ -67,6 +70,8 @@ bool MakePath(std::string_view path) {
     start = end + 1;
   }
   if (err == dos::deOk) return true;
+  // A level the system could not make for lack of memory is no invalid path.
+  if (err == dos::deNotEnoughMemory) dos::EndForLackOfMemory();
   // Only what this call made goes again; a removal that fails (something was put into the
   // directory meanwhile) leaves it.
   for (auto it = made.rbegin(); it != made.rend(); ++it) (void)dos::RmDir(*it);
@@ -90,3 +95,5 @@ bool CheckPaths(tv::Group& boxOwner, std::string& baseDir, std::string& destPath
   }
   return true;
 }
+
+}  // namespace installer

@@ -8,6 +8,8 @@
 
 #include "tv/Group.h"
 
+namespace installer {
+
 // True when a directory search for the first 79 characters of Path finds anything. A file
 // of that name counts as well, as do the matches of a wildcard name; a drive root, which
 // has no name of its own, does not.
@@ -29,3 +31,5 @@ void DropTrailingSeparator(std::string& path);
 // in an error box run on BoxOwner and gives false; a destination made stays even when the
 // base directory then fails.
 [[nodiscard]] bool CheckPaths(tv::Group& boxOwner, std::string& baseDir, std::string& destPath);
+
+}  // namespace installer

@@ -10,6 +10,8 @@
 #include "installer/ScriptField.h"
 #include "terminal/Event.h"
 
+namespace installer {
+
 namespace {
 
 constexpr std::string_view ScriptFile = "install.inf";
@@ -28,7 +30,7 @@ bool EndsSection(const std::string& line) {
 }
 
 ScriptResult Cancelled() {
-  return {tv::cmCancel, {}};
+  return {terminal::cmCancel, {}};
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ ScriptResult InstallScript::Run() {
   // What the user typed while the last line ran is answered before the run counts as done:
   // a cancel there is asked like any other.
   if (display_.Poll(true)) return Cancelled();
-  return {tv::cmOK, root_ ? *root_ + curDir_ + "readme.exe" : std::string()};
+  return {terminal::cmOK, root_ ? *root_ + curDir_ + "readme.exe" : std::string()};
 }
 
 bool InstallScript::RunCommand(const std::string& line) {
@@ -181,3 +183,5 @@ void InstallScript::ReportDosError(int code) {
   (void)dos::ReadStdinLine(answer);
   display_.EnterScreen();
 }
+
+}  // namespace installer

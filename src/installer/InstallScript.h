@@ -23,6 +23,8 @@
 
 #include "dos/TextFile.h"
 
+namespace installer {
+
 // Runs the archiver with a command tail and waits for it: 0, or the DOS code of a failed
 // start. An argument with blanks in it is quoted in the tail ("C:\MY DIR\").
 using ArchiveRunner = std::function<int(std::string_view commandTail)>;
@@ -100,3 +102,5 @@ class InstallScript {
   bool curDirSet_ = false;
   bool arcNameSet_ = false;
 };
+
+}  // namespace installer

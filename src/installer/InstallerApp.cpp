@@ -5,6 +5,7 @@
 #include "dos/Drives.h"
 #include "dos/Exec.h"
 #include "dos/FindFile.h"
+#include "dos/Heap.h"
 #include "installer/HintStatusLine.h"
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallPaths.h"
@@ -12,11 +13,14 @@
 #include "installer/OptionsDialog.h"
 #include "installer/ProgressDialog.h"
 #include "objects/BufStream.h"
+#include "objects/StringListMaker.h"
 #include "terminal/Driver.h"
 #include "tv/DialogTypes.h"
 #include "tv/MessageBox.h"
 
 using namespace tv;
+
+namespace installer {
 
 namespace {
 
@@ -56,6 +60,10 @@ void InstallerApp::OpenResources() {
 std::unique_ptr<Desktop> InstallerApp::InitDesktop(Rect r) {
   r.b.y -= 1;
   return std::make_unique<Desktop>(r);
+}
+
+void InstallerApp::OutOfMemory() {
+  dos::EndForLackOfMemory();
 }
 
 std::unique_ptr<View> InstallerApp::InitStatusLine(Rect r) {
@@ -135,8 +143,10 @@ void InstallerApp::InstallSequence() {
 bool InstallerApp::CheckPaths() {
   std::string base(InstallOptions.BaseDir.View());
   std::string dest(InstallOptions.DestPath.View());
-  const bool ok = ::CheckPaths(*GetDesktop(), base, dest);
+  const bool ok = installer::CheckPaths(*GetDesktop(), base, dest);
   InstallOptions.BaseDir.Assign(base);
   InstallOptions.DestPath.Assign(dest);
   return ok;
 }
+
+}  // namespace installer

@@ -10,6 +10,8 @@
 #include "objects/StringList.h"
 #include "tv/Program.h"
 
+namespace installer {
+
 class InstallerApp : public tv::Program {
  public:
   // Sets the program up (a driver must be set), registers the stream types and opens the
@@ -60,6 +62,9 @@ class InstallerApp : public tv::Program {
 
   std::unique_ptr<tv::Desktop> InitDesktop(tv::Rect r) override;
   std::unique_ptr<tv::View> InitStatusLine(tv::Rect r) override;
+  // A view refused for lack of memory leaves the installer no sound way on (it would end as
+  // if cancelled): it ends with its failure text (dos::EndForLackOfMemory).
+  void OutOfMemory() override;
 
  private:
   // The resource data of "INSTALL.EXE", open for the whole run, and its string list
@@ -68,3 +73,5 @@ class InstallerApp : public tv::Program {
   std::unique_ptr<tv::StringList> hints_;
   std::string readmePath_;
 };
+
+}  // namespace installer

@@ -9,6 +9,8 @@
 
 using namespace tv;
 
+namespace installer {
+
 namespace {
 
 constexpr int PathLength = 255;
@@ -108,3 +110,5 @@ std::unique_ptr<OptionsDialog> NewOptionsDialog() {
   DisableMissing(*d->HelpBoxes, true);
   return d;
 }
+
+}  // namespace installer

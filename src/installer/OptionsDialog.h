@@ -8,6 +8,8 @@
 #include "tv/Dialog.h"
 #include "tv/InputLine.h"
 
+namespace installer {
+
 class OptionsDialog : public tv::Dialog {
  public:
   using tv::Dialog::Dialog;
@@ -29,3 +31,5 @@ class OptionsDialog : public tv::Dialog {
 // component archives missing from the current directory disabled. Its data record is
 // InstallOptions.
 [[nodiscard]] std::unique_ptr<OptionsDialog> NewOptionsDialog();
+
+}  // namespace installer

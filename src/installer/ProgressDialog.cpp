@@ -7,6 +7,8 @@
 
 using namespace tv;
 
+namespace installer {
+
 ProgressDialog::ProgressDialog(const Rect& bounds, std::string_view aTitle)
     : Dialog(bounds, aTitle) {
   eventMask |= evProgress;
@@ -128,3 +130,5 @@ std::unique_ptr<ProgressDialog> NewProgressDialog() {
 void SetViewText(StaticText* view, std::string_view text) {
   if (view) view->text = std::string(text);
 }
+
+}  // namespace installer

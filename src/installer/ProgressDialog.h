@@ -14,6 +14,8 @@
 #include "tv/Dialog.h"
 #include "tv/StaticText.h"
 
+namespace installer {
+
 class ProgressDialog : public tv::Dialog, public ScriptDisplay {
  public:
   // The empty dialog at Bounds; NewProgressDialog fills it in.
@@ -70,3 +72,5 @@ class ProgressDialog : public tv::Dialog, public ScriptDisplay {
 
 // Replaces the text of View (null is ignored) without redrawing it.
 void SetViewText(tv::StaticText* view, std::string_view text);
+
+}  // namespace installer

@@ -8,6 +8,8 @@
 
 using namespace tv;
 
+namespace installer {
+
 namespace {
 
 constexpr int GaugeWidth = 43;
@@ -114,3 +116,5 @@ void ProgressGauge::HandleEvent(Event& event) {
   }
   ParamText::HandleEvent(event);
 }
+
+}  // namespace installer

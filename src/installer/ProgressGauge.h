@@ -8,6 +8,8 @@
 
 #include "tv/ParamText.h"
 
+namespace installer {
+
 // The installer's own event class, and the progress message's command in it.
 inline constexpr std::uint16_t evProgress = 0x0400;
 inline constexpr std::uint16_t cmProgress = 1500;
@@ -51,3 +53,5 @@ class ProgressGauge : public tv::ParamText {
   // The last value reported, before it was kept within the bounds.
   std::int32_t reported_ = 0;
 };
+
+}  // namespace installer

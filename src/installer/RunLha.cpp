@@ -2,6 +2,8 @@
 
 #include "dos/Exec.h"
 
+namespace installer {
+
 namespace {
 
 constexpr std::string_view Archiver = "lha.exe";
@@ -11,3 +13,5 @@ constexpr std::string_view Archiver = "lha.exe";
 int RunLha(std::string_view commandTail) {
   return dos::Exec(Archiver, commandTail, dos::ChildIo::Detached);
 }
+
+}  // namespace installer

@@ -1,5 +1,7 @@
 #include "installer/ScriptField.h"
 
+namespace installer {
+
 namespace {
 
 int HexDigit(char c) {
@@ -57,3 +59,5 @@ std::int16_t ScriptInt(std::string_view text) {
   std::int64_t value = 0;
   return ReadNumber(text, 16, value) ? static_cast<std::int16_t>(value) : 0;
 }
+
+}  // namespace installer

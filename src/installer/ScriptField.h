@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace installer {
+
 // The N-th comma-separated field of Line (1-based), as it stands (blanks are kept): for 1 the
 // text before the first comma, the whole line when there is none. "ERROR" when the line has
 // fewer than N fields.
@@ -15,3 +17,5 @@
 // number.
 [[nodiscard]] std::int32_t ScriptLong(std::string_view text);
 [[nodiscard]] std::int16_t ScriptInt(std::string_view text);
+
+}  // namespace installer

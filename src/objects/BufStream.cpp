@@ -6,7 +6,7 @@
 #include "dos/DosError.h"
 #include "dos/Heap.h"
 
-namespace tv {
+namespace objects {
 
 std::unique_ptr<BufStream> BufStream::Open(std::string_view path, StreamMode mode,
                                            std::size_t bufferSize, int* error) {
@@ -195,4 +195,4 @@ void BufStream::Flush() {
   if (Status == stOk) FlushBuffer();
 }
 
-}  // namespace tv
+}  // namespace objects

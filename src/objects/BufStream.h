@@ -8,7 +8,7 @@
 #include "dos/File.h"
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 enum StreamMode : std::uint16_t {
   stCreate = 0x3C00,     // create or truncate; read and write
@@ -61,4 +61,4 @@ class BufStream : public Stream {
   bool dirty_ = false;         // the buffer holds bytes not yet written
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -2,7 +2,7 @@
 
 #include <utf8proc.h>
 
-namespace tv {
+namespace objects {
 
 char32_t SimpleCaseFold(char32_t c) {
   const auto cp = static_cast<utf8proc_int32_t>(c);
@@ -65,4 +65,4 @@ void AppendCaseFolded(std::string& out, std::string_view text) {
   }
 }
 
-}  // namespace tv
+}  // namespace objects

@@ -5,7 +5,7 @@
 
 #include "dos/Heap.h"
 
-namespace tv {
+namespace objects {
 
 static std::size_t BlockBytes(int limit) {
   return static_cast<std::size_t>(limit) * sizeof(Object*);
@@ -76,4 +76,4 @@ bool Collection::SetLimit(int newLimit) {
   return true;
 }
 
-}  // namespace tv
+}  // namespace objects

@@ -6,7 +6,7 @@
 
 #include "objects/Object.h"
 
-namespace tv {
+namespace objects {
 
 // The most items one collection can hold.
 inline constexpr int MaxCollectionSize = 16380;
@@ -58,4 +58,4 @@ class Collection : public Object {
   int delta_ = 0;
 };
 
-}  // namespace tv
+}  // namespace objects

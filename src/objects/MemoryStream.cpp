@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace tv {
+namespace objects {
 
 void MemoryStream::Read(void* buffer, std::size_t count) {
   if (count == 0) return;
@@ -42,4 +42,4 @@ void MemoryStream::Truncate() {
   if (static_cast<std::size_t>(pos_) < data_.size()) data_.resize(static_cast<std::size_t>(pos_));
 }
 
-}  // namespace tv
+}  // namespace objects

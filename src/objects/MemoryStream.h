@@ -8,7 +8,7 @@
 
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 class MemoryStream : public Stream {
  public:
@@ -38,4 +38,4 @@ class MemoryStream : public Stream {
   std::size_t limit_ = std::numeric_limits<std::size_t>::max();
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every object that a collection can own or a stream can load and store.
 
-namespace tv {
+namespace objects {
 
 // Destroyed through its virtual destructor. Streams find an object's type number from its
 // dynamic type, so every stored class is polymorphic through this base.
@@ -10,4 +10,4 @@ class Object {
   virtual ~Object() = default;
 };
 
-}  // namespace tv
+}  // namespace objects

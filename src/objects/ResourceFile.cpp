@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace tv {
+namespace objects {
 
 namespace {
 
@@ -149,4 +149,4 @@ bool ResourceFile::EndedInside() {
   return inside;
 }
 
-}  // namespace tv
+}  // namespace objects

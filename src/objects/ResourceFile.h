@@ -22,7 +22,7 @@
 #include "objects/Object.h"
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 class ResourceFile {
  public:
@@ -82,4 +82,4 @@ class ResourceFile {
   std::int64_t entryEnd_ = 0;  // end of the entry being loaded
 };
 
-}  // namespace tv
+}  // namespace objects

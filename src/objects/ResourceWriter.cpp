@@ -5,7 +5,7 @@
 
 #include "objects/ResourceFile.h"
 
-namespace tv {
+namespace objects {
 
 ResourceWriter::ResourceWriter(Stream& out) : out_(out), base_(out.GetPos()) {
   out_.Write(ResourceFile::Signature, 4);
@@ -62,4 +62,4 @@ bool ResourceWriter::Finish() {
   return out_.Status == stOk;
 }
 
-}  // namespace tv
+}  // namespace objects

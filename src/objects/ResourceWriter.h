@@ -2,9 +2,9 @@
 // Writes resource data (layout in objects/ResourceFile.h) to a stream: the objects in the order
 // they are put, then the index sorted by key, then the back-link.
 //
-//   auto out = tv::BufStream::Open("INSTALL.EXE", tv::stOpen, 4096);
+//   auto out = objects::BufStream::Open("INSTALL.EXE", objects::stOpen, 4096);
 //   out->Seek(out->GetSize());         // append behind the program image
-//   tv::ResourceWriter writer(*out);
+//   objects::ResourceWriter writer(*out);
 //   ok = writer.Put("Strings", strings) && writer.Put("TitleDialog", *title) && writer.Finish();
 //
 // The data's positions are relative to its own start, so it may be written to a file of its
@@ -17,7 +17,7 @@
 #include "objects/Object.h"
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 class ResourceWriter {
  public:
@@ -48,4 +48,4 @@ class ResourceWriter {
   bool finished_ = false;
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -1,6 +1,6 @@
 #include "objects/SortedCollection.h"
 
-namespace tv {
+namespace objects {
 
 bool SortedCollection::Search(const void* key, int& index) const {
   int lo = 0, hi = Count();  // the first item not before Key lies in [lo, hi]
@@ -27,4 +27,4 @@ bool SortedCollection::Insert(Object* item) {
   return AtInsert(index, item);
 }
 
-}  // namespace tv
+}  // namespace objects

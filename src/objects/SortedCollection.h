@@ -4,7 +4,7 @@
 // present already is refused; with it, equal items keep the order in which they came.
 #include "objects/Collection.h"
 
-namespace tv {
+namespace objects {
 
 class SortedCollection : public Collection {
  public:
@@ -27,4 +27,4 @@ class SortedCollection : public Collection {
   bool Duplicates = false;
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -4,7 +4,7 @@
 
 #include "objects/StreamRegistry.h"
 
-namespace tv {
+namespace objects {
 
 void Stream::Error(int code, int info) {
   if (Status != stOk) return;
@@ -128,4 +128,4 @@ std::unique_ptr<Object> Stream::GetObject() {
   return obj;
 }
 
-}  // namespace tv
+}  // namespace objects

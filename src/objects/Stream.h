@@ -10,7 +10,7 @@
 #include "dos/Heap.h"
 #include "objects/Object.h"
 
-namespace tv {
+namespace objects {
 
 enum StreamStatus : int {
   stOk = 0,
@@ -97,4 +97,4 @@ class Stream {
   int getNesting_ = 0;
 };
 
-}  // namespace tv
+}  // namespace objects

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace tv {
+namespace objects {
 
 namespace {
 
@@ -43,4 +43,4 @@ const StreamType* FindStorer(const std::type_info& type) {
   return nullptr;
 }
 
-}  // namespace tv
+}  // namespace objects

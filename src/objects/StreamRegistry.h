@@ -9,7 +9,7 @@
 //   static std::unique_ptr<T> Load(Stream& s);  // reads the fields (not the type number)
 //   void Store(Stream& s) const;                // writes the fields (not the type number)
 // and registering once at start-up:
-//   tv::RegisterType<T>(tv::DialogStreamId);
+//   objects::RegisterType<T>(objects::DialogStreamId);
 // A loader reads nested objects (a group's subviews) with s.Get<View>() on the same stream.
 // It returns null when it cannot build its object (memory); on stream errors it may return
 // anything, Get discards it. Loops over counts read from the stream must end as soon as
@@ -24,7 +24,7 @@
 
 #include "objects/Object.h"
 
-namespace tv {
+namespace objects {
 
 class Stream;
 
@@ -86,4 +86,4 @@ template <class T>
   return RegisterStreamType(StreamTypeOf<T>(id));
 }
 
-}  // namespace tv
+}  // namespace objects

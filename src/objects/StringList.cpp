@@ -1,10 +1,8 @@
 #include "objects/StringList.h"
 
 #include "dos/Heap.h"
-#include "objects/StreamRegistry.h"
-#include "objects/StringListMaker.h"
 
-namespace tv {
+namespace objects {
 
 std::unique_ptr<StringList> StringList::Load(Stream& s) {
   std::uint16_t blockSize = s.ReadU16();
@@ -79,10 +77,4 @@ std::string StringList::Get(std::uint16_t key) const {
   return text;
 }
 
-bool RegisterStringLists() {
-  bool loads = RegisterType<StringList>(StringListStreamId);
-  bool stores = RegisterType<StringListMaker>(StringListStreamId);
-  return loads && stores;
-}
-
-}  // namespace tv
+}  // namespace objects

@@ -15,7 +15,7 @@
 #include "objects/Object.h"
 #include "objects/Stream.h"
 
-namespace tv {
+namespace objects {
 
 class StringList : public Object {
  public:
@@ -49,7 +49,4 @@ class StringList : public Object {
   int recordCount_;
 };
 
-// Registers StringList (loading) and StringListMaker (storing) under type number 52.
-[[nodiscard]] bool RegisterStringLists();
-
-}  // namespace tv
+}  // namespace objects

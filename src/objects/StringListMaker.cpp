@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace tv {
+#include "objects/StreamRegistry.h"
+
+namespace objects {
 
 bool StringListMaker::Put(std::uint16_t key, std::string_view text) {
   text = text.substr(0, std::min<std::size_t>(text.size(), 255));
@@ -31,4 +33,10 @@ void StringListMaker::Store(Stream& s) const {
   }
 }
 
-}  // namespace tv
+bool RegisterStringLists() {
+  bool loads = RegisterType<StringList>(StringListStreamId);
+  bool stores = RegisterType<StringListMaker>(StringListStreamId);
+  return loads && stores;
+}
+
+}  // namespace objects

@@ -9,7 +9,7 @@
 #include "objects/Stream.h"
 #include "objects/StringList.h"
 
-namespace tv {
+namespace objects {
 
 class StringListMaker : public Object {
  public:
@@ -28,4 +28,7 @@ class StringListMaker : public Object {
   std::vector<StringList::IndexRecord> records_;
 };
 
-}  // namespace tv
+// Registers StringList (loading) and StringListMaker (storing) under type number 52.
+[[nodiscard]] bool RegisterStringLists();
+
+}  // namespace objects

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace tv {
+namespace objects {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::size_t Utf8ColumnPrefix(std::string_view text, int columns) {
   return bytes;
 }
 
-}  // namespace tv
+}  // namespace objects

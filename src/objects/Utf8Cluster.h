@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tv {
+namespace objects {
 
 struct Utf8Cluster {
   std::size_t size = 0;  // the bytes of the text it takes, at least 1
@@ -40,4 +40,4 @@ inline constexpr std::size_t MaxClusterLookahead = 64;
 // The bytes of Text that fit in Columns display columns, never splitting a cluster.
 [[nodiscard]] std::size_t Utf8ColumnPrefix(std::string_view text, int columns);
 
-}  // namespace tv
+}  // namespace objects

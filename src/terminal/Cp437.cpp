@@ -2,21 +2,21 @@
 
 #include <array>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
 // 0x00-0x1F: the IBM graphic symbols of the control bytes.
-constexpr std::array<char16_t, 32> kLow = {
+constexpr std::array<char16_t, 32> LowGlyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
-constexpr char16_t kHouse = 0x2302;  // 0x7F
+constexpr char16_t House = 0x2302;  // 0x7F
 
 // 0x80-0xFF: the Unicode consortium's mapping of code page 437.
-constexpr std::array<char16_t, 128> kHigh = {
+constexpr std::array<char16_t, 128> HighGlyphs = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
     0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
     0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
@@ -31,8 +31,8 @@ constexpr std::array<char16_t, 128> kHigh = {
 };
 
 // Plain characters for the bytes below 0x20, 0x7F and from 0x80 on.
-constexpr std::string_view kLowAscii = " oO*****#o#mfdd*><|!PS_|^v><L-^v";
-constexpr std::string_view kHighAscii =
+constexpr std::string_view LowAscii = " oO*****#o#mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view HighAscii =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 0x80-0x9F
     "aiounNao?--%%!<>###|++++++|+++++"   // 0xA0-0xBF
     "++++-++++++++=+++++++++++++#####"   // 0xC0-0xDF
@@ -72,15 +72,15 @@ constexpr std::array<char, 256> MakeAcsTable() {
   return t;
 }
 
-constexpr std::array<char, 256> kAcs = MakeAcsTable();
+constexpr std::array<char, 256> AcsTable = MakeAcsTable();
 
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t ch) {
-  if (ch < 0x20) return kLow[ch];
+  if (ch < 0x20) return LowGlyphs[ch];
   if (ch < 0x7F) return ch;
-  if (ch == 0x7F) return kHouse;
-  return kHigh[ch - 0x80];
+  if (ch == 0x7F) return House;
+  return HighGlyphs[ch - 0x80];
 }
 
 int Cp437FromUnicode(char32_t c) {
@@ -141,15 +141,15 @@ std::string Utf8ToCp437(std::string_view text) {
 Cp437Fallback Cp437FallbackOf(std::uint8_t ch) {
   char ascii = 0;
   if (ch < 0x20) {
-    ascii = kLowAscii[ch];
+    ascii = LowAscii[ch];
   } else if (ch < 0x7F) {
     ascii = static_cast<char>(ch);
   } else if (ch == 0x7F) {
     ascii = '^';
   } else {
-    ascii = kHighAscii[ch - 0x80];
+    ascii = HighAscii[ch - 0x80];
   }
-  return {ascii, kAcs[ch]};
+  return {ascii, AcsTable[ch]};
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv {
+namespace terminal {
 
 // The Unicode character shown for a byte. Byte 0 shows as a blank.
 [[nodiscard]] char32_t Cp437ToUnicode(std::uint8_t ch);
@@ -31,4 +31,4 @@ struct Cp437Fallback {
 };
 [[nodiscard]] Cp437Fallback Cp437FallbackOf(std::uint8_t ch);
 
-}  // namespace tv
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 std::unique_ptr<Driver>& TheDriver() {
@@ -26,4 +26,4 @@ Driver* GetDriver() {
   return TheDriver().get();
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -7,7 +7,7 @@
 #include "terminal/Event.h"
 #include "terminal/Screen.h"
 
-namespace tv {
+namespace terminal {
 
 class Driver {
  public:
@@ -50,4 +50,4 @@ class Driver {
 void SetDriver(std::unique_ptr<Driver> driver);
 [[nodiscard]] Driver* GetDriver();
 
-}  // namespace tv
+}  // namespace terminal

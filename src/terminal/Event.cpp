@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -32,13 +32,13 @@ constexpr std::array<std::uint8_t, 128> MakeScanTable() {
   return t;
 }
 
-constexpr std::array<std::uint8_t, 128> kScan = MakeScanTable();
+constexpr std::array<std::uint8_t, 128> ScanTable = MakeScanTable();
 
 }  // namespace
 
 std::uint8_t ScanCodeOf(char ch) {
   const auto c = static_cast<unsigned char>(ch);
-  return c < kScan.size() ? kScan[c] : 0;
+  return c < ScanTable.size() ? ScanTable[c] : 0;
 }
 
 std::uint16_t AltKeyOf(char ch) {
@@ -68,4 +68,4 @@ Event MakeEvent(std::uint16_t what, std::uint16_t command, void* infoPtr) {
   return e;
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include "terminal/Rect.h"
 
-namespace tv {
+namespace terminal {
 
 // Event classes (Event::what).
 enum : std::uint16_t {
@@ -244,4 +244,4 @@ enum : std::uint16_t {
 // The letter or digit of an Alt key code (the inverse of AltKeyOf); 0 when it is none.
 [[nodiscard]] char AltKeyChar(std::uint16_t keyCode);
 
-}  // namespace tv
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include "terminal/Cp437.h"
 
-namespace tv {
+namespace terminal {
 
 HeadlessDriver::HeadlessDriver(int cols, int rows) : size_{cols, rows}, screen_(cols, rows) {}
 
@@ -167,10 +167,10 @@ std::string HeadlessDriver::Text(int y) const {
 std::string HeadlessDriver::Utf8(int y) const {
   std::string out;
   if (y < 0 || y >= screen_.Rows()) return out;
-  const tv::Cell* row = screen_.Row(y);
+  const terminal::Cell* row = screen_.Row(y);
   const int cols = screen_.Cols();
   for (int x = 0; x < cols; ++x) {
-    const tv::Cell& cell = row[x];
+    const terminal::Cell& cell = row[x];
     if (cell.uc == 0) {
       AppendUtf8(out, Cp437ToUnicode(cell.ch));
     } else if (cell.uc == WideRightHalf) {
@@ -205,4 +205,4 @@ std::string HeadlessDriver::Dump() const {
   return out;
 }
 
-}  // namespace tv
+}  // namespace terminal

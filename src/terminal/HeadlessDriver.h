@@ -11,7 +11,7 @@
 
 #include "terminal/Driver.h"
 
-namespace tv {
+namespace terminal {
 
 class HeadlessDriver final : public Driver {
  public:
@@ -81,7 +81,7 @@ class HeadlessDriver final : public Driver {
   [[nodiscard]] std::string Text(int y) const;
   [[nodiscard]] std::string Utf8(int y) const;
   [[nodiscard]] std::uint8_t Attr(int x, int y) const { return screen_.At(x, y).attr; }
-  [[nodiscard]] tv::Cell Cell(int x, int y) const { return screen_.At(x, y); }
+  [[nodiscard]] terminal::Cell Cell(int x, int y) const { return screen_.At(x, y); }
   // Where Text (CP437) first appears on the screen, row by row.
   [[nodiscard]] std::optional<Point> Find(std::string_view text) const;
   // All rows in UTF-8, one line each, numbered, for failure messages.
@@ -126,4 +126,4 @@ class HeadlessDriver final : public Driver {
   bool ranOut_ = false;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include <curses.h>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
@@ -15,17 +15,17 @@ enum : int { modShift = 1, modAlt = 2, modCtrl = 4 };
 
 enum Base : int { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, F1 };
 
-constexpr std::array<std::uint16_t, 12> kF = {kbF1, kbF2, kbF3, kbF4,  kbF5,  kbF6,
-                                              kbF7, kbF8, kbF9, kbF10, kbF11, kbF12};
-constexpr std::array<std::uint16_t, 12> kShiftF = {kbShiftF1, kbShiftF2,  kbShiftF3,  kbShiftF4,
-                                                   kbShiftF5, kbShiftF6,  kbShiftF7,  kbShiftF8,
-                                                   kbShiftF9, kbShiftF10, kbShiftF11, kbShiftF12};
-constexpr std::array<std::uint16_t, 12> kCtrlF = {kbCtrlF1, kbCtrlF2,  kbCtrlF3,  kbCtrlF4,
-                                                  kbCtrlF5, kbCtrlF6,  kbCtrlF7,  kbCtrlF8,
-                                                  kbCtrlF9, kbCtrlF10, kbCtrlF11, kbCtrlF12};
-constexpr std::array<std::uint16_t, 12> kAltF = {kbAltF1, kbAltF2,  kbAltF3,  kbAltF4,
-                                                 kbAltF5, kbAltF6,  kbAltF7,  kbAltF8,
-                                                 kbAltF9, kbAltF10, kbAltF11, kbAltF12};
+constexpr std::array<std::uint16_t, 12> FKeys = {kbF1, kbF2, kbF3, kbF4,  kbF5,  kbF6,
+                                                 kbF7, kbF8, kbF9, kbF10, kbF11, kbF12};
+constexpr std::array<std::uint16_t, 12> ShiftFKeys = {
+    kbShiftF1, kbShiftF2, kbShiftF3, kbShiftF4,  kbShiftF5,  kbShiftF6,
+    kbShiftF7, kbShiftF8, kbShiftF9, kbShiftF10, kbShiftF11, kbShiftF12};
+constexpr std::array<std::uint16_t, 12> CtrlFKeys = {kbCtrlF1, kbCtrlF2,  kbCtrlF3,  kbCtrlF4,
+                                                     kbCtrlF5, kbCtrlF6,  kbCtrlF7,  kbCtrlF8,
+                                                     kbCtrlF9, kbCtrlF10, kbCtrlF11, kbCtrlF12};
+constexpr std::array<std::uint16_t, 12> AltFKeys = {kbAltF1, kbAltF2,  kbAltF3,  kbAltF4,
+                                                    kbAltF5, kbAltF6,  kbAltF7,  kbAltF8,
+                                                    kbAltF9, kbAltF10, kbAltF11, kbAltF12};
 
 std::uint16_t StateOf(int mods) {
   std::uint16_t state = 0;
@@ -35,6 +35,24 @@ std::uint16_t StateOf(int mods) {
   return state;
 }
 
+// The PC key codes of each navigation key (in Base order): plain, with Ctrl, with Shift.
+// Only Ins and Del have Shift codes of their own; elsewhere Shift gives the plain code.
+struct NavigationCodes {
+  std::uint16_t plain, ctrl, shift;
+};
+constexpr std::array<NavigationCodes, F1> NavigationKeys = {{
+    {kbUp, kbCtrlUp, kbUp},
+    {kbDown, kbCtrlDown, kbDown},
+    {kbRight, kbCtrlRight, kbRight},
+    {kbLeft, kbCtrlLeft, kbLeft},
+    {kbHome, kbCtrlHome, kbHome},
+    {kbEnd, kbCtrlEnd, kbEnd},
+    {kbPgUp, kbCtrlPgUp, kbPgUp},
+    {kbPgDn, kbCtrlPgDn, kbPgDn},
+    {kbIns, kbCtrlIns, kbShiftIns},
+    {kbDel, kbCtrlDel, kbShiftDel},
+}};
+
 // The key code of a navigation or function key with modifiers. Where the PC has no code of its
 // own for a combination, the plain key comes with the modifiers in its shift state.
 KeyDownEvent MakeKey(int base, int mods) {
@@ -43,50 +61,18 @@ KeyDownEvent MakeKey(int base, int mods) {
   std::uint16_t code = 0;
   if (base >= F1) {
     const int n = base - F1;
-    code = (mods & modAlt) ? kAltF[n] : ctrl ? kCtrlF[n] : shift ? kShiftF[n] : kF[n];
-  } else {
-    switch (base) {
-      case Up:
-        code = ctrl ? kbCtrlUp : kbUp;
-        break;
-      case Down:
-        code = ctrl ? kbCtrlDown : kbDown;
-        break;
-      case Right:
-        code = ctrl ? kbCtrlRight : kbRight;
-        break;
-      case Left:
-        code = ctrl ? kbCtrlLeft : kbLeft;
-        break;
-      case Home:
-        code = ctrl ? kbCtrlHome : kbHome;
-        break;
-      case End:
-        code = ctrl ? kbCtrlEnd : kbEnd;
-        break;
-      case PgUp:
-        code = ctrl ? kbCtrlPgUp : kbPgUp;
-        break;
-      case PgDn:
-        code = ctrl ? kbCtrlPgDn : kbPgDn;
-        break;
-      case Ins:
-        code = ctrl ? kbCtrlIns : shift ? kbShiftIns : kbIns;
-        break;
-      case Del:
-        code = ctrl ? kbCtrlDel : shift ? kbShiftDel : kbDel;
-        break;
-      default:
-        break;
-    }
+    code = (mods & modAlt) ? AltFKeys[n] : ctrl ? CtrlFKeys[n] : shift ? ShiftFKeys[n] : FKeys[n];
+  } else if (base >= 0) {
+    const NavigationCodes& codes = NavigationKeys[base];
+    code = ctrl ? codes.ctrl : shift ? codes.shift : codes.plain;
   }
   return {code, StateOf(mods)};
 }
 
 // Alt held with a key that came without it: ESC followed by the key.
 KeyDownEvent WithAlt(KeyDownEvent key) {
-  for (std::size_t i = 0; i < kF.size(); ++i) {
-    if (key.keyCode == kF[i]) key.keyCode = kAltF[i];
+  for (std::size_t i = 0; i < FKeys.size(); ++i) {
+    if (key.keyCode == FKeys[i]) key.keyCode = AltFKeys[i];
   }
   key.controlKeyState |= kbAltShift;
   return key;
@@ -231,10 +217,10 @@ int ModsOf(int param) {
   return param >= 2 ? (param - 1) & 7 : 0;
 }
 
-constexpr std::array<std::string_view, 10> kExtendedBases = {"kUP",  "kDN",  "kRIT", "kLFT", "kHOM",
-                                                             "kEND", "kPRV", "kNXT", "kIC",  "kDC"};
-constexpr std::array<int, 10> kExtendedKeys = {Up,  Down, Right, Left, Home,
-                                               End, PgUp, PgDn,  Ins,  Del};
+constexpr std::array<std::string_view, 10> ExtendedBases = {"kUP",  "kDN",  "kRIT", "kLFT", "kHOM",
+                                                            "kEND", "kPRV", "kNXT", "kIC",  "kDC"};
+constexpr std::array<int, 10> ExtendedKeys = {Up,  Down, Right, Left, Home,
+                                              End, PgUp, PgDn,  Ins,  Del};
 
 }  // namespace
 
@@ -304,14 +290,14 @@ MouseReport ReportOf(unsigned code, int x, int y, bool release) {
     return r;
   }
   if (code & 32) return r;  // a move, with or without a button held
-  static constexpr std::uint8_t kButtons[3] = {mbLeftButton, mbMiddleButton, mbRightButton};
+  static constexpr std::uint8_t ButtonMasks[3] = {mbLeftButton, mbMiddleButton, mbRightButton};
   if (button == 3) {
     // The old encoding does not say which button went up: all of them.
     if (release) r.released = mbLeftButton | mbMiddleButton | mbRightButton;
   } else if (release) {
-    r.released = kButtons[button];
+    r.released = ButtonMasks[button];
   } else {
-    r.pressed = kButtons[button];
+    r.pressed = ButtonMasks[button];
   }
   return r;
 }
@@ -487,7 +473,7 @@ std::vector<std::string> KeyInput::KnownSequences() {
 
 std::vector<std::string> KeyInput::ExtendedNames() {
   std::vector<std::string> out;
-  for (std::string_view b : kExtendedBases) {
+  for (std::string_view b : ExtendedBases) {
     for (int m = 2; m <= 8; ++m) out.push_back(std::string(b) + std::to_string(m));
   }
   return out;
@@ -498,13 +484,13 @@ bool KeyInput::KeyOfExtendedName(std::string_view name, KeyDownEvent& key) {
   const char digit = name.back();
   if (digit < '2' || digit > '8') return false;
   const std::string_view stem = name.substr(0, name.size() - 1);
-  for (std::size_t i = 0; i < kExtendedBases.size(); ++i) {
-    if (stem == kExtendedBases[i]) {
-      key = MakeKey(kExtendedKeys[i], ModsOf(digit - '0'));
+  for (std::size_t i = 0; i < ExtendedBases.size(); ++i) {
+    if (stem == ExtendedBases[i]) {
+      key = MakeKey(ExtendedKeys[i], ModsOf(digit - '0'));
       return true;
     }
   }
   return false;
 }
 
-}  // namespace tv
+}  // namespace terminal

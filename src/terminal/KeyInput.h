@@ -12,7 +12,7 @@
 #include "terminal/Event.h"
 #include "terminal/MouseInput.h"
 
-namespace tv {
+namespace terminal {
 
 class KeyInput {
  public:
@@ -65,4 +65,4 @@ class KeyInput {
   MouseReport mouse_;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -1,6 +1,6 @@
 #include "terminal/MouseInput.h"
 
-namespace tv {
+namespace terminal {
 
 bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event& ev) {
   ev = {};
@@ -18,7 +18,7 @@ bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event&
     held_ |= report.pressed;
     // A third quick press starts a new click rather than making another double click.
     const bool dbl = report.pressed == pressButton_ && report.where == pressWhere_ &&
-                     nowMs - pressMs_ <= kDoubleClickMs && !pressWasDouble_;
+                     nowMs - pressMs_ <= DoubleClickMs && !pressWasDouble_;
     pressButton_ = report.pressed;
     pressWhere_ = report.where;
     pressMs_ = nowMs;
@@ -42,4 +42,4 @@ bool MouseInput::Translate(const MouseReport& report, std::int64_t nowMs, Event&
   return true;
 }
 
-}  // namespace tv
+}  // namespace terminal

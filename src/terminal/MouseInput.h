@@ -5,7 +5,7 @@
 
 #include "terminal/Event.h"
 
-namespace tv {
+namespace terminal {
 
 // One report as the terminal sends it: buttons that went down or up, a wheel turn, or (with
 // nothing of these) a move.
@@ -20,7 +20,7 @@ struct MouseReport {
 class MouseInput {
  public:
   // Two presses of one button at one place within this time make a double click.
-  static constexpr std::int64_t kDoubleClickMs = 400;
+  static constexpr std::int64_t DoubleClickMs = 400;
 
   // Fills Ev with the event of Report; NowMs is a monotonic clock in milliseconds. Returns false
   // when the report changes nothing (a move to where the mouse already is, a release of no
@@ -38,4 +38,4 @@ class MouseInput {
   bool pressWasDouble_ = false;
 };
 
-}  // namespace tv
+}  // namespace terminal

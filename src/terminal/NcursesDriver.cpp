@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/Heap.h"
 #include "terminal/Cp437.h"
 #include "terminal/KeyInput.h"
 #include "terminal/MouseInput.h"
@@ -25,21 +27,21 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-namespace tv {
+namespace terminal {
 
 namespace {
 
 // Mouse reports with drags (button-event tracking, 1002) in the SGR encoding (1006) under every
 // terminal type: the older encoding cannot give columns or rows beyond 223, and ncurses asks
 // for SGR only where the terminal description says so. The reports are decoded by KeyInput.
-constexpr const char* kMouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr const char* kMouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
-
-// More than ncurses takes to set up a terminal and its screens of any usual size.
-constexpr std::size_t kCursesRoom = 512 * 1024;
+constexpr const char* MouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* MouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 
 // Codes for the sequences this driver defines itself, clear of those ncurses hands out.
-constexpr int kFirstOwnKeyCode = 0x6000;
+constexpr int FirstOwnKeyCode = 0x6000;
+
+// Ctrl+Z, the terminal's suspend key.
+constexpr wint_t kSuspendKey = 0x1A;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -75,7 +77,7 @@ struct NcursesDriver::State {
   ~State() {
     if (tty != nullptr) std::fclose(tty);
   }
-  void WriteRaw(const char* text) const { tv::WriteRaw(out, text); }
+  void WriteRaw(const char* text) const { terminal::WriteRaw(out, text); }
 
   SCREEN* screen = nullptr;
   std::FILE* out = stdout;
@@ -170,7 +172,7 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t& sh
 // Extended keys have codes that differ from one terminal description to the next, and some
 // descriptions lack them: find each, and define the xterm sequences the description lacks.
 void NcursesDriver::State::ResolveKeys() {
-  int next = kFirstOwnKeyCode;
+  int next = FirstOwnKeyCode;
   const auto bind = [&](const std::string& seq, KeyDownEvent key) {
     int code = key_defined(seq.c_str());
     if (code == 0 && define_key(seq.c_str(), next) == OK) code = next++;
@@ -282,12 +284,19 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   // The guard saves the terminal modes before ncurses changes them.
   s->guard = TerminalGuard::Install(fileno(s->in), fileno(s->out));
   if (!s->guard) return nullptr;
-  // ncurses ends the program itself when an allocation fails while it sets up the terminal:
-  // with the host this short of memory, no driver is made instead.
-  void* room = std::malloc(kCursesRoom);
-  if (room == nullptr) return nullptr;
-  std::free(room);
+  // ncurses ends the program itself when memory runs out while it reads the terminal
+  // description: it has the reserve's room for its start. A start that fails for lack of
+  // memory counts as a host shortage.
+  dos::LendHostReserve();
+  errno = 0;
   s->screen = newterm(nullptr, s->out, s->in);
+  const bool noMemory = s->screen == nullptr && errno == ENOMEM;
+  if (!dos::ReclaimHostReserve() && s->screen != nullptr) {
+    endwin();
+    delscreen(s->screen);
+    return nullptr;
+  }
+  if (noMemory) dos::HostShortage();
   if (s->screen == nullptr) return nullptr;
   set_term(s->screen);
 
@@ -317,14 +326,14 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   s->MakeGlyphs();
   s->ResolveKeys();
 
-  std::string reset = kMouseReportsOff;
+  std::string reset = MouseReportsOff;
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += TermString(cap);
   s->guard->SetResetString(reset);
 
   s->FollowSize();
   erase();
   refresh();
-  s->WriteRaw(kMouseReportsOn);
+  s->WriteRaw(MouseReportsOn);
   return std::unique_ptr<NcursesDriver>(new NcursesDriver(std::move(s)));
 }
 
@@ -332,7 +341,7 @@ NcursesDriver::NcursesDriver(std::unique_ptr<State> state) : s_(std::move(state)
 
 NcursesDriver::~NcursesDriver() {
   if (!s_->suspended) {
-    s_->WriteRaw(kMouseReportsOff);
+    s_->WriteRaw(MouseReportsOff);
     curs_set(1);
     endwin();
   }
@@ -427,6 +436,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
   ev = {};
   const std::int64_t deadline = NowMs() + (timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
+    if (FollowJobSignals()) continue;
     if (!s.queued.empty()) {
       ev = s.queued.front();
       s.queued.pop_front();
@@ -454,6 +464,12 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
       if (s.FollowSize()) s.resizePending = true;
       clearok(curscr, TRUE);
+      continue;
+    }
+    // The suspend key (raw mode turns it into a character): the program's job stops when a
+    // job-control shell can continue it; otherwise it is a key like any other.
+    if (r == OK && ch == kSuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
+      StopJob();
       continue;
     }
     KeyDownEvent key;
@@ -491,10 +507,34 @@ bool NcursesDriver::InputPending() {
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 
+bool NcursesDriver::FollowJobSignals() {
+  const bool stop = TerminalGuard::TakeStopRequest();
+  const bool continued = TerminalGuard::TakeContinued();
+  if (s_->suspended) return false;
+  if (stop && TerminalGuard::CanStop()) {
+    StopJob();
+    return true;
+  }
+  if (continued) {
+    // Stopped without a word (SIGSTOP) and continued: whoever had the terminal meanwhile may
+    // have changed its modes and screen, so the program takes it anew.
+    Suspend();
+    Resume();
+    return true;
+  }
+  return false;
+}
+
+void NcursesDriver::StopJob() {
+  Suspend();
+  TerminalGuard::StopJob();
+  Resume();
+}
+
 void NcursesDriver::Suspend() {
   State& s = *s_;
   if (s.suspended) return;
-  s.WriteRaw(kMouseReportsOff);
+  s.WriteRaw(MouseReportsOff);
   def_prog_mode();
   curs_set(1);
   endwin();
@@ -506,11 +546,14 @@ void NcursesDriver::Resume() {
   State& s = *s_;
   if (!s.suspended) return;
   s.suspended = false;
+  // Stop and continue signals of the time away were for the one that had the terminal.
+  (void)TerminalGuard::TakeStopRequest();
+  (void)TerminalGuard::TakeContinued();
   reset_prog_mode();
   s.guard->SetActive(true);
   clearok(curscr, TRUE);
   refresh();
-  s.WriteRaw(kMouseReportsOn);
+  s.WriteRaw(MouseReportsOn);
   if (s.FollowSize()) s.resizePending = true;
   // The screen the child left behind is gone: the next Flush sends every cell.
   s.repaintAll = true;
@@ -523,4 +566,4 @@ void NcursesDriver::Beep() {
   if (!s_->suspended) beep();
 }
 
-}  // namespace tv
+}  // namespace terminal

@@ -7,7 +7,7 @@
 
 #include "terminal/Driver.h"
 
-namespace tv {
+namespace terminal {
 
 class NcursesDriver final : public Driver {
  public:
@@ -36,7 +36,12 @@ class NcursesDriver final : public Driver {
 
  private:
   explicit NcursesDriver(std::unique_ptr<State> state);
+  // Follows a stop or continue signal that came since the last look; true when it did.
+  bool FollowJobSignals();
+  // Gives the terminal back as an exit does, stops the program's job, and takes the terminal
+  // again (screen redrawn) once the job is continued.
+  void StopJob();
   std::unique_ptr<State> s_;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -1,7 +1,7 @@
 #pragma once
 // Points and rectangles in screen cells. A rectangle's B corner is exclusive.
 
-namespace tv {
+namespace terminal {
 
 struct Point {
   int x = 0;
@@ -55,4 +55,4 @@ struct Rect {
   [[nodiscard]] int Height() const { return b.y - a.y; }
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -9,7 +9,7 @@
 
 #include "terminal/Rect.h"
 
-namespace tv {
+namespace terminal {
 
 // The Unicode value of a cell that is the right half of the wide character in the cell before.
 inline constexpr char32_t WideRightHalf = 0x110000;
@@ -49,4 +49,4 @@ class ScreenBuffer {
   std::vector<Cell> cells_;
 };
 
-}  // namespace tv
+}  // namespace terminal

@@ -8,7 +8,7 @@ namespace tv {
 namespace {
 
 // Button palette: entries of the dialog palette.
-constexpr char kButtonPalette[] = "\x0A\x0B\x0C\x0D\x0E\x0F";
+constexpr char ButtonPalette[] = "\x0A\x0B\x0C\x0D\x0E\x0F";
 enum : std::uint8_t {
   cNormal = 1,
   cDefault = 2,
@@ -19,7 +19,7 @@ enum : std::uint8_t {
 };
 
 // Half and full blocks of code page 437 that draw the shadow.
-constexpr std::uint8_t kLowerHalf = 0xDC, kFull = 0xDB, kUpperHalf = 0xDF;
+constexpr std::uint8_t LowerHalf = 0xDC, Full = 0xDB, UpperHalf = 0xDF;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ Button::Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aComma
 }
 
 Palette Button::GetPalette() const {
-  return {kButtonPalette, sizeof(kButtonPalette) - 1};
+  return {ButtonPalette, sizeof(ButtonPalette) - 1};
 }
 
 void Button::Draw() {
@@ -74,11 +74,11 @@ void Button::DrawState(bool down) {
       if (x < 0) x = 0;
       b.MoveCStr(shift + x, title, face);
     }
-    if (shadowed && !down) b.MoveChar(w - 1, y == 0 ? kLowerHalf : kFull, shadow, 1);
+    if (shadowed && !down) b.MoveChar(w - 1, y == 0 ? LowerHalf : Full, shadow, 1);
     WriteLine(0, y, w, 1, b);
   }
   if (shadowed) {
-    b.MoveChar(0, down ? ' ' : kUpperHalf, shadow, w);
+    b.MoveChar(0, down ? ' ' : UpperHalf, shadow, w);
     b.PutChar(0, ' ');
     WriteLine(0, h - 1, w, 1, b);
   }

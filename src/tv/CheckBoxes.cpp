@@ -4,7 +4,7 @@ namespace tv {
 
 namespace {
 
-constexpr int kBits = 16;
+constexpr int ValueBits = 16;
 
 }  // namespace
 
@@ -13,11 +13,11 @@ void CheckBoxes::Draw() {
 }
 
 bool CheckBoxes::Mark(int item) const {
-  return item >= 0 && item < kBits && (value & (1u << item)) != 0;
+  return item >= 0 && item < ValueBits && (value & (1u << item)) != 0;
 }
 
 void CheckBoxes::Press(int item) {
-  if (item >= 0 && item < kBits) value = static_cast<std::uint16_t>(value ^ (1u << item));
+  if (item >= 0 && item < ValueBits) value = static_cast<std::uint16_t>(value ^ (1u << item));
 }
 
 }  // namespace tv

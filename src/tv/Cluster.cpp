@@ -12,7 +12,7 @@ namespace tv {
 namespace {
 
 // Cluster palette: entries of the dialog palette.
-constexpr char kClusterPalette[] = "\x10\x11\x12\x12\x1F";
+constexpr char ClusterPalette[] = "\x10\x11\x12\x12\x1F";
 enum : std::uint8_t {
   cNormal = 1,
   cSelected = 2,
@@ -22,8 +22,8 @@ enum : std::uint8_t {
 };
 
 // The mark box in front of each text, and the blank that parts two columns.
-constexpr int kIconWidth = 5;
-constexpr int kColumnGap = 1;
+constexpr int IconWidth = 5;
+constexpr int ColumnGap = 1;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ Cluster::Cluster(const Rect& bounds, std::vector<std::string> aStrings)
 }
 
 Palette Cluster::GetPalette() const {
-  return {kClusterPalette, sizeof(kClusterPalette) - 1};
+  return {ClusterPalette, sizeof(ClusterPalette) - 1};
 }
 
 std::uint16_t Cluster::GetHelpCtx() {
@@ -100,7 +100,7 @@ std::vector<int> Cluster::ColumnStarts() const {
     int widest = 0;
     for (int i = first; i < std::min(first + rows, Count()); ++i)
       widest = std::max(widest, CStrLen(strings[static_cast<std::size_t>(i)]));
-    starts.push_back(starts.back() + kIconWidth + widest + kColumnGap);
+    starts.push_back(starts.back() + IconWidth + widest + ColumnGap);
   }
   return starts;
 }
@@ -158,7 +158,7 @@ void Cluster::DrawBox(std::string_view icon, std::uint8_t marker) {
       const int x = starts[col];
       b.MoveStr(x, icon, static_cast<std::uint8_t>(color));
       if (Mark(item)) b.PutChar(x + 2, marker);
-      b.MoveCStr(x + kIconWidth, strings[static_cast<std::size_t>(item)], color);
+      b.MoveCStr(x + IconWidth, strings[static_cast<std::size_t>(item)], color);
     }
     WriteLine(0, y, size.x, 1, b);
   }

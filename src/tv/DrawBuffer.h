@@ -7,6 +7,8 @@
 
 #include "terminal/Screen.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 // The widest row a view can write.

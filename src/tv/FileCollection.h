@@ -9,11 +9,13 @@
 
 #include "objects/SortedCollection.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 struct FileItem : Object {
-  FileItem(std::string aName, std::uint8_t anAttr, std::int64_t aSize, std::int64_t aTime)
-      : Name(std::move(aName)), Attr(anAttr), Size(aSize), Time(aTime) {}
+  FileItem(std::string name, std::uint8_t anAttr, std::int64_t size, std::int64_t time)
+      : Name(std::move(name)), Attr(anAttr), Size(size), Time(time) {}
   [[nodiscard]] bool IsDirectory() const;
   [[nodiscard]] bool IsParent() const { return Name == ".."; }
 

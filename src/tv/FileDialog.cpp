@@ -93,12 +93,12 @@ void ReportBadDirectory(Dialog& dialog) {
 
 }  // namespace
 
-FileDialog::FileDialog(std::string_view aWildcard, std::string_view aTitle,
-                       std::string_view inputName, std::uint16_t aOptions, std::uint8_t historyId)
+FileDialog::FileDialog(std::string_view wildcard, std::string_view aTitle,
+                       std::string_view inputName, std::uint16_t options, std::uint8_t historyId)
     : Dialog(Rect(0, 0, 49, 19), aTitle),
-      options_(aOptions),
+      options_(options),
       historyId_(historyId),
-      wildcard_(aWildcard.empty() ? std::string("*.*") : std::string(aWildcard)) {
+      wildcard_(wildcard.empty() ? std::string("*.*") : std::string(wildcard)) {
   SetOptions(ofCentered, true);
 
   auto name = std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), *this);

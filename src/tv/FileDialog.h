@@ -45,8 +45,8 @@ class FileDialog : public Dialog {
 
   // Wildcard is the dialog's own ("*.*" when empty, until SetData brings one); InputName is
   // the input line's label ("~N~ame"), HistoryId its history number.
-  FileDialog(std::string_view aWildcard, std::string_view aTitle, std::string_view inputName,
-             std::uint16_t aOptions, std::uint8_t historyId);
+  FileDialog(std::string_view wildcard, std::string_view aTitle, std::string_view inputName,
+             std::uint16_t options, std::uint8_t historyId);
 
   void HandleEvent(Event& event) override;
   // For cmFileOpen and cmOK: true when the input line names a file (whose full path fits in

@@ -11,10 +11,10 @@ namespace tv {
 namespace {
 
 // Information pane palette: an entry of the dialog palette.
-constexpr char kInfoPanePalette[] = "\x1E";
+constexpr char InfoPanePalette[] = "\x1E";
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
 
@@ -23,7 +23,7 @@ FileInfoPane::FileInfoPane(const Rect& bounds) : View(bounds) {
 }
 
 Palette FileInfoPane::GetPalette() const {
-  return {kInfoPanePalette, sizeof kInfoPanePalette - 1};
+  return {InfoPanePalette, sizeof InfoPanePalette - 1};
 }
 
 std::string FileInfoPane::Describe(const FileItem& file, int width) {
@@ -37,8 +37,8 @@ std::string FileInfoPane::Describe(const FileItem& file, int width) {
     const std::time_t t = static_cast<std::time_t>(file.Time);
     std::tm tm{};
     if (localtime_r(&t, &tm))
-      std::snprintf(date, sizeof date, "%s %2d, %4d  %02d:%02d", kMonths[tm.tm_mon % 12],
-                    tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
+      std::snprintf(date, sizeof date, "%s %2d, %4d  %02d:%02d", Months[tm.tm_mon % 12], tm.tm_mday,
+                    tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
   }
   // Name, then the size right-aligned in 10 cells, then two blanks and the date.
   char tail[80];

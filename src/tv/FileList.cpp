@@ -12,7 +12,7 @@ char Upper(char c) {
 
 }  // namespace
 
-FileList::FileList(const Rect& bounds, ScrollBar* aScrollBar) : ListViewer(bounds, 2, aScrollBar) {}
+FileList::FileList(const Rect& bounds, ScrollBar* scrollBar) : ListViewer(bounds, 2, scrollBar) {}
 
 void FileList::ReadDirectory(std::string_view dir, std::string_view wildcard) {
   files_.Read(dir, wildcard);

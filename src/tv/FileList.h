@@ -22,7 +22,7 @@ enum : std::uint16_t {
 
 class FileList : public ListViewer {
  public:
-  FileList(const Rect& bounds, ScrollBar* aScrollBar);
+  FileList(const Rect& bounds, ScrollBar* scrollBar);
 
   // Lists Dir (ending in a separator) through Wildcard; the first entry is focused.
   void ReadDirectory(std::string_view dir, std::string_view wildcard);

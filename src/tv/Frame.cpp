@@ -13,16 +13,16 @@ namespace {
 struct BoxChars {
   std::uint8_t tl, tr, bl, br, h, v;
 };
-constexpr BoxChars kDouble{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-constexpr BoxChars kSingle{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+constexpr BoxChars DoubleBox{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+constexpr BoxChars SingleBox{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 
-constexpr std::uint8_t kCloseGlyph = 0xFE;   // ■
-constexpr std::uint8_t kZoomGlyph = 0x18;    // ↑
-constexpr std::uint8_t kUnzoomGlyph = 0x12;  // ↕
+constexpr std::uint8_t CloseGlyph = 0xFE;   // ■
+constexpr std::uint8_t ZoomGlyph = 0x18;    // ↑
+constexpr std::uint8_t UnzoomGlyph = 0x12;  // ↕
 
 }  // namespace
 
-Frame::Frame(const Rect& bounds, FrameHost* aHost) : View(bounds), host_(aHost) {
+Frame::Frame(const Rect& bounds, FrameHost* host) : View(bounds), host_(host) {
   growMode = gfGrowHiX | gfGrowHiY;
 }
 
@@ -49,7 +49,7 @@ void Frame::Draw() {
   FrameHost* w = host_;
   const bool active = (State() & sfActive) != 0;
   const bool dragging = (State() & sfDragging) != 0;
-  const BoxChars& box = (active && !dragging) ? kDouble : kSingle;
+  const BoxChars& box = (active && !dragging) ? DoubleBox : SingleBox;
   const std::uint8_t frameAttr = MapColor(active ? 3 : 1);
   const std::uint8_t titleAttr = MapColor(active ? 4 : 2);
   const std::uint8_t iconAttr = MapColor(5);
@@ -88,18 +88,18 @@ void Frame::Draw() {
       if (layout.numberAt >= 0) b.PutChar(layout.numberAt, static_cast<std::uint8_t>('0' + number));
       if (layout.closeAt >= 0) {
         b.MoveChar(layout.closeAt, '[', iconAttr, 1);
-        b.MoveChar(layout.closeAt + 1, kCloseGlyph, iconAttr, 1);
+        b.MoveChar(layout.closeAt + 1, CloseGlyph, iconAttr, 1);
         b.MoveChar(layout.closeAt + 2, ']', iconAttr, 1);
       }
       if (layout.zoomAt >= 0) {
         b.MoveChar(layout.zoomAt, '[', iconAttr, 1);
-        b.MoveChar(layout.zoomAt + 1, w->IsZoomed() ? kUnzoomGlyph : kZoomGlyph, iconAttr, 1);
+        b.MoveChar(layout.zoomAt + 1, w->IsZoomed() ? UnzoomGlyph : ZoomGlyph, iconAttr, 1);
         b.MoveChar(layout.zoomAt + 2, ']', iconAttr, 1);
       }
     }
     if (bottom && layout.growAt >= 0) {
-      b.MoveChar(layout.growAt, kSingle.h, iconAttr, 1);
-      b.MoveChar(layout.growAt + 1, kSingle.br, iconAttr, 1);
+      b.MoveChar(layout.growAt, SingleBox.h, iconAttr, 1);
+      b.MoveChar(layout.growAt + 1, SingleBox.br, iconAttr, 1);
     }
     WriteLine(0, y, width, 1, b);
   }

@@ -65,7 +65,7 @@ class Frame : public View {
   };
 
   // Host (not owned) is the window the frame belongs to; it outlives the frame.
-  explicit Frame(const Rect& bounds, FrameHost* aHost = nullptr);
+  explicit Frame(const Rect& bounds, FrameHost* host = nullptr);
 
   // The icons as the frame shows them now (they show only while the window is active).
   [[nodiscard]] Layout GetLayout() const;
@@ -74,7 +74,7 @@ class Frame : public View {
   // host until its window gives it one.
   [[nodiscard]] static std::unique_ptr<Frame> Load(Stream& s);
   void Store(Stream& s) const;
-  void SetHost(FrameHost* aHost) { host_ = aHost; }
+  void SetHost(FrameHost* host) { host_ = host; }
 
   void Draw() override;
   void HandleEvent(Event& event) override;

@@ -98,10 +98,9 @@ View* Group::FirstThat(const std::function<bool(View*)>& test) {
   return nullptr;
 }
 
-View* Group::FirstMatch(std::uint16_t aState, std::uint16_t aOptions) {
-  return FirstThat([&](View* p) {
-    return (p->state_ & aState) == aState && (p->options_ & aOptions) == aOptions;
-  });
+View* Group::FirstMatch(std::uint16_t state, std::uint16_t options) {
+  return FirstThat(
+      [&](View* p) { return (p->state_ & state) == state && (p->options_ & options) == options; });
 }
 
 void Group::SetCurrent(View* p, SelectMode mode) {

@@ -70,7 +70,7 @@ class Group : public View {
   // The first subview, front to back, for which Test is true; null when none.
   [[nodiscard]] View* FirstThat(const std::function<bool(View*)>& test);
   // The frontmost subview that has all of State and all of Options.
-  [[nodiscard]] View* FirstMatch(std::uint16_t aState, std::uint16_t aOptions);
+  [[nodiscard]] View* FirstMatch(std::uint16_t state, std::uint16_t options);
 
   // The current (selected) subview, or null; SetCurrent changes it.
   [[nodiscard]] View* Current() const { return current_; }

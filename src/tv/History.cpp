@@ -12,14 +12,14 @@ namespace tv {
 namespace {
 
 // History palette: the arrow and the sides, entries of the dialog palette.
-constexpr char kHistoryPalette[] = "\x16\x17";
+constexpr char HistoryPalette[] = "\x16\x17";
 enum : std::uint8_t { cArrow = 1, cSides = 2 };
 
 // The icon: half blocks round a down arrow (the arrow between the marks).
-constexpr char kIcon[] = "\xDE~\x19~\xDD";
+constexpr char IconText[] = "\xDE~\x19~\xDD";
 
 // Rows of entries the drop-down shows.
-constexpr int kListRows = 6;
+constexpr int ListRows = 6;
 
 }  // namespace
 
@@ -30,12 +30,12 @@ History::History(const Rect& bounds, InputLine* aLink, std::uint8_t aHistoryId)
 }
 
 Palette History::GetPalette() const {
-  return {kHistoryPalette, sizeof kHistoryPalette - 1};
+  return {HistoryPalette, sizeof HistoryPalette - 1};
 }
 
 void History::Draw() {
   DrawBuffer b;
-  b.MoveCStr(0, kIcon, GetColor(static_cast<std::uint16_t>((cArrow << 8) | cSides)));
+  b.MoveCStr(0, IconText, GetColor(static_cast<std::uint16_t>((cArrow << 8) | cSides)));
   WriteLine(0, 0, size.x, size.y, b);
 }
 
@@ -54,12 +54,12 @@ std::unique_ptr<HistoryWindow> History::InitHistoryWindow(const Rect& bounds) {
 
 void History::Open() {
   if (!link || !Owner() || !link->Focus()) return;
-  // A frame round the line and its icon, reaching kListRows rows below it, inside the owner.
+  // A frame round the line and its icon, reaching ListRows rows below it, inside the owner.
   Rect r = link->GetBounds();
   r.a.x -= 1;
   r.b.x = std::max(r.b.x + 1, GetBounds().b.x);
   r.a.y -= 1;
-  r.b.y += kListRows + 1;
+  r.b.y += ListRows + 1;
   r.Intersect(Owner()->GetExtent());
   if (r.Height() < 3 || r.Width() < 4) return;
   std::unique_ptr<HistoryWindow> window = InitHistoryWindow(r);

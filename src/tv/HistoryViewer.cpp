@@ -7,17 +7,17 @@ namespace tv {
 namespace {
 
 // Entries of the window palette: its normal and selected scroller text.
-constexpr char kHistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
+constexpr char HistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
 
 }  // namespace
 
-HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* aScrollBar, std::uint8_t aHistoryId)
-    : ListViewer(bounds, 1, aScrollBar), historyId(aHistoryId) {
+HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* scrollBar, std::uint8_t aHistoryId)
+    : ListViewer(bounds, 1, scrollBar), historyId(aHistoryId) {
   SetRange(HistoryList::Shared().Count(historyId));
 }
 
 Palette HistoryViewer::GetPalette() const {
-  return {kHistoryViewerPalette, sizeof kHistoryViewerPalette - 1};
+  return {HistoryViewerPalette, sizeof HistoryViewerPalette - 1};
 }
 
 std::string HistoryViewer::GetText(int item, int maxLen) {

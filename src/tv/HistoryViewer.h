@@ -10,7 +10,7 @@ namespace tv {
 
 class HistoryViewer : public ListViewer {
  public:
-  HistoryViewer(const Rect& bounds, ScrollBar* aScrollBar, std::uint8_t aHistoryId);
+  HistoryViewer(const Rect& bounds, ScrollBar* scrollBar, std::uint8_t aHistoryId);
 
   void HandleEvent(Event& event) override;
   [[nodiscard]] Palette GetPalette() const override;

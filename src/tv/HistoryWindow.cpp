@@ -11,7 +11,7 @@ namespace {
 
 // The window palette in entries of the dialog palette around it: the frame in the colours of
 // an input line, the scroll bar in the history window's own, the text as an input line.
-constexpr char kHistoryWindowPalette[] = "\x13\x13\x15\x18\x19\x13\x14\x13";
+constexpr char HistoryWindowPalette[] = "\x13\x13\x15\x18\x19\x13\x14\x13";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ HistoryWindow::HistoryWindow(const Rect& bounds, std::uint8_t historyId)
 }
 
 Palette HistoryWindow::GetPalette() const {
-  return {kHistoryWindowPalette, sizeof kHistoryWindowPalette - 1};
+  return {HistoryWindowPalette, sizeof HistoryWindowPalette - 1};
 }
 
 std::string HistoryWindow::GetSelection() {

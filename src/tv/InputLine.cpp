@@ -8,23 +8,22 @@ namespace tv {
 namespace {
 
 // Input line palette: entries of the dialog palette.
-constexpr char kInputLinePalette[] = "\x13\x13\x14\x15";
+constexpr char InputLinePalette[] = "\x13\x13\x14\x15";
 enum : std::uint8_t { cPassive = 1, cActive = 2, cSelected = 3, cArrows = 4 };
 
-constexpr std::uint8_t kLeftArrow = 0x11, kRightArrow = 0x10;
-constexpr std::uint8_t kCtrlY = 0x19;  // the character of Ctrl+Y
+constexpr std::uint8_t LeftArrow = 0x11, RightArrow = 0x10;
+constexpr std::uint8_t CtrlY = 0x19;  // the character of Ctrl+Y
 
 }  // namespace
 
-InputLine::InputLine(const Rect& bounds, int aMaxLen)
-    : View(bounds), maxLen_(std::max(aMaxLen, 0)) {
+InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), maxLen_(std::max(maxLen, 0)) {
   SetOptions(ofSelectable | ofFirstClick, true);
   SetState(sfCursorVis, true);
   eventMask |= evMouseMove | evMouseAuto;
 }
 
 Palette InputLine::GetPalette() const {
-  return {kInputLinePalette, sizeof(kInputLinePalette) - 1};
+  return {InputLinePalette, sizeof(InputLinePalette) - 1};
 }
 
 int InputLine::TextWidth() const {
@@ -42,8 +41,8 @@ void InputLine::Draw() {
   b.MoveChar(0, ' ', color, size.x);
   const int w = TextWidth();
   b.MoveStr(1, std::string_view(data_).substr(std::min(firstPos_, Len()), w), color);
-  if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, GetColor(cArrows), 1);
-  if (CanScroll(1)) b.MoveChar(size.x - 1, kRightArrow, GetColor(cArrows), 1);
+  if (CanScroll(-1)) b.MoveChar(0, LeftArrow, GetColor(cArrows), 1);
+  if (CanScroll(1)) b.MoveChar(size.x - 1, RightArrow, GetColor(cArrows), 1);
   if (GetState(sfFocused) && selStart_ < selEnd_) {
     const int l = std::max(selStart_ - firstPos_, 0);
     const int r = std::min(selEnd_ - firstPos_, w);
@@ -151,7 +150,7 @@ bool InputLine::HandleKey(const KeyDownEvent& key) {
       break;
     default: {
       const std::uint8_t ch = key.charCode();
-      if (ch == kCtrlY) {
+      if (ch == CtrlY) {
         data_.clear();
         curPos_ = 0;
         break;

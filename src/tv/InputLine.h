@@ -24,7 +24,7 @@ namespace tv {
 
 class InputLine : public View {
  public:
-  InputLine(const Rect& bounds, int aMaxLen);
+  InputLine(const Rect& bounds, int maxLen);
 
   void Draw() override;
   void HandleEvent(Event& event) override;

@@ -8,7 +8,7 @@ namespace tv {
 namespace {
 
 // Label palette: entries of the dialog palette.
-constexpr char kLabelPalette[] = "\x07\x08\x09\x09";
+constexpr char LabelPalette[] = "\x07\x08\x09\x09";
 enum : std::uint8_t {
   cNormal = 1,
   cLight = 2,
@@ -18,14 +18,14 @@ enum : std::uint8_t {
 
 }  // namespace
 
-Label::Label(const Rect& bounds, std::string_view aText, View* aLink)
-    : StaticText(bounds, aText), link_(aLink) {
+Label::Label(const Rect& bounds, std::string_view aText, View* link)
+    : StaticText(bounds, aText), link_(link) {
   SetOptions(ofPreProcess | ofPostProcess, true);
   eventMask |= evBroadcast;
 }
 
 Palette Label::GetPalette() const {
-  return {kLabelPalette, sizeof(kLabelPalette) - 1};
+  return {LabelPalette, sizeof(LabelPalette) - 1};
 }
 
 View* Label::Link() const {

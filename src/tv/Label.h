@@ -15,7 +15,7 @@ namespace tv {
 
 class Label : public StaticText {
  public:
-  Label(const Rect& bounds, std::string_view aText, View* aLink);
+  Label(const Rect& bounds, std::string_view aText, View* link);
 
   void Draw() override;
   void HandleEvent(Event& event) override;

@@ -12,8 +12,8 @@ namespace tv {
 
 class ListBox : public ListViewer {
  public:
-  ListBox(const Rect& bounds, int aNumCols, ScrollBar* aScrollBar)
-      : ListViewer(bounds, aNumCols, aScrollBar) {}
+  ListBox(const Rect& bounds, int numCols, ScrollBar* scrollBar)
+      : ListViewer(bounds, numCols, scrollBar) {}
 
   // Replaces the items; the first one is focused.
   void NewList(std::vector<std::string> items);

@@ -10,24 +10,24 @@ namespace tv {
 namespace {
 
 // List viewer palette: entries of the dialog palette.
-constexpr char kListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
+constexpr char ListViewerPalette[] = "\x1A\x1A\x1B\x1C\x1D";
 enum : std::uint8_t { cActive = 1, cInactive = 2, cFocused = 3, cSelected = 4, cDivider = 5 };
 
-constexpr std::uint8_t kDivider = 0xB3;
+constexpr std::uint8_t DividerGlyph = 0xB3;
 // Items one wheel notch moves the focus in a one-column list.
-constexpr int kWheelItems = 3;
+constexpr int WheelItems = 3;
 
 }  // namespace
 
-ListViewer::ListViewer(const Rect& bounds, int aNumCols, ScrollBar* aScrollBar)
-    : View(bounds), scrollBar_(aScrollBar), numCols_(std::max(aNumCols, 1)) {
+ListViewer::ListViewer(const Rect& bounds, int numCols, ScrollBar* scrollBar)
+    : View(bounds), scrollBar_(scrollBar), numCols_(std::max(numCols, 1)) {
   SetOptions(ofSelectable | ofFirstClick, true);
   eventMask |= evBroadcast | evMouseWheel;
   UpdateScrollBar();
 }
 
 Palette ListViewer::GetPalette() const {
-  return {kListViewerPalette, sizeof kListViewerPalette - 1};
+  return {ListViewerPalette, sizeof ListViewerPalette - 1};
 }
 
 int ListViewer::PageItems() const {
@@ -74,7 +74,7 @@ void ListViewer::Draw() {
           text.resize(static_cast<std::size_t>(std::max(colWidth - 2, 0)));
         b.MoveStr(x + 1, text, color);
       }
-      b.MoveChar(x + colWidth - 1, kDivider, divider, 1);
+      b.MoveChar(x + colWidth - 1, DividerGlyph, divider, 1);
     }
     WriteLine(0, y, size.x, 1, b);
   }
@@ -103,8 +103,8 @@ void ListViewer::SelectItem(int item) {
   Message(Owner(), evBroadcast, cmListItemSelected, this);
 }
 
-void ListViewer::SetRange(int aRange) {
-  range_ = std::max(aRange, 0);
+void ListViewer::SetRange(int range) {
+  range_ = std::max(range, 0);
   if (focused_ >= range_) focused_ = std::max(range_ - 1, 0);
   if (topItem_ > focused_) topItem_ = numCols_ == 1 ? focused_ : focused_ - focused_ % size.y;
   UpdateScrollBar();
@@ -166,7 +166,7 @@ void ListViewer::HandleEvent(Event& event) {
       break;
     case evMouseWheel: {
       if (!MouseInView(event.mouse.where)) break;
-      const int step = numCols_ == 1 ? kWheelItems : size.y;
+      const int step = numCols_ == 1 ? WheelItems : size.y;
       if (event.mouse.wheel & mwUp) FocusItemNum(focused_ - step);
       if (event.mouse.wheel & mwDown) FocusItemNum(focused_ + step);
       ClearEvent(event);

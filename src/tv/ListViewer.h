@@ -22,7 +22,7 @@ class ScrollBar;
 class ListViewer : public View {
  public:
   // NumCols columns (at least 1); ScrollBar may be null and is not owned (it is a sibling).
-  ListViewer(const Rect& bounds, int aNumCols, ScrollBar* aScrollBar);
+  ListViewer(const Rect& bounds, int numCols, ScrollBar* scrollBar);
 
   void Draw() override;
   void HandleEvent(Event& event) override;
@@ -43,7 +43,7 @@ class ListViewer : public View {
   // FocusItem with Item kept in 0 .. Range - 1; nothing happens when it is the focused item.
   void FocusItemNum(int item);
   // Sets the number of items; the focus stays where it is, or goes to the last item.
-  void SetRange(int aRange);
+  void SetRange(int range);
 
   [[nodiscard]] int Range() const { return range_; }
   [[nodiscard]] int Focused() const { return focused_; }

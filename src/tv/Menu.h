@@ -19,6 +19,8 @@
 #include "dos/Heap.h"
 #include "terminal/Event.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 struct Menu;

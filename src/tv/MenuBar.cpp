@@ -14,8 +14,8 @@ MenuBar::MenuBar(const Rect& bounds, std::unique_ptr<Menu> aMenu)
   SetOptions(ofPreProcess, true);
 }
 
-std::unique_ptr<MenuView> MenuBar::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
-  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
+std::unique_ptr<MenuView> MenuBar::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* parent) {
+  return std::make_unique<MenuBox>(bounds, aMenu, parent);
 }
 
 // Each entry takes its text and a blank on either side; the first starts at column 1.

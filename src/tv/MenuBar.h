@@ -21,7 +21,7 @@ class MenuBar : public MenuView {
   void Draw() override;
   [[nodiscard]] Rect GetItemRect(const MenuItem* item) const override;
   [[nodiscard]] std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
-                                                     MenuView* aParent) override;
+                                                     MenuView* parent) override;
 
  protected:
   [[nodiscard]] bool Horizontal() const override { return true; }

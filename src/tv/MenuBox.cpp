@@ -10,11 +10,11 @@ namespace tv {
 namespace {
 
 // Box-drawing characters of code page 437.
-constexpr std::uint8_t kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9,
-                       kHorizontal = 0xC4, kVertical = 0xB3, kTeeLeft = 0xC3, kTeeRight = 0xB4,
-                       kArrow = 0x10;
+constexpr std::uint8_t TopLeft = 0xDA, TopRight = 0xBF, BottomLeft = 0xC0, BottomRight = 0xD9,
+                       HorizontalLine = 0xC4, VerticalLine = 0xB3, TeeLeft = 0xC3, TeeRight = 0xB4,
+                       ArrowGlyph = 0x10;
 
-constexpr std::uint8_t kMoreAbove = 0x1E, kMoreBelow = 0x1F;
+constexpr std::uint8_t MoreAbove = 0x1E, MoreBelow = 0x1F;
 
 // Places a box of size W x H with its corner at R.a, moved back to stay within R.b but not
 // beyond Top, and cut to what is left.
@@ -49,15 +49,15 @@ Point BoxSize(const Menu* menu) {
 
 }  // namespace
 
-MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y, AreaTop(aParent)), aMenu, aParent),
+MenuBox::MenuBox(const Rect& bounds, Menu* aMenu, MenuView* parent)
+    : MenuView(Fit(bounds, BoxSize(aMenu).x, BoxSize(aMenu).y, AreaTop(parent)), aMenu, parent),
       request_(bounds),
-      top_(AreaTop(aParent)) {
+      top_(AreaTop(parent)) {
   SetState(sfShadow, true);
 }
 
-std::unique_ptr<MenuView> MenuBox::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* aParent) {
-  return std::make_unique<MenuBox>(bounds, aMenu, aParent);
+std::unique_ptr<MenuView> MenuBox::NewSubView(const Rect& bounds, Menu* aMenu, MenuView* parent) {
+  return std::make_unique<MenuBox>(bounds, aMenu, parent);
 }
 
 void MenuBox::CalcBounds(Rect& bounds, Point delta) {
@@ -94,10 +94,10 @@ void MenuBox::Draw() {
   if (at >= first_ + rows) first_ = at - rows + 1;
   first_ = std::max(std::min(first_, count - rows), 0);
 
-  b.MoveChar(0, kHorizontal, frame, w);
-  b.PutChar(0, kTopLeft);
-  b.PutChar(w - 1, kTopRight);
-  if (first_ > 0 && w > 4) b.PutChar(w - 3, kMoreAbove);
+  b.MoveChar(0, HorizontalLine, frame, w);
+  b.PutChar(0, TopLeft);
+  b.PutChar(w - 1, TopRight);
+  if (first_ > 0 && w > 4) b.PutChar(w - 3, MoreAbove);
   WriteLine(0, 0, w, 1, b);
 
   int index = 0, y = 1;
@@ -105,13 +105,13 @@ void MenuBox::Draw() {
        item = item->next.get(), ++index) {
     if (index < first_) continue;
     if (item->IsSeparator()) {
-      b.MoveChar(0, kHorizontal, frame, w);
-      b.PutChar(0, kTeeLeft);
-      b.PutChar(w - 1, kTeeRight);
+      b.MoveChar(0, HorizontalLine, frame, w);
+      b.PutChar(0, TeeLeft);
+      b.PutChar(w - 1, TeeRight);
     } else {
       std::uint16_t color = colors.Of(ItemEnabled(item), item == current);
       auto text = static_cast<std::uint8_t>(color);
-      b.MoveChar(0, kVertical, frame, 1);
+      b.MoveChar(0, VerticalLine, frame, 1);
       b.MoveChar(1, ' ', text, w - 2);
       if (item->utf8) {
         b.MoveUtf8CStr(2, item->Name(), color);
@@ -119,20 +119,20 @@ void MenuBox::Draw() {
         b.MoveCStr(2, item->Name(), color);
       }
       if (item->IsSubMenu()) {
-        b.MoveChar(w - 3, kArrow, text, 1);
+        b.MoveChar(w - 3, ArrowGlyph, text, 1);
       } else if (!item->Param().empty()) {
         b.MoveStr(w - 2 - CStrLen(item->Param()), item->Param(), text);
       }
-      b.MoveChar(w - 1, kVertical, frame, 1);
+      b.MoveChar(w - 1, VerticalLine, frame, 1);
     }
     WriteLine(0, y++, w, 1, b);
   }
 
   if (size.y < 2) return;
-  b.MoveChar(0, kHorizontal, frame, w);
-  b.PutChar(0, kBottomLeft);
-  b.PutChar(w - 1, kBottomRight);
-  if (first_ + rows < count && w > 4) b.PutChar(w - 3, kMoreBelow);
+  b.MoveChar(0, HorizontalLine, frame, w);
+  b.PutChar(0, BottomLeft);
+  b.PutChar(w - 1, BottomRight);
+  if (first_ + rows < count && w > 4) b.PutChar(w - 3, MoreBelow);
   WriteLine(0, size.y - 1, w, 1, b);
 }
 

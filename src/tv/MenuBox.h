@@ -18,13 +18,13 @@ class MenuBox : public MenuView {
   // A box for Menu with its top-left corner at Bounds.a, moved left and up as far as needed to
   // stay within Bounds.b, but never beyond the top-left of the parent's menu area (0, 0
   // without a parent). Its size follows from the items, cut to that room.
-  MenuBox(const Rect& bounds, Menu* aMenu, MenuView* aParent);
+  MenuBox(const Rect& bounds, Menu* aMenu, MenuView* parent);
 
   void Draw() override;
   [[nodiscard]] Rect GetItemRect(const MenuItem* item) const override;
   void CalcBounds(Rect& bounds, Point delta) override;
   [[nodiscard]] std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
-                                                     MenuView* aParent) override;
+                                                     MenuView* parent) override;
 
  protected:
   [[nodiscard]] Rect SubMenuBounds(const MenuItem* item) const override;

@@ -27,8 +27,8 @@ MenuItem* ShortcutIn(const Menu* m, std::uint16_t keyCode) {
 
 }  // namespace
 
-MenuView::MenuView(const Rect& bounds, Menu* aMenu, MenuView* aParent)
-    : View(bounds), menu(aMenu), parentMenu(aParent) {}
+MenuView::MenuView(const Rect& bounds, Menu* aMenu, MenuView* parent)
+    : View(bounds), menu(aMenu), parentMenu(parent) {}
 
 bool MenuView::ItemEnabled(const MenuItem* item) const {
   if (!item || item->IsSeparator() || item->disabled) return false;

@@ -18,7 +18,7 @@ namespace tv {
 class MenuView : public View {
  public:
   // Shows Menu (not owned); Parent is the menu view that opened this one, null for a root.
-  MenuView(const Rect& bounds, Menu* aMenu, MenuView* aParent);
+  MenuView(const Rect& bounds, Menu* aMenu, MenuView* parent);
 
   // The modal loop of the menu: returns the chosen command, 0 for none.
   std::uint16_t Execute() override;
@@ -40,7 +40,7 @@ class MenuView : public View {
   // Makes the box for a submenu (the menu bar and the menu box make a MenuBox). Bounds: its
   // desired top-left corner in A and the corner it must stay within in B (owner coordinates).
   [[nodiscard]] virtual std::unique_ptr<MenuView> NewSubView(const Rect& bounds, Menu* aMenu,
-                                                             MenuView* aParent) = 0;
+                                                             MenuView* parent) = 0;
 
   // The part of the owner, in its coordinates, that menu boxes stay within: the root's menu
   // area (ViewRoot::MenuArea) where it lies in the owner, else all of the owner.

@@ -11,44 +11,44 @@ namespace tv {
 
 namespace {
 
-constexpr std::string_view kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+constexpr std::string_view Titles[] = {"Warning", "Error", "Information", "Confirm"};
 
 struct ButtonKind {
   std::uint16_t flag;
   std::string_view title;
   std::uint16_t command;
 };
-constexpr ButtonKind kButtons[] = {
+constexpr ButtonKind ButtonKinds[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
     {mfCancelButton, "Cancel", cmCancel},
 };
 
-constexpr int kButtonWidth = 10;
-constexpr int kButtonGap = 2;
+constexpr int ButtonWidth = 10;
+constexpr int ButtonGap = 2;
 
 std::uint16_t Run(Group& owner, const Rect& bounds, std::string_view text, std::uint16_t options,
                   bool centred) {
   // Outside a view tree no event would ever reach the box.
   if (!owner.Root()) return cmCancel;
-  auto dialog = std::make_unique<Dialog>(bounds, kTitles[options & 0x3]);
+  auto dialog = std::make_unique<Dialog>(bounds, Titles[options & 0x3]);
   if (centred) dialog->SetOptions(ofCentered, true);
   int w = dialog->size.x, h = dialog->size.y;
   dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
 
   std::vector<const ButtonKind*> chosen;
-  for (const ButtonKind& kind : kButtons)
+  for (const ButtonKind& kind : ButtonKinds)
     if (options & kind.flag) chosen.push_back(&kind);
   int n = static_cast<int>(chosen.size());
-  int x = (w - (n * kButtonWidth + (n - 1) * kButtonGap)) / 2;
+  int x = (w - (n * ButtonWidth + (n - 1) * ButtonGap)) / 2;
   Button* first = nullptr;
   for (const ButtonKind* kind : chosen) {
-    auto* b = dialog->Insert(std::make_unique<Button>(Rect(x, h - 3, x + kButtonWidth, h - 1),
-                                                      kind->title, kind->command,
-                                                      first ? bfNormal : bfDefault));
+    auto* b =
+        dialog->Insert(std::make_unique<Button>(Rect(x, h - 3, x + ButtonWidth, h - 1), kind->title,
+                                                kind->command, first ? bfNormal : bfDefault));
     if (!first) first = b;
-    x += kButtonWidth + kButtonGap;
+    x += ButtonWidth + ButtonGap;
   }
   if (first) first->Select();
   return owner.ExecView(dialog);

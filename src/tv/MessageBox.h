@@ -16,6 +16,8 @@
 #include "terminal/Rect.h"
 #include "tv/Group.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 enum : std::uint16_t {

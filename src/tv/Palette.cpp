@@ -5,7 +5,7 @@ namespace tv {
 namespace {
 
 // Attributes: high nibble background, low nibble foreground.
-constexpr char kApp[] =
+constexpr char AppEntries[] =
     // 1: desktop
     "\x71"
     // 2-7: menus and status line: black on grey, dark grey, red hot keys; selection on green
@@ -28,9 +28,9 @@ constexpr char kApp[] =
     // 128-130: marked text of the blue, cyan and gray windows
     "\x30\x1F\x30";
 
-constexpr char kBlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80";
-constexpr char kCyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17\x81";
-constexpr char kGrayWindow[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x82";
+constexpr char BlueWindow[] = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x80";
+constexpr char CyanWindow[] = "\x10\x11\x12\x13\x14\x15\x16\x17\x81";
+constexpr char GrayWindow[] = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x82";
 
 // A dialog palette is 32 consecutive application entries from First on.
 struct DialogBlock {
@@ -39,50 +39,50 @@ struct DialogBlock {
     for (int i = 0; i < 32; ++i) entries[i] = static_cast<char>(first + i);
   }
 };
-constexpr DialogBlock kGrayDialog(apGrayDialog);
-constexpr DialogBlock kBlueDialog(apBlueDialog);
-constexpr DialogBlock kCyanDialog(apCyanDialog);
+constexpr DialogBlock GrayDialog(apGrayDialog);
+constexpr DialogBlock BlueDialog(apBlueDialog);
+constexpr DialogBlock CyanDialog(apCyanDialog);
 
-constexpr char kMenu[] = "\x02\x03\x04\x05\x06\x07";
-constexpr char kFrame[] = "\x01\x01\x02\x02\x03";
-constexpr char kBackground[] = "\x01";
+constexpr char MenuEntries[] = "\x02\x03\x04\x05\x06\x07";
+constexpr char FrameEntries[] = "\x01\x01\x02\x02\x03";
+constexpr char BackgroundEntries[] = "\x01";
 
 }  // namespace
 
 Palette AppPalette() {
-  return {kApp, sizeof(kApp) - 1};
+  return {AppEntries, sizeof(AppEntries) - 1};
 }
 
 Palette WindowPalette(int number) {
   switch (number) {
     case 1:
-      return {kCyanWindow, sizeof kCyanWindow - 1};
+      return {CyanWindow, sizeof CyanWindow - 1};
     case 2:
-      return {kGrayWindow, sizeof kGrayWindow - 1};
+      return {GrayWindow, sizeof GrayWindow - 1};
     default:
-      return {kBlueWindow, sizeof kBlueWindow - 1};
+      return {BlueWindow, sizeof BlueWindow - 1};
   }
 }
 
 Palette DialogPalette(int number) {
   switch (number) {
     case 1:
-      return {kCyanDialog.entries, 32};
+      return {CyanDialog.entries, 32};
     case 2:
-      return {kGrayDialog.entries, 32};
+      return {GrayDialog.entries, 32};
     default:
-      return {kBlueDialog.entries, 32};
+      return {BlueDialog.entries, 32};
   }
 }
 
 Palette MenuPalette() {
-  return {kMenu, 6};
+  return {MenuEntries, 6};
 }
 Palette FramePalette() {
-  return {kFrame, 5};
+  return {FrameEntries, 5};
 }
 Palette BackgroundPalette() {
-  return {kBackground, 1};
+  return {BackgroundEntries, 1};
 }
 
 }  // namespace tv

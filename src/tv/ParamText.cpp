@@ -78,8 +78,8 @@ std::string FormatParams(std::string_view format, const std::vector<std::intptr_
   return out;
 }
 
-ParamText::ParamText(const Rect& bounds, std::string_view aFormat, int aParamCount)
-    : StaticText(bounds, aFormat), paramCount(aParamCount < 0 ? 0 : aParamCount) {}
+ParamText::ParamText(const Rect& bounds, std::string_view format, int aParamCount)
+    : StaticText(bounds, format), paramCount(aParamCount < 0 ? 0 : aParamCount) {}
 
 std::string ParamText::GetText() const {
   return FormatParams(text, numbers_, texts_);

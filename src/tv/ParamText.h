@@ -19,7 +19,7 @@ namespace tv {
 
 class ParamText : public StaticText {
  public:
-  ParamText(const Rect& bounds, std::string_view aFormat, int aParamCount);
+  ParamText(const Rect& bounds, std::string_view format, int aParamCount);
 
   [[nodiscard]] std::string GetText() const override;
   [[nodiscard]] std::size_t DataSize() override;

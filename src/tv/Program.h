@@ -50,6 +50,8 @@
 #include "tv/ViewRoot.h"
 #include "tv/Window.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 class Program : public Group, public ViewRoot {

@@ -4,12 +4,12 @@ namespace tv {
 
 namespace {
 
-constexpr std::uint8_t kBullet = 0x07;  // in code page 437
+constexpr std::uint8_t Bullet = 0x07;  // in code page 437
 
 }  // namespace
 
 void RadioButtons::Draw() {
-  DrawBox(" ( ) ", kBullet);
+  DrawBox(" ( ) ", Bullet);
 }
 
 bool RadioButtons::Mark(int item) const {

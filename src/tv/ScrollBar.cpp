@@ -9,15 +9,15 @@ namespace tv {
 namespace {
 
 // Scroll bar palette: page area, arrows and thumb, entries of the window or dialog palette.
-constexpr char kScrollBarPalette[] = "\x04\x05\x05";
+constexpr char ScrollBarPalette[] = "\x04\x05\x05";
 enum : std::uint8_t { cPage = 1, cArrows = 2, cThumb = 3 };
 
 // Code page 437 glyphs.
-constexpr std::uint8_t kUp = 0x1E, kDown = 0x1F, kLeft = 0x11, kRight = 0x10;
-constexpr std::uint8_t kPage = 0xB1, kThumb = 0xFE;
+constexpr std::uint8_t UpGlyph = 0x1E, DownGlyph = 0x1F, LeftGlyph = 0x11, RightGlyph = 0x10;
+constexpr std::uint8_t PageGlyph = 0xB1, ThumbGlyph = 0xFE;
 
 // Arrow steps one wheel notch moves.
-constexpr std::int32_t kWheelLines = 3;
+constexpr std::int32_t WheelLines = 3;
 
 std::int32_t Clamp(std::int64_t v, std::int32_t lo, std::int32_t hi) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, lo, hi));
@@ -32,7 +32,7 @@ ScrollBar::ScrollBar(const Rect& bounds) : View(bounds), vertical_(bounds.Width(
 }
 
 Palette ScrollBar::GetPalette() const {
-  return {kScrollBarPalette, sizeof kScrollBarPalette - 1};
+  return {ScrollBarPalette, sizeof ScrollBarPalette - 1};
 }
 
 int ScrollBar::TrackLength() const {
@@ -80,11 +80,11 @@ void ScrollBar::Draw() {
   const std::uint8_t page = static_cast<std::uint8_t>(GetColor(cPage));
   const std::uint8_t arrows = static_cast<std::uint8_t>(GetColor(cArrows));
   DrawBuffer b;
-  b.MoveChar(0, kPage, page, length);
+  b.MoveChar(0, PageGlyph, page, length);
   if (TrackLength() > 0)
-    b.MoveChar(1 + ThumbPos(), kThumb, static_cast<std::uint8_t>(GetColor(cThumb)), 1);
-  b.MoveChar(0, vertical ? kUp : kLeft, arrows, 1);
-  if (length > 1) b.MoveChar(length - 1, vertical ? kDown : kRight, arrows, 1);
+    b.MoveChar(1 + ThumbPos(), ThumbGlyph, static_cast<std::uint8_t>(GetColor(cThumb)), 1);
+  b.MoveChar(0, vertical ? UpGlyph : LeftGlyph, arrows, 1);
+  if (length > 1) b.MoveChar(length - 1, vertical ? DownGlyph : RightGlyph, arrows, 1);
   if (vertical) {
     // One cell per row: write the buffer's cells down the column.
     for (int y = 0; y < length; ++y) WriteBuf(0, y, 1, 1, &b[y]);
@@ -102,33 +102,33 @@ std::int32_t ScrollBar::ScrollStep(int part) {
   return (part & 1) ? step : -step;
 }
 
-void ScrollBar::SetParams(std::int32_t aValue, std::int32_t aMin, std::int32_t aMax,
-                          std::int32_t aPageStep, std::int32_t anArrowStep) {
-  aMax = std::max(aMax, aMin);
-  aValue = std::clamp(aValue, aMin, aMax);
-  aPageStep = std::max<std::int32_t>(aPageStep, 1);
+void ScrollBar::SetParams(std::int32_t value, std::int32_t min, std::int32_t max,
+                          std::int32_t pageStep, std::int32_t anArrowStep) {
+  max = std::max(max, min);
+  value = std::clamp(value, min, max);
+  pageStep = std::max<std::int32_t>(pageStep, 1);
   anArrowStep = std::max<std::int32_t>(anArrowStep, 1);
-  const bool valueChanged = aValue != value_;
-  const bool shown = valueChanged || aMin != min_ || aMax != max_;
-  value_ = aValue;
-  min_ = aMin;
-  max_ = aMax;
-  pageStep_ = aPageStep;
+  const bool valueChanged = value != value_;
+  const bool shown = valueChanged || min != min_ || max != max_;
+  value_ = value;
+  min_ = min;
+  max_ = max;
+  pageStep_ = pageStep;
   arrowStep_ = anArrowStep;
   if (shown) DrawView();
   if (valueChanged) ScrollDraw();
 }
 
-void ScrollBar::SetRange(std::int32_t aMin, std::int32_t aMax) {
-  SetParams(value_, aMin, aMax, pageStep_, arrowStep_);
+void ScrollBar::SetRange(std::int32_t min, std::int32_t max) {
+  SetParams(value_, min, max, pageStep_, arrowStep_);
 }
 
-void ScrollBar::SetStep(std::int32_t aPageStep, std::int32_t anArrowStep) {
-  SetParams(value_, min_, max_, aPageStep, anArrowStep);
+void ScrollBar::SetStep(std::int32_t pageStep, std::int32_t anArrowStep) {
+  SetParams(value_, min_, max_, pageStep, anArrowStep);
 }
 
-void ScrollBar::SetValue(std::int32_t aValue) {
-  SetParams(aValue, min_, max_, pageStep_, arrowStep_);
+void ScrollBar::SetValue(std::int32_t value) {
+  SetParams(value, min_, max_, pageStep_, arrowStep_);
 }
 
 void ScrollBar::Step(int part) {
@@ -157,7 +157,7 @@ void ScrollBar::HandleEvent(Event& event) {
   View::HandleEvent(event);
   switch (event.what) {
     case evMouseWheel: {
-      const std::int64_t step = static_cast<std::int64_t>(arrowStep_) * kWheelLines;
+      const std::int64_t step = static_cast<std::int64_t>(arrowStep_) * WheelLines;
       if (event.mouse.wheel & (mwUp | mwDown)) {
         SetValue(Clamp(value_ + ((event.mouse.wheel & mwUp) ? -step : step), min_, max_));
         ClearEvent(event);

@@ -57,11 +57,11 @@ class ScrollBar : public View {
   // Sets everything at once: Max is raised to Min when below it, Value kept in Min..Max and
   // the steps at least 1. Redraws when anything changed, and calls ScrollDraw when the value
   // did.
-  void SetParams(std::int32_t aValue, std::int32_t aMin, std::int32_t aMax, std::int32_t aPageStep,
+  void SetParams(std::int32_t value, std::int32_t min, std::int32_t max, std::int32_t pageStep,
                  std::int32_t anArrowStep);
-  void SetRange(std::int32_t aMin, std::int32_t aMax);
-  void SetStep(std::int32_t aPageStep, std::int32_t anArrowStep);
-  void SetValue(std::int32_t aValue);
+  void SetRange(std::int32_t min, std::int32_t max);
+  void SetStep(std::int32_t pageStep, std::int32_t anArrowStep);
+  void SetValue(std::int32_t value);
 
   [[nodiscard]] std::int32_t Value() const { return value_; }
   [[nodiscard]] std::int32_t MinValue() const { return min_; }

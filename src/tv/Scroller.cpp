@@ -6,18 +6,18 @@ namespace tv {
 
 namespace {
 
-constexpr char kScrollerPalette[] = "\x06\x07";
+constexpr char ScrollerPalette[] = "\x06\x07";
 
 }  // namespace
 
-Scroller::Scroller(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
-    : View(bounds), hScrollBar_(aHScrollBar), vScrollBar_(aVScrollBar) {
+Scroller::Scroller(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : View(bounds), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar) {
   SetOptions(ofSelectable, true);
   eventMask |= evBroadcast | evMouseWheel;
 }
 
 Palette Scroller::GetPalette() const {
-  return {kScrollerPalette, sizeof kScrollerPalette - 1};
+  return {ScrollerPalette, sizeof ScrollerPalette - 1};
 }
 
 Point Scroller::MaxDelta() const {

@@ -18,7 +18,7 @@ namespace tv {
 
 class Scroller : public View {
  public:
-  Scroller(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar);
+  Scroller(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar);
 
   void ChangeBounds(const Rect& bounds) override;
   void HandleEvent(Event& event) override;

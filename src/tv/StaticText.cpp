@@ -4,8 +4,8 @@ namespace tv {
 
 namespace {
 
-constexpr char kStaticTextPalette[] = "\x06";
-constexpr char kCentre = 3;
+constexpr char StaticTextPalette[] = "\x06";
+constexpr char Centre = 3;
 
 bool IsBreak(char c) {
   return c == '\r' || c == '\n';
@@ -16,7 +16,7 @@ bool IsBreak(char c) {
 StaticText::StaticText(const Rect& bounds, std::string_view aText) : View(bounds), text(aText) {}
 
 Palette StaticText::GetPalette() const {
-  return {kStaticTextPalette, 1};
+  return {StaticTextPalette, 1};
 }
 
 std::string StaticText::GetText() const {
@@ -38,7 +38,7 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width) {
   while (p < n) {
     if (lineStart) {
       centre = false;
-      if (s[p] == kCentre) {
+      if (s[p] == Centre) {
         centre = true;
         ++p;
       }

@@ -8,7 +8,7 @@ namespace tv {
 
 namespace {
 
-constexpr std::uint8_t kVertical = 0xB3;
+constexpr std::uint8_t VerticalLine = 0xB3;
 
 }  // namespace
 
@@ -118,7 +118,7 @@ void StatusLine::Draw() {
   if (x < size.x - 2) {
     std::string hint = Hint(CurrentHelpCtx());
     if (!hint.empty()) {
-      b.MoveChar(x, kVertical, static_cast<std::uint8_t>(colors.normal), 1);
+      b.MoveChar(x, VerticalLine, static_cast<std::uint8_t>(colors.normal), 1);
       b.MoveStr(x + 2, hint, static_cast<std::uint8_t>(colors.normal));
     }
   }

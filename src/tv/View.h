@@ -24,10 +24,15 @@
 #include "tv/Palette.h"
 #include "tv/ViewRoot.h"
 
+#include "tv/Layers.h"
+
+namespace objects {
+class Stream;
+}  // namespace objects
+
 namespace tv {
 
 class Group;
-class Stream;
 
 // State flags (View::state).
 enum : std::uint16_t {

@@ -12,6 +12,8 @@
 #include "terminal/Screen.h"
 #include "tv/CommandSet.h"
 
+#include "tv/Layers.h"
+
 namespace tv {
 
 class View;

@@ -43,11 +43,11 @@ void Window::DragFrame(Event& event, std::uint8_t mode) {
            maxSize);
 }
 
-ScrollBar* Window::StandardScrollBar(std::uint16_t aOptions) {
-  const Rect r = (aOptions & sbVertical) ? Rect(size.x - 1, 1, size.x, size.y - 1)
-                                         : Rect(2, size.y - 1, size.x - 2, size.y);
+ScrollBar* Window::StandardScrollBar(std::uint16_t options) {
+  const Rect r = (options & sbVertical) ? Rect(size.x - 1, 1, size.x, size.y - 1)
+                                        : Rect(2, size.y - 1, size.x - 2, size.y);
   auto bar = std::make_unique<ScrollBar>(r);
-  if (aOptions & sbHandleKeyboard) bar->SetOptions(ofPostProcess, true);
+  if (options & sbHandleKeyboard) bar->SetOptions(ofPostProcess, true);
   return Insert(std::move(bar));
 }
 

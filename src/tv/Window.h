@@ -58,7 +58,7 @@ class Window : public Group, public FrameHost {
   // Makes a scroll bar on the frame and inserts it: with sbVertical down the right edge, else
   // along the bottom edge, clear of the corners. With sbHandleKeyboard it takes the window's
   // keys (it post-processes them).
-  ScrollBar* StandardScrollBar(std::uint16_t aOptions);
+  ScrollBar* StandardScrollBar(std::uint16_t options);
 
   // FrameHost.
   [[nodiscard]] std::uint8_t FrameFlags() const override { return flags; }

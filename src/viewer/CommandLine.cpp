@@ -2,6 +2,10 @@
 
 #include "book/TextUtils.h"
 
+using namespace book;
+
+namespace viewer {
+
 namespace {
 constexpr std::size_t MaxPathLength = 79;
 }
@@ -30,3 +34,5 @@ std::string BookPathFrom(const std::vector<std::string>& args) {
   }
   return path;
 }
+
+}  // namespace viewer

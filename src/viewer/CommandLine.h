@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace viewer {
+
 // True when an argument asks for help: it contains "?" or the letter "h" in either case.
 // A book switch (first character "/", second "b" or "B") is never a help request, so book
 // paths such as "/b=/home/me/guide.BK" open the book.
@@ -15,3 +17,5 @@
 // when it holds none), cut to 79 characters unless it is an absolute host path (starting with
 // "/"). Empty when no book switch was given.
 [[nodiscard]] std::string BookPathFrom(const std::vector<std::string>& args);
+
+}  // namespace viewer

@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace viewer {
+
 namespace {
 
 constexpr std::array<unsigned char, 256> FoldTable = [] {
@@ -76,3 +78,5 @@ const unsigned char* FindFolded(const unsigned char* begin, const unsigned char*
   return FindFoldedPortable(begin, end, folded);
 #endif
 }
+
+}  // namespace viewer

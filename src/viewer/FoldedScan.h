@@ -5,6 +5,8 @@
 // agree are compared in full. Bytes above 127 match only themselves.
 #include <string_view>
 
+namespace viewer {
+
 // The first place in [Begin, End) where Folded (a text with a..z already turned into A..Z, 1 to
 // 255 characters) occurs, comparing a..z as A..Z; null when there is none.
 [[nodiscard]] const unsigned char* FindFolded(const unsigned char* begin, const unsigned char* end,
@@ -14,3 +16,5 @@
 [[nodiscard]] const unsigned char* FindFoldedPortable(const unsigned char* begin,
                                                       const unsigned char* end,
                                                       std::string_view folded);
+
+}  // namespace viewer

@@ -8,6 +8,9 @@
 #include "viewer/ViewerCommands.h"
 
 using namespace tv;
+using namespace book;
+
+namespace viewer {
 
 std::string IndexEntryText(std::string_view name, bool utf8) {
   if (utf8) {
@@ -39,3 +42,5 @@ std::unique_ptr<MenuItem> NewIndexMenu(const BookFile& book) {
   }
   return NewSubMenu("~I~ndex", hcNoContext, NewMenu(std::move(entries)));
 }
+
+}  // namespace viewer

@@ -7,6 +7,8 @@
 #include "book/BookFile.h"
 #include "tv/Menu.h"
 
+namespace viewer {
+
 // Longest chapter name an Index entry shows whole; a longer one keeps IndexNameKept characters
 // and gets "...".
 inline constexpr std::size_t IndexNameMax = 31;
@@ -20,4 +22,6 @@ inline constexpr std::size_t IndexNameKept = 27;
 // an entry with IndexEntryText of its name (a UTF-8 entry for a UTF-8 chapter) and the command
 // ChapterCommand of its index. An empty menu when no chapter is shown; null when memory is
 // short.
-[[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const BookFile& book);
+[[nodiscard]] std::unique_ptr<tv::MenuItem> NewIndexMenu(const book::BookFile& book);
+
+}  // namespace viewer

@@ -4,6 +4,8 @@
 
 using namespace tv;
 
+namespace viewer {
+
 std::unique_ptr<Dialog> NewLoadingBox() {
   auto box = std::make_unique<Dialog>(Rect(0, 0, 40, 6), "");
   box->SetOptions(ofCentered, true);
@@ -15,3 +17,5 @@ std::unique_ptr<Dialog> NewLoadingBox() {
   box->Insert(std::move(text));
   return box;
 }
+
+}  // namespace viewer

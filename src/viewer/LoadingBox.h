@@ -6,4 +6,8 @@
 
 #include "tv/Dialog.h"
 
+namespace viewer {
+
 [[nodiscard]] std::unique_ptr<tv::Dialog> NewLoadingBox();
+
+}  // namespace viewer

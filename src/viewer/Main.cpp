@@ -14,6 +14,8 @@
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerTexts.h"
 
+using namespace viewer;
+
 namespace {
 
 // What new does when the host has no memory left even after the reserve went: the terminal is
@@ -29,12 +31,32 @@ namespace {
 // once the host runs short, so that it stays usable (LowMemory() then refuses new windows).
 constexpr std::size_t HostReserveSize = 128 * 1024;
 
+// True while the terminal may be taken. A library that gives up on its own in that time ends
+// the program through exit (ncurses does so when memory runs out while it reads the terminal
+// description); the terminal is then put back and the failure text said all the same.
+bool screenTaken = false;
+
+void OnLibraryExit() {
+  if (!screenTaken) return;
+  tv::TerminalGuard::RestoreNow();
+  (void)dos::WriteStdout(StartupFailureText);
+}
+
+int StartupFailure() {
+  screenTaken = false;
+  tv::SetDriver(nullptr);
+  (void)dos::WriteStdout(StartupFailureText);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Until the host reserve is held, running out of memory ends the program the same way: the
-  // very first allocations can fail under a tight limit, before there is any reserve.
-  std::set_new_handler(HostMemoryExhausted);
+  // Before anything allocates, the command line included: from here on a host that runs
+  // short ends the program with the failure text, never with an abort.
+  if (!dos::HoldHostReserve(HostReserveSize, HostMemoryExhausted)) return StartupFailure();
+  std::atexit(OnLibraryExit);
+
   dos::SetCommandLine(argc, argv);
   std::vector<std::string> args;
   for (int i = 1; i <= dos::ParamCount(); ++i) args.push_back(dos::ParamStr(i));
@@ -44,27 +66,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!dos::HoldHostReserve(HostReserveSize, HostMemoryExhausted)) {
-    (void)dos::WriteStdout(StartupFailureText);
-    return 1;
-  }
+  screenTaken = true;
   auto driver = tv::NcursesDriver::Create();
-  if (!driver) {
-    (void)dos::WriteStdout(StartupFailureText);
-    return 1;
-  }
+  if (!driver) return StartupFailure();
   tv::SetDriver(std::move(driver));
   auto app = ViewerApp::Init();
-  if (!app) {
-    tv::SetDriver(nullptr);
-    (void)dos::WriteStdout(StartupFailureText);
-    return 1;
-  }
+  if (!app) return StartupFailure();
   const std::string book = BookPathFrom(args);
   if (!book.empty()) app->OpenBook(book);
   app->Run();
   app.reset();
   tv::SetDriver(nullptr);  // gives the terminal back as it was found
+  screenTaken = false;
   (void)dos::WriteStdout(GoodbyeText);
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include "tv/FileDialog.h"
 
+namespace viewer {
+
 // The dialog's data record: the file name, NUL-terminated (in: the name line's text; out: the
 // chosen book's full path).
 struct BookNameRec {
@@ -16,3 +18,5 @@ struct BookNameRec {
 inline constexpr std::uint8_t BookHistoryId = 1;
 
 [[nodiscard]] std::unique_ptr<tv::FileDialog> MakeOpenBookDialog();
+
+}  // namespace viewer

@@ -7,6 +7,8 @@
 
 using namespace tv;
 
+namespace viewer {
+
 std::unique_ptr<Dialog> SearchDialog() {
   auto dialog = std::make_unique<Dialog>(Rect(10, 2, 69, 9), "Search");
   dialog->SetOptions(ofCenterX, true);
@@ -24,3 +26,5 @@ std::unique_ptr<Dialog> SearchDialog() {
   dialog->SelectNext(false);
   return dialog;
 }
+
+}  // namespace viewer

@@ -5,6 +5,8 @@
 
 #include "tv/Dialog.h"
 
+namespace viewer {
+
 // The record of the Search dialog, in the order of its controls.
 struct SearchData {
   char Text[256];       // the text to find, at most 255 characters, NUL-terminated
@@ -17,3 +19,5 @@ inline constexpr std::uint16_t ScopeBook = 1;
 // A new Search dialog, titled "Search", 59 by 7 and centred across the screen, with the focus
 // on its input line.
 [[nodiscard]] std::unique_ptr<tv::Dialog> SearchDialog();
+
+}  // namespace viewer

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace viewer {
+
 namespace {
 
 constexpr unsigned char Fold(unsigned char c) {
@@ -43,3 +45,5 @@ bool SearchPattern::FoundIn(std::string_view line) const {
   }
   return false;
 }
+
+}  // namespace viewer

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace viewer {
+
 class SearchPattern {
  public:
   // The pattern of Text; only its first 255 characters count.
@@ -26,3 +28,5 @@ class SearchPattern {
   // on without passing a place where it could match.
   std::array<std::uint8_t, 256> skip_{};
 };
+
+}  // namespace viewer

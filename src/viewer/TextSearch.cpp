@@ -4,6 +4,11 @@
 #include "terminal/Cp437.h"
 #include "viewer/FoldedScan.h"
 
+using namespace book;
+using namespace containers;
+
+namespace viewer {
+
 namespace {
 
 // Lines are scanned in stretches of about this many bytes, so that the stretch is still in the
@@ -83,7 +88,8 @@ bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines,
 bool FindInChapter(std::string_view text, const ChapterSection& chapter, std::int32_t first,
                    std::int32_t last, std::int32_t& line) {
   if (chapter.Utf8())
-    return FindInUtf8Chapter(Utf8SearchPattern(tv::Cp437ToUtf8(text)), chapter, first, last, line);
+    return FindInUtf8Chapter(Utf8SearchPattern(terminal::Cp437ToUtf8(text)), chapter, first, last,
+                             line);
   return FindInChapter(SearchPattern(text), chapter, first, last, line);
 }
 
@@ -114,7 +120,7 @@ bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line
                 const BookFile& book, std::int32_t* column) {
   if (section < 1) return false;
   const SearchPattern pattern(text);
-  const Utf8SearchPattern utf8Pattern(tv::Cp437ToUtf8(text));
+  const Utf8SearchPattern utf8Pattern(terminal::Cp437ToUtf8(text));
   while (section < book.Count()) {
     const ChapterSection& chapter = *book.Chapter(section);
     const std::int32_t last = chapter.Lines().Count() - 1;
@@ -126,3 +132,5 @@ bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line
   }
   return false;
 }
+
+}  // namespace viewer

@@ -12,18 +12,20 @@
 #include "viewer/SearchPattern.h"
 #include "viewer/Utf8SearchPattern.h"
 
+namespace viewer {
+
 // Looks for Text in the lines First to Last of Chapter. False when First is below 0, Last is
 // not a line of the chapter or First > Last; otherwise true when a line holds the text, with
 // Line set to the first such line and, when Column is given, *Column to the offset in that line
 // (from 0) where the text starts.
-[[nodiscard]] bool FindInChapter(std::string_view text, const ChapterSection& chapter,
+[[nodiscard]] bool FindInChapter(std::string_view text, const book::ChapterSection& chapter,
                                  std::int32_t first, std::int32_t last, std::int32_t& line);
-[[nodiscard]] bool FindInChapter(const SearchPattern& pattern, const ChapterSection& chapter,
+[[nodiscard]] bool FindInChapter(const SearchPattern& pattern, const book::ChapterSection& chapter,
                                  std::int32_t first, std::int32_t last, std::int32_t& line,
                                  std::int32_t* column = nullptr);
 // FindInChapter for the lines of a UTF-8 chapter; Column counts bytes.
 [[nodiscard]] bool FindInUtf8Chapter(const Utf8SearchPattern& pattern,
-                                     const ChapterSection& chapter, std::int32_t first,
+                                     const book::ChapterSection& chapter, std::int32_t first,
                                      std::int32_t last, std::int32_t& line,
                                      std::int32_t* column = nullptr);
 
@@ -32,4 +34,6 @@
 // false; when Section was at least 1 it is then the section count and Line is 0. Column, when
 // given, gets the hit's offset in its line as for FindInChapter.
 [[nodiscard]] bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
-                              const BookFile& book, std::int32_t* column = nullptr);
+                              const book::BookFile& book, std::int32_t* column = nullptr);
+
+}  // namespace viewer

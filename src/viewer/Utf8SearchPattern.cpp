@@ -2,14 +2,16 @@
 
 #include "objects/CaseFold.h"
 
+namespace viewer {
+
 Utf8SearchPattern::Utf8SearchPattern(std::string_view text) {
-  tv::AppendCaseFolded(folded_, text);
+  objects::AppendCaseFolded(folded_, text);
 }
 
 bool Utf8SearchPattern::FoundIn(std::string_view line) const {
   if (folded_.empty()) return false;
   line_.clear();
-  tv::AppendCaseFolded(line_, line);
+  objects::AppendCaseFolded(line_, line);
   return line_.find(folded_) != std::string::npos;
 }
 
@@ -18,7 +20,9 @@ std::size_t Utf8SearchPattern::Find(std::string_view line) const {
   // At the start of each character in turn, until the folded text begins there.
   for (std::size_t i = 0; i < line.size(); ++i) {
     if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-    if (tv::CaseFoldedPrefix(line.substr(i), folded_) != 0) return i;
+    if (objects::CaseFoldedPrefix(line.substr(i), folded_) != 0) return i;
   }
   return std::string_view::npos;
 }
+
+}  // namespace viewer

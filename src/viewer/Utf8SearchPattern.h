@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace viewer {
+
 class Utf8SearchPattern {
  public:
   // The pattern of the UTF-8 text Text.
@@ -20,3 +22,5 @@ class Utf8SearchPattern {
   std::string folded_;
   mutable std::string line_;  // the folded line, kept to spare an allocation per line
 };
+
+}  // namespace viewer

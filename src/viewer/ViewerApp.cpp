@@ -26,6 +26,10 @@
 #include "views/ChapterWindow.h"
 
 using namespace tv;
+using namespace book;
+using namespace views;
+
+namespace viewer {
 
 namespace {
 
@@ -395,3 +399,5 @@ void ViewerApp::RedrawMarks() {
   for (View* v : GetDesktop()->Subviews())
     if (auto* window = dynamic_cast<ChapterWindow*>(v)) window->Interior()->DrawView();
 }
+
+}  // namespace viewer

@@ -12,6 +12,8 @@
 #include "tv/Program.h"
 #include "views/SearchMarks.h"
 
+namespace viewer {
+
 class ViewerApp : public tv::Program {
  public:
   // The application with its desktop, menu bar and status line, the book, print and window
@@ -66,7 +68,7 @@ class ViewerApp : public tv::Program {
   // smaller than the smallest window size.
   [[nodiscard]] tv::Rect NextChapterBounds() const;
 
-  std::unique_ptr<BookFile> CurrentBook;  // the open book, or none
+  std::unique_ptr<book::BookFile> CurrentBook;  // the open book, or none
 
   tv::MenuItem* FileMenuItem = nullptr;   // the "~F~ile" entry, first of the menu bar's chain
   tv::MenuItem* IndexMenuItem = nullptr;  // the "~I~ndex" entry while a book is open
@@ -78,7 +80,7 @@ class ViewerApp : public tv::Program {
   std::int32_t SearchLine = 0;     // the line of the last hit in that section
   // What the chapter windows mark: the text of the last hit, and that hit, until a new text is
   // asked for or the book closes.
-  SearchMarks Marks;
+  views::SearchMarks Marks;
 
  protected:
   friend class tv::Program;
@@ -93,7 +95,7 @@ class ViewerApp : public tv::Program {
   // Whether View is a chapter window (a ChapterWindow), which CloseAllChapters closes.
   [[nodiscard]] virtual bool IsChapterWindow(tv::View* view) const;
   // Shows what the book data reports while a book loads: an error box with a Cancel button.
-  virtual void ShowBookReport(ReportKind kind, std::string_view text);
+  virtual void ShowBookReport(book::ReportKind kind, std::string_view text);
   // Says that the book at Path could not be opened: the error box "Cannot open book 'NAME'.",
   // NAME being the file's name and extension (the whole path when it names no file).
   virtual void BookNotOpened(std::string_view path);
@@ -101,7 +103,7 @@ class ViewerApp : public tv::Program {
  private:
   // The book at Path read with its directory current, or none; on failure the current
   // directory is given back.
-  [[nodiscard]] std::unique_ptr<BookFile> LoadBook(std::string_view path);
+  [[nodiscard]] std::unique_ptr<book::BookFile> LoadBook(std::string_view path);
   // Handles the commands that are the viewer's own; false for any other.
   bool HandleCommand(tv::Event& event);
   // Sets WindowCount to the chapter windows on the desktop; when it drops to 0 the window
@@ -117,3 +119,5 @@ class ViewerApp : public tv::Program {
   // front), so none outlives the book it shows.
   void DestroyChapterWindows();
 };
+
+}  // namespace viewer

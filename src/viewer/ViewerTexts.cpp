@@ -2,6 +2,8 @@
 
 using namespace std::string_view_literals;
 
+namespace viewer {
+
 const std::string_view HelpText =
     "\r"
     "Velomar 1.0\r\n"
@@ -57,3 +59,5 @@ const std::string_view AboutText =
     "http://www.zorvath.example/\r"
     "\x03"
     "ftp://ftp.zorvath.example/pub/velomar"sv;
+
+}  // namespace viewer

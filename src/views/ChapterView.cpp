@@ -7,10 +7,14 @@
 #include "objects/Utf8Cluster.h"
 
 using namespace tv;
+using namespace book;
+using namespace containers;
+
+namespace views {
 
 namespace {
 
-constexpr char kChapterViewPalette[] = "\x06\x07\x09";
+constexpr char ChapterViewPalette[] = "\x06\x07\x09";
 
 // The screen column of byte Byte of Line, counted from the line's start: one column a byte,
 // or the display columns of the characters before it in UTF-8 text.
@@ -30,8 +34,8 @@ void* LineAt(LargeStringCollection* lines, std::int32_t index, std::string_view&
 
 }  // namespace
 
-ChapterView::ChapterView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar)
-    : LineView(bounds, aHScrollBar, aVScrollBar, nullptr) {}
+ChapterView::ChapterView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : LineView(bounds, hScrollBar, vScrollBar, nullptr) {}
 
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
@@ -40,7 +44,7 @@ void ChapterView::SetChapter(ChapterSection* chapter) {
 }
 
 Palette ChapterView::GetPalette() const {
-  return {kChapterViewPalette, sizeof kChapterViewPalette - 1};
+  return {ChapterViewPalette, sizeof ChapterViewPalette - 1};
 }
 
 void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {
@@ -79,3 +83,5 @@ void ChapterView::MarkRow(DrawBuffer& row, std::int32_t index, int column) {
   }
   Lines()->ReleaseItem(item);
 }
+
+}  // namespace views

@@ -9,14 +9,16 @@
 #include "views/LineView.h"
 #include "views/SearchMarks.h"
 
+namespace views {
+
 class ChapterView : public LineView {
  public:
   // A view with no chapter, no lines and no marks.
-  ChapterView(const tv::Rect& bounds, tv::ScrollBar* aHScrollBar, tv::ScrollBar* aVScrollBar);
+  ChapterView(const tv::Rect& bounds, tv::ScrollBar* hScrollBar, tv::ScrollBar* vScrollBar);
 
   // Shows Chapter's lines (nothing for null) from the top; the vertical range becomes their
   // number. Frees nothing.
-  void SetChapter(ChapterSection* chapter);
+  void SetChapter(book::ChapterSection* chapter);
   // Draws Marks (none for null) over the text from the next redraw on. Not owned: the marks
   // outlive the view.
   void SetMarks(const SearchMarks* marks) { marks_ = marks; }
@@ -29,12 +31,14 @@ class ChapterView : public LineView {
   // Entries 1 normal text, 2 the hit, 3 the other occurrences (of a window palette).
   [[nodiscard]] tv::Palette GetPalette() const override;
 
-  [[nodiscard]] ChapterSection* Chapter() const { return chapter_; }
+  [[nodiscard]] book::ChapterSection* Chapter() const { return chapter_; }
 
  protected:
   void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column) override;
 
  private:
-  ChapterSection* chapter_ = nullptr;
+  book::ChapterSection* chapter_ = nullptr;
   const SearchMarks* marks_ = nullptr;
 };
+
+}  // namespace views

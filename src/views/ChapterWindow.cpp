@@ -5,6 +5,9 @@
 #include "book/TextUtils.h"
 
 using namespace tv;
+using namespace book;
+
+namespace views {
 
 std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSection* chapter) {
   if (!chapter || chapter->Name().empty()) return nullptr;
@@ -15,7 +18,9 @@ std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSe
   return w;
 }
 
-std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
-                                                        ScrollBar* aVScrollBar) {
-  return std::make_unique<ChapterView>(bounds, aHScrollBar, aVScrollBar);
+std::unique_ptr<LineView> ChapterWindow::CreateInterior(const Rect& bounds, ScrollBar* hScrollBar,
+                                                        ScrollBar* vScrollBar) {
+  return std::make_unique<ChapterView>(bounds, hScrollBar, vScrollBar);
 }
+
+}  // namespace views

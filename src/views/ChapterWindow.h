@@ -8,22 +8,26 @@
 #include "views/ChapterView.h"
 #include "views/LineWindow.h"
 
+namespace views {
+
 class ChapterWindow : public LineWindow {
  public:
   // The window showing Chapter from its first line; null when there is no chapter or it has
   // no name.
   [[nodiscard]] static std::unique_ptr<ChapterWindow> Init(const tv::Rect& bounds,
-                                                           ChapterSection* chapter);
+                                                           book::ChapterSection* chapter);
 
   [[nodiscard]] std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
-                                                         tv::ScrollBar* aHScrollBar,
-                                                         tv::ScrollBar* aVScrollBar) override;
+                                                         tv::ScrollBar* hScrollBar,
+                                                         tv::ScrollBar* vScrollBar) override;
 
   [[nodiscard]] ChapterView* Interior() const {
     return static_cast<ChapterView*>(LineWindow::Interior());
   }
-  [[nodiscard]] ChapterSection* Chapter() const { return Interior()->Chapter(); }
+  [[nodiscard]] book::ChapterSection* Chapter() const { return Interior()->Chapter(); }
 
  private:
   using LineWindow::LineWindow;
 };
+
+}  // namespace views

@@ -6,10 +6,13 @@
 #include "objects/Utf8Cluster.h"
 
 using namespace tv;
+using namespace containers;
 
-LineView::LineView(const Rect& bounds, ScrollBar* aHScrollBar, ScrollBar* aVScrollBar,
+namespace views {
+
+LineView::LineView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
                    LargeStringCollection* lines)
-    : Scroller(bounds, aHScrollBar, aVScrollBar) {
+    : Scroller(bounds, hScrollBar, vScrollBar) {
   growMode = gfGrowHiX | gfGrowHiY;
   Bind(lines);
 }
@@ -86,3 +89,5 @@ void LineView::SetState(std::uint16_t flag, bool enable) {
   Scroller::SetState(flag, enable);
   if ((flag & sfExposed) && enable) SetLimit(Limit().x, Limit().y);
 }
+
+}  // namespace views

@@ -14,11 +14,13 @@
 #include "tv/DrawBuffer.h"
 #include "tv/Scroller.h"
 
+namespace views {
+
 class LineView : public tv::Scroller {
  public:
   // The view follows its owner's right and bottom edges and shows Lines (or nothing).
-  LineView(const tv::Rect& bounds, tv::ScrollBar* aHScrollBar, tv::ScrollBar* aVScrollBar,
-           LargeStringCollection* lines);
+  LineView(const tv::Rect& bounds, tv::ScrollBar* hScrollBar, tv::ScrollBar* vScrollBar,
+           containers::LargeStringCollection* lines);
 
   void Draw() override;
   // After the scroller's own state change: a view that has just become exposed applies its
@@ -29,9 +31,9 @@ class LineView : public tv::Scroller {
   // characters that lie whole within those display columns); empty for an absent line.
   [[nodiscard]] virtual std::string GetLineText(std::int32_t index, int column, int width);
   // Shows Lines (or nothing) from the top: the vertical range becomes its count. Redraws.
-  virtual void SetLines(LargeStringCollection* lines);
+  virtual void SetLines(containers::LargeStringCollection* lines);
 
-  [[nodiscard]] LargeStringCollection* Lines() const { return lines_; }
+  [[nodiscard]] containers::LargeStringCollection* Lines() const { return lines_; }
 
   // Whether the lines are UTF-8 text, shown by display columns, rather than code page 437.
   [[nodiscard]] bool Utf8() const { return utf8_; }
@@ -39,7 +41,7 @@ class LineView : public tv::Scroller {
 
  protected:
   // Shows Lines with the range set, without redrawing.
-  void Bind(LargeStringCollection* lines);
+  void Bind(containers::LargeStringCollection* lines);
   // Called by Draw for each row that shows a line once its text is in Row: line Index, shown
   // from Column on. Changes nothing here; a view that marks parts of its lines recolours them.
   virtual void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column);
@@ -48,6 +50,8 @@ class LineView : public tv::Scroller {
   // The whole of line Index; empty for an absent line.
   [[nodiscard]] std::string LineText(std::int32_t index) const;
 
-  LargeStringCollection* lines_ = nullptr;
+  containers::LargeStringCollection* lines_ = nullptr;
   bool utf8_ = false;
 };
+
+}  // namespace views

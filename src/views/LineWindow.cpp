@@ -3,15 +3,18 @@
 #include "objects/Utf8Cluster.h"
 
 using namespace tv;
+using namespace containers;
+
+namespace views {
 
 namespace {
 
-constexpr std::size_t kMaxTitle = 80;
+constexpr std::size_t MaxTitle = 80;
 
 }  // namespace
 
 LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle, bool utf8Title)
-    : Window(bounds, aTitle.substr(0, utf8Title ? Utf8ClusterPrefix(aTitle, kMaxTitle) : kMaxTitle),
+    : Window(bounds, aTitle.substr(0, utf8Title ? Utf8ClusterPrefix(aTitle, MaxTitle) : MaxTitle),
              wnNoNumber) {
   titleUtf8 = utf8Title;
   SetOptions(ofTileable, true);
@@ -36,7 +39,9 @@ bool LineWindow::Build() {
   return true;
 }
 
-std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* aHScrollBar,
-                                                     ScrollBar* aVScrollBar) {
-  return std::make_unique<LineView>(bounds, aHScrollBar, aVScrollBar, nullptr);
+std::unique_ptr<LineView> LineWindow::CreateInterior(const Rect& bounds, ScrollBar* hScrollBar,
+                                                     ScrollBar* vScrollBar) {
+  return std::make_unique<LineView>(bounds, hScrollBar, vScrollBar, nullptr);
 }
+
+}  // namespace views

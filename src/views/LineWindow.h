@@ -8,17 +8,19 @@
 #include "tv/Window.h"
 #include "views/LineView.h"
 
+namespace views {
+
 class LineWindow : public tv::Window {
  public:
   // The window, titled with the first 80 characters of ATitle, showing Lines (or nothing).
-  [[nodiscard]] static std::unique_ptr<LineWindow> Init(const tv::Rect& bounds,
-                                                        std::string_view aTitle,
-                                                        LargeStringCollection* lines = nullptr);
+  [[nodiscard]] static std::unique_ptr<LineWindow> Init(
+      const tv::Rect& bounds, std::string_view aTitle,
+      containers::LargeStringCollection* lines = nullptr);
 
   // Makes the interior view for the window's inside.
   [[nodiscard]] virtual std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
-                                                                 tv::ScrollBar* aHScrollBar,
-                                                                 tv::ScrollBar* aVScrollBar);
+                                                                 tv::ScrollBar* hScrollBar,
+                                                                 tv::ScrollBar* vScrollBar);
 
   [[nodiscard]] LineView* Interior() const { return interior_; }
 
@@ -33,3 +35,5 @@ class LineWindow : public tv::Window {
  private:
   LineView* interior_ = nullptr;
 };
+
+}  // namespace views

@@ -6,6 +6,11 @@
 #include "objects/CaseFold.h"
 #include "terminal/Cp437.h"
 
+using namespace book;
+using namespace containers;
+
+namespace views {
+
 namespace {
 
 constexpr unsigned char Fold(unsigned char c) {
@@ -18,7 +23,7 @@ void SearchMarks::SetText(std::string_view text) {
   length_ = std::min(text.size(), text_.size());
   for (std::size_t i = 0; i < length_; ++i) text_[i] = Fold(static_cast<unsigned char>(text[i]));
   utf8Text_.clear();
-  tv::AppendCaseFolded(utf8Text_, tv::Cp437ToUtf8(text.substr(0, length_)));
+  objects::AppendCaseFolded(utf8Text_, terminal::Cp437ToUtf8(text.substr(0, length_)));
   ClearHit();
 }
 
@@ -61,7 +66,7 @@ std::size_t SearchMarks::Find(std::string_view line, std::size_t from, bool utf8
   }
   if (utf8Text_.empty()) return npos;
   for (std::size_t i = from; i < line.size();) {
-    const std::size_t n = tv::CaseFoldedPrefix(line.substr(i), utf8Text_);
+    const std::size_t n = objects::CaseFoldedPrefix(line.substr(i), utf8Text_);
     if (n > 0) {
       length = n;
       return i;
@@ -86,3 +91,5 @@ std::size_t SearchMarks::Find(std::string_view line, std::size_t from) const {
   }
   return npos;
 }
+
+}  // namespace views

@@ -14,6 +14,8 @@
 
 #include "book/ChapterSection.h"
 
+namespace views {
+
 class SearchMarks {
  public:
   static constexpr std::size_t npos = std::string_view::npos;
@@ -23,7 +25,7 @@ class SearchMarks {
   void SetText(std::string_view text);
   // Makes the first occurrence of the text in line Line of Chapter the hit and gives its start;
   // npos, and no hit, when that line does not hold the text.
-  std::size_t SetHit(const ChapterSection& chapter, std::int32_t line);
+  std::size_t SetHit(const book::ChapterSection& chapter, std::int32_t line);
   // Forgets the hit; the text stays marked.
   void ClearHit();
   // Marks nothing.
@@ -41,7 +43,7 @@ class SearchMarks {
   // The bytes the hit takes in its line (0 without a hit).
   [[nodiscard]] std::size_t HitLength() const { return hitLength_; }
   // Whether the occurrence at Start of line Line of Chapter is the hit.
-  [[nodiscard]] bool IsHit(const ChapterSection* chapter, std::int32_t line,
+  [[nodiscard]] bool IsHit(const book::ChapterSection* chapter, std::int32_t line,
                            std::size_t start) const {
     return chapter && chapter == hitChapter_ && line == hitLine_ && start == hitStart_;
   }
@@ -50,8 +52,10 @@ class SearchMarks {
   std::array<unsigned char, 255> text_{};  // the text with a..z turned into A..Z
   std::size_t length_ = 0;
   std::string utf8Text_;  // the text as UTF-8, folded
-  const ChapterSection* hitChapter_ = nullptr;
+  const book::ChapterSection* hitChapter_ = nullptr;
   std::int32_t hitLine_ = -1;
   std::size_t hitStart_ = npos;
   std::size_t hitLength_ = 0;
 };
+
+}  // namespace views

@@ -10,6 +10,9 @@
 #include "TempFiles.h"
 #include "dos/Heap.h"
 
+using namespace book;
+using namespace containers;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -16,6 +16,9 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 
+using namespace book;
+using namespace containers;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -29,7 +32,7 @@ Lines Texts(LargeStringCollection& lines) {
 }
 
 Lines Wrap(std::uint8_t width, std::string_view text) {
-  tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+  objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
   auto lines = LargeStringCollection::Init(10, 10);
   EXPECT_TRUE(WrapText(width, s, *lines));
   return Texts(*lines);
@@ -143,13 +146,13 @@ TEST(WrapText, MatchesTheByteAtATimeWrapOnRandomText) {
 }
 
 // A stream that fails when a read reaches byte Limit, as a disk error would.
-class FailingStream : public tv::MemoryStream {
+class FailingStream : public objects::MemoryStream {
  public:
   FailingStream(std::string_view text, std::int64_t limit)
       : MemoryStream(std::vector<std::uint8_t>(text.begin(), text.end())), limit_(limit) {}
   void Read(void* buffer, std::size_t count) override {
     if (GetPos() + static_cast<std::int64_t>(count) > limit_) {
-      Error(tv::stReadError, 0);
+      Error(objects::stReadError, 0);
       std::memset(buffer, 0, count);
       return;
     }
@@ -174,7 +177,7 @@ TEST(WrapText, LinesBeyondTheMemoryAreDropped) {
   std::size_t before = dos::HeapUsed();
   {
     auto lines = LargeStringCollection::Init(10, 10);
-    tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+    objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
     {
       dos::HeapBudget budget(6000);
       // The file is still read to its end: the stream reports no error.
@@ -197,7 +200,7 @@ TEST(WrapText, ManyLinesCrossBlockBoundaries) {
   const int n = LargeStringCollection::SlotsPerBlock * 2 + 5;
   for (int i = 0; i < n; ++i) text += std::to_string(i) + "\r";
   auto lines = LargeStringCollection::Init(10, 10);
-  tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+  objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
   ASSERT_TRUE(WrapText(255, s, *lines));
   ASSERT_EQ(lines->Count(), n);
   EXPECT_EQ(lines->Limit(), n);
@@ -216,7 +219,7 @@ TEST(WrapText, AChapterLargerThanOneRegion) {
   const std::size_t before = dos::HeapUsed();
   {
     auto lines = LargeStringCollection::Init(10, 10);
-    tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+    objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
     ASSERT_TRUE(WrapText(30, s, *lines));
     EXPECT_GE(lines->Text().Regions(), 4u);
     EXPECT_EQ(Texts(*lines), ByteAtATime(30, text));

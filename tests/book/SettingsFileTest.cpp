@@ -11,6 +11,8 @@
 #include "dos/AccessFault.h"
 #include "dos/Heap.h"
 
+using namespace book;
+
 namespace {
 
 using Names = std::vector<std::string>;

@@ -15,6 +15,8 @@
 
 #include "book/BookReport.h"
 
+using namespace book;
+
 // A scratch directory for tests that need files of exact bytes; removed with the object.
 class TempDir {
  public:

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace book;
+
 namespace {
 
 const std::string kLong(255, 'x');

@@ -10,12 +10,16 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 
+using namespace book;
+using namespace containers;
+
 namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Wrap(std::uint8_t width, std::string_view text, bool utf8 = true) {
-  tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+// The lines of Text wrapped at Width as UTF-8 text, or (Utf8 false) as DOS text.
+Lines WrapAs(std::uint8_t width, std::string_view text, bool utf8 = true) {
+  objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
   auto lines = LargeStringCollection::Init(10, 10);
   EXPECT_TRUE(utf8 ? WrapUtf8Text(width, s, *lines) : WrapText(width, s, *lines));
   Lines out;
@@ -24,7 +28,7 @@ Lines Wrap(std::uint8_t width, std::string_view text, bool utf8 = true) {
   return out;
 }
 
-struct WrapCase {
+struct Utf8WrapCase {
   const char* what;
   int width;
   std::string text;
@@ -33,7 +37,7 @@ struct WrapCase {
 
 TEST(WrapUtf8Text, WrapsByDisplayColumns) {
   const std::string eAcute = "e\xCC\x81";  // e and a combining acute accent
-  const WrapCase cases[] = {
+  const Utf8WrapCase cases[] = {
       {"wide characters fill the width", 4, "日本語", {"日本", "語"}},
       {"a wide character that would pass the edge starts the next line",
        5,
@@ -78,7 +82,7 @@ TEST(WrapUtf8Text, WrapsByDisplayColumns) {
       {"a control character is a column", 2, "\x01\x02\x03", {"\x01\x02", "\x03"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Wrap(static_cast<std::uint8_t>(c.width), c.text), c.lines) << c.what;
+    EXPECT_EQ(WrapAs(static_cast<std::uint8_t>(c.width), c.text), c.lines) << c.what;
   }
 }
 
@@ -98,14 +102,14 @@ TEST(WrapUtf8Text, AsciiWithCarriageReturnsWrapsAsDosText) {
   };
   for (const auto& c : cases) {
     const auto width = static_cast<std::uint8_t>(c.width);
-    EXPECT_EQ(Wrap(width, c.text), Wrap(width, c.text, false)) << c.text;
+    EXPECT_EQ(WrapAs(width, c.text), WrapAs(width, c.text, false)) << c.text;
   }
 }
 
 TEST(WrapUtf8Text, AStoredLineHoldsAtMost255Bytes) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "日";  // 300 bytes, 200 columns
-  const Lines lines = Wrap(255, text);
+  const Lines lines = WrapAs(255, text);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].size(), 255u);
   EXPECT_EQ(lines[0] + lines[1], text);
@@ -117,7 +121,7 @@ TEST(WrapUtf8Text, CharactersAndLineEndsAcrossReadBlocks) {
   const std::string eAcute = "e\xCC\x81";
   std::string text;
   for (int i = 0; i < 12000; ++i) text += i % 2 ? eAcute + "\r\n" : "日x\r\n";
-  const Lines lines = Wrap(10, text);
+  const Lines lines = WrapAs(10, text);
   ASSERT_EQ(lines.size(), 12000u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_EQ(lines[i], i % 2 ? eAcute : std::string("日x")) << "line " << i;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace containers;
+
 namespace {
 
 // A container over a plain vector, so the base's walks, searches and filters are seen on
@@ -19,8 +21,8 @@ class VectorContainer : public IndexedContainer {
 
   void ReleaseItem(void* /*item*/) override { ++released; }
   void FreeItem(void* item) override { freed.push_back(item); }
-  void* GetItem(tv::Stream& /*s*/) override { return nullptr; }
-  void PutItem(tv::Stream& /*s*/, void* /*item*/) override {}
+  void* GetItem(objects::Stream& /*s*/) override { return nullptr; }
+  void PutItem(objects::Stream& /*s*/, void* /*item*/) override {}
   bool DeleteAll() override {
     if (status_ < 0) return false;
     items.clear();

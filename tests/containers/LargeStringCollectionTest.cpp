@@ -9,6 +9,8 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 
+using namespace containers;
+
 namespace {
 
 constexpr std::int32_t S = LargeStringCollection::SlotsPerBlock;
@@ -461,9 +463,9 @@ TEST_F(LargeStringCollectionTest, StoreWritesTheHeaderAndEveryItem) {
   Append(dos::NewStr("ab"));
   Append(nullptr);
   Append(dos::NewStr("c"));
-  tv::MemoryStream s;
+  objects::MemoryStream s;
   c->Store(s);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
   EXPECT_EQ(s.Data(),
             (std::vector<std::uint8_t>{0, 0, 0, 0, 12, 0, 0, 0, 7, 0, 2, 'a', 'b', 0, 1, 'c'}));
 }
@@ -471,7 +473,7 @@ TEST_F(LargeStringCollectionTest, StoreWritesTheHeaderAndEveryItem) {
 TEST_F(LargeStringCollectionTest, PutItemAndGetItemRoundTrip) {
   Make(10, 10, 0);
   dos::HeapString text = dos::NewStr(std::string(255, 'z'));
-  tv::MemoryStream s;
+  objects::MemoryStream s;
   c->PutItem(s, text);
   c->PutItem(s, nullptr);
   dos::DisposeStr(text);
@@ -480,7 +482,7 @@ TEST_F(LargeStringCollectionTest, PutItemAndGetItemRoundTrip) {
   Append(c->GetItem(s));
   EXPECT_EQ(Text(c->At(0)), std::string(255, 'z'));
   EXPECT_EQ(c->At(1), nullptr);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "dos/Heap.h"
 
+using namespace containers;
+
 namespace {
 
 using Record = std::array<unsigned char, 10>;

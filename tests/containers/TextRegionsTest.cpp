@@ -8,9 +8,11 @@
 #include "containers/LargeStringCollection.h"
 #include "dos/Heap.h"
 
+using namespace containers;
+
 namespace {
 
-std::string Text(const void* item) {
+std::string RegionText(const void* item) {
   return std::string(dos::StrView(static_cast<const unsigned char*>(item)));
 }
 
@@ -36,7 +38,7 @@ TEST_F(TextRegionsTest, StringsLieEndToEndAndSpillIntoNewRegions) {
   EXPECT_EQ(store.Live(), made.size());
   int adjacent = 0;
   for (std::size_t i = 0; i < made.size(); ++i) {
-    EXPECT_EQ(Text(made[i]), Line(static_cast<int>(i)));
+    EXPECT_EQ(RegionText(made[i]), Line(static_cast<int>(i)));
     EXPECT_TRUE(store.Owns(made[i]));
     if (i > 0 && made[i] == made[i - 1] + 1 + made[i - 1][0]) ++adjacent;
   }
@@ -54,12 +56,12 @@ TEST_F(TextRegionsTest, ATextLongerThanARegionGetsARegionOfItsOwn) {
   dos::HeapString big = store.NewStr(longText);
   dos::HeapString after = store.NewStr("next");
   ASSERT_TRUE(before && big && after);
-  EXPECT_EQ(Text(before), "short");
-  EXPECT_EQ(Text(big), longText);
-  EXPECT_EQ(Text(after), "next");
+  EXPECT_EQ(RegionText(before), "short");
+  EXPECT_EQ(RegionText(big), longText);
+  EXPECT_EQ(RegionText(after), "next");
   EXPECT_EQ(store.Regions(), 3u);
   // Cut to 255 characters, like any heap string.
-  EXPECT_EQ(Text(store.NewStr(std::string(300, 'c'))), std::string(255, 'c'));
+  EXPECT_EQ(RegionText(store.NewStr(std::string(300, 'c'))), std::string(255, 'c'));
 }
 
 TEST_F(TextRegionsTest, TheLastStringGivenBackFreesEveryRegion) {
@@ -73,7 +75,7 @@ TEST_F(TextRegionsTest, TheLastStringGivenBackFreesEveryRegion) {
   EXPECT_EQ(store.Regions(), 0u);
   EXPECT_EQ(dos::HeapUsed(), base);
   // The store starts afresh.
-  EXPECT_EQ(Text(store.NewStr("again")), "again");
+  EXPECT_EQ(RegionText(store.NewStr("again")), "again");
 }
 
 TEST_F(TextRegionsTest, TrimGivesBackTheUnusedEndOfTheNewestRegion) {
@@ -88,7 +90,7 @@ TEST_F(TextRegionsTest, TrimGivesBackTheUnusedEndOfTheNewestRegion) {
   dos::HeapString next = store.NewStr("after the trim");
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(store.Regions(), 2u);
-  EXPECT_EQ(Text(next), "after the trim");
+  EXPECT_EQ(RegionText(next), "after the trim");
 }
 
 // Under every budget around the size of each region the store gives the strings that fit and
@@ -113,10 +115,10 @@ TEST_F(TextRegionsTest, OutOfMemoryAtEachRegionBoundary) {
       EXPECT_EQ(store.Regions(), budget < bytes ? regions - 1 : regions) << budget;
       ASSERT_LT(made.size(), 5000u);
       for (std::size_t i = 0; i < made.size(); ++i) {
-        ASSERT_EQ(Text(made[i]), Line(static_cast<int>(i))) << budget;
+        ASSERT_EQ(RegionText(made[i]), Line(static_cast<int>(i))) << budget;
       }
       // With memory again, the refused string is made in a new region.
-      EXPECT_EQ(Text(store.NewStr("more")), "more");
+      EXPECT_EQ(RegionText(store.NewStr("more")), "more");
     }
   }
 }
@@ -130,8 +132,8 @@ TEST_F(TextRegionsTest, ACollectionFreesItsTextRegions) {
     for (int i = 0; i < 3000; ++i) ASSERT_TRUE(lines->Insert(lines->NewText(Line(i))));
     ASSERT_TRUE(lines->Insert(dos::NewStr("a heap string")));
     EXPECT_GT(lines->Text().Regions(), 1u);
-    EXPECT_EQ(Text(lines->At(2999)), Line(2999));
-    EXPECT_EQ(Text(lines->At(3000)), "a heap string");
+    EXPECT_EQ(RegionText(lines->At(2999)), Line(2999));
+    EXPECT_EQ(RegionText(lines->At(3000)), "a heap string");
     // Loading again: FreeAll gives every region back.
     ASSERT_TRUE(lines->FreeAll());
     EXPECT_EQ(lines->Text().Regions(), 0u);

@@ -21,6 +21,22 @@
 
 namespace disttest {
 
+// The distribution the build assembled, its archiver, and the folder its archives were made
+// from.
+inline const std::string lhaExe = VELOMAR_LHA_EXE;
+inline const std::string distDir = VELOMAR_DIST_DIR;
+inline const std::string stageDir = VELOMAR_DIST_STAGE;
+
+// The archiver's exit codes.
+enum : int {
+  exOk = 0,
+  exBadCommand = 1,
+  exArchiveMissing = 2,
+  exDamagedArchive = 4,
+  exNameNotFound = 5,
+  exWriteFailed = 6
+};
+
 // A fresh directory under /tmp, removed with everything in it afterwards.
 class Scratch {
  public:

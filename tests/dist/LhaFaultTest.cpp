@@ -27,10 +27,10 @@ using disttest::RunProgram;
 using disttest::RunResult;
 using disttest::Scratch;
 
-const std::string lhaExe = VELOMAR_LHA_EXE;
-const std::string distDir = VELOMAR_DIST_DIR;
-
-enum : int { exOk = 0, exWriteFailed = 6 };
+using disttest::distDir;
+using disttest::exOk;
+using disttest::exWriteFailed;
+using disttest::lhaExe;
 
 bool HasTemporaryFile(const std::string& dir) {
   for (const std::string& name : List(dir)) {

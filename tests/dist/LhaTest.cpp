@@ -22,18 +22,16 @@ using disttest::RunProgram;
 using disttest::RunResult;
 using disttest::Scratch;
 
-const std::string lhaExe = VELOMAR_LHA_EXE;
-const std::string distDir = VELOMAR_DIST_DIR;
-const std::string stageDir = VELOMAR_DIST_STAGE;
+using disttest::distDir;
+using disttest::lhaExe;
+using disttest::stageDir;
 
-enum : int {
-  exOk = 0,
-  exBadCommand = 1,
-  exArchiveMissing = 2,
-  exDamagedArchive = 4,
-  exNameNotFound = 5,
-  exWriteFailed = 6
-};
+using disttest::exArchiveMissing;
+using disttest::exBadCommand;
+using disttest::exDamagedArchive;
+using disttest::exNameNotFound;
+using disttest::exOk;
+using disttest::exWriteFailed;
 
 // The host path in DOS form below the root "/" of drive C: "/tmp/x" gives "C:\tmp\x".
 std::string DosForm(std::string host) {

@@ -18,9 +18,9 @@ using disttest::ReadFile;
 using disttest::RunProgram;
 using disttest::Scratch;
 
-const std::string lhaExe = VELOMAR_LHA_EXE;
-const std::string distDir = VELOMAR_DIST_DIR;
-const std::string stageDir = VELOMAR_DIST_STAGE;
+using disttest::distDir;
+using disttest::lhaExe;
+using disttest::stageDir;
 
 // The lines of a DOS text: a CR ends a line, an LF right after it is skipped, Ctrl-Z ends it.
 std::vector<std::string> DosLines(const std::string& text) {

@@ -129,6 +129,28 @@ TEST_F(ExecTest, DetachedChildKeepsOffTheCallersStreams) {
   EXPECT_EQ(dos::Exec(dir.Path("missing.sh"), "", dos::ChildIo::Detached), dos::deFileNotFound);
 }
 
+// A detached child is a job of its own, so that the caller's fatal-signal handler can end it
+// with everything it started; it is the background job only while it runs, and the caller's
+// own signals stay as they were meanwhile.
+TEST_F(ExecTest, DetachedChildRunsAsABackgroundJobOfItsOwn) {
+  dir.Write("job.sh",
+            "#!/bin/sh\n"
+            "read pid comm state ppid pgrp rest </proc/$$/stat\n"
+            "echo \"$pid $pgrp\" >\"$(dirname \"$0\")/job.out\"\n");
+  ::chmod(dir.Path("job.sh").c_str(), 0755);
+  struct sigaction before {};
+  ::sigaction(SIGINT, nullptr, &before);
+  ASSERT_EQ(dos::Exec(dir.Path("job.sh"), "", dos::ChildIo::Detached), dos::deOk);
+  const std::string ids = dir.Read("job.out");
+  const std::string pid = ids.substr(0, ids.find(' '));
+  EXPECT_EQ(ids, pid + " " + pid + "\n");
+  EXPECT_NE(pid, std::to_string(::getpgrp()));
+  EXPECT_EQ(dos::BackgroundJob(), 0);
+  struct sigaction after {};
+  ::sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(before.sa_handler, after.sa_handler);
+}
+
 TEST_F(ExecTest, RunsADosPathThroughTheDriveMap) {
   ASSERT_TRUE(dos::SetDriveRoot('G', dir.Path()));
   ASSERT_EQ(dos::Exec("G:\\ECHO.SH", "dos"), dos::deOk);

@@ -193,9 +193,7 @@ TEST(HeapPools, BlocksAreAlignedForPointers) {
   }
 }
 
-// Under AddressSanitizer the heap must be the checked one: a write just past a short heap
-// string, or just before it, stops the program. In the pooled heap both land inside a pool
-// chunk and go unseen.
+// Built with AddressSanitizer.
 #if defined(__SANITIZE_ADDRESS__)
 #define HEAP_TEST_ASAN 1
 #elif defined(__has_feature)
@@ -203,6 +201,63 @@ TEST(HeapPools, BlocksAreAlignedForPointers) {
 #define HEAP_TEST_ASAN 1
 #endif
 #endif
+
+// The host reserve: each case runs in a process of its own, since a reserve once given up
+// stays given up. An end through the handler is exit code 7.
+[[noreturn]] void Exhausted() {
+  std::_Exit(7);
+}
+
+TEST(HostReserveDeathTest, AShortageGivesTheReserveBackFirstThenEnds) {
+  EXPECT_EXIT(
+      {
+        if (!dos::HoldHostReserve(64 * 1024, Exhausted) || dos::LowMemory()) std::_Exit(2);
+        dos::HostShortage();
+        if (!dos::HostReserveUsed() || !dos::LowMemory()) std::_Exit(3);
+        dos::HostShortage();
+        std::_Exit(4);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+TEST(HostReserveDeathTest, ALentReserveIsHeldAgainOnceReclaimed) {
+  EXPECT_EXIT(
+      {
+        if (!dos::HoldHostReserve(64 * 1024, Exhausted)) std::_Exit(2);
+        dos::LendHostReserve();
+        if (!dos::ReclaimHostReserve() || dos::HostReserveUsed()) std::_Exit(3);
+        dos::HostShortage();  // gives the reclaimed reserve back and returns
+        if (!dos::HostReserveUsed()) std::_Exit(4);
+        dos::HostShortage();
+        std::_Exit(5);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+TEST(HostReserveDeathTest, ABlockTheHostRefusesEndsTheProgramWhenAsked) {
+#ifdef HEAP_TEST_ASAN
+  GTEST_SKIP() << "the sanitizer's allocator reports a refused block itself";
+#endif
+  const std::size_t huge = std::size_t{1} << 60;
+  EXPECT_EXIT(
+      {
+        if (!dos::HoldHostReserve(64 * 1024, Exhausted)) std::_Exit(2);
+        if (dos::HeapAlloc(huge) != nullptr) std::_Exit(3);
+        dos::SetHostRefusalEnds(true);
+        {
+          // A budget's refusal is still a null result.
+          dos::HeapBudget budget(16);
+          if (dos::HeapAlloc(32) != nullptr || dos::HostReserveUsed()) std::_Exit(4);
+        }
+        (void)dos::HeapAlloc(huge);
+        std::_Exit(5);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+// Under AddressSanitizer the heap must be the checked one: a write just past a short heap
+// string, or just before it, stops the program. In the pooled heap both land inside a pool
+// chunk and go unseen.
 #ifdef HEAP_TEST_ASAN
 void WriteAt(dos::HeapString s, std::ptrdiff_t offset) {
   volatile unsigned char* p = s;

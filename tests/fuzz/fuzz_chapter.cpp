@@ -13,6 +13,9 @@
 #include "book/LoadChapter.h"
 #include "dos/Heap.h"
 
+using namespace book;
+using namespace containers;
+
 namespace {
 
 // The file the input is written to, one per process, removed at exit.

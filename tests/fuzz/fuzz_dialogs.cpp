@@ -8,7 +8,7 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 #include "objects/ResourceFile.h"
-#include "objects/StringList.h"
+#include "objects/StringListMaker.h"
 #include "tv/Dialog.h"
 #include "tv/DialogTypes.h"
 

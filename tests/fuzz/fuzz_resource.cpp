@@ -9,24 +9,24 @@
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 #include "objects/ResourceFile.h"
-#include "objects/StringList.h"
+#include "objects/StringListMaker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     testobj::RegisterTestTypes();
-    return tv::RegisterStringLists();
+    return objects::RegisterStringLists();
   }();
   if (!registered) __builtin_trap();
 
   std::size_t before = dos::HeapUsed();
   {
-    tv::ResourceFile file(
-        std::make_unique<tv::MemoryStream>(std::vector<std::uint8_t>(data, data + size)));
+    objects::ResourceFile file(
+        std::make_unique<objects::MemoryStream>(std::vector<std::uint8_t>(data, data + size)));
     for (int i = 0; i < file.Count(); ++i) {
       std::string key(file.KeyAt(i));
       if (key.empty() || (i > 0 && file.KeyAt(i - 1) >= key)) __builtin_trap();
       auto obj = file.Get(key);
-      if (auto* list = dynamic_cast<tv::StringList*>(obj.get()))
+      if (auto* list = dynamic_cast<objects::StringList*>(obj.get()))
         for (int k = 0; k < 64; ++k) (void)list->Get(static_cast<std::uint16_t>(k));
     }
   }

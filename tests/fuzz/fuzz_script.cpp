@@ -23,6 +23,8 @@
 #include "terminal/HeadlessDriver.h"
 #include "tv/Program.h"
 
+using namespace installer;
+
 namespace {
 
 // Answers every box that comes to the top: Yes to a question, OK to anything else.

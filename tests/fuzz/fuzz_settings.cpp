@@ -11,6 +11,8 @@
 #include "book/SettingsFile.h"
 #include "dos/Heap.h"
 
+using namespace book;
+
 namespace {
 
 // The file the input is written to, one per process, removed at exit.

@@ -29,17 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const unsigned width = data[0];
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  tv::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
-  auto lines = LargeStringCollection::Init(10, 10);
+  objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+  auto lines = containers::LargeStringCollection::Init(10, 10);
   if (!lines) return 0;
-  if (!WrapUtf8Text(static_cast<std::uint8_t>(width), s, *lines)) __builtin_trap();
+  if (!book::WrapUtf8Text(static_cast<std::uint8_t>(width), s, *lines)) __builtin_trap();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::string joined;
   for (std::int32_t i = 0; i < lines->Count(); ++i) {
     const std::string_view line = dos::StrView(static_cast<const unsigned char*>(lines->At(i)));
     if (line.find_first_of("\r\n\t") != std::string_view::npos) __builtin_trap();
-    if (!line.empty() && tv::Utf8ClusterPrefix(line, 1) != line.size() &&
-        tv::Utf8Width(line) > static_cast<int>(width))
+    if (!line.empty() && objects::Utf8ClusterPrefix(line, 1) != line.size() &&
+        objects::Utf8Width(line) > static_cast<int>(width))
       __builtin_trap();
     joined += line;
   }

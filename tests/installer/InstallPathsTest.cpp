@@ -16,6 +16,8 @@
 #include "dos/AccessFault.h"
 #include "dos/Drives.h"
 
+using namespace installer;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 class DriveC {
  public:
   DriveC() {
-    dos::SetDriveRoot('C', dir.Path());
+    EXPECT_TRUE(dos::SetDriveRoot('C', dir.Path()));
     fs::current_path(dir.Path());
   }
   [[nodiscard]] std::string Host(std::string_view rel) const { return dir.Path(rel); }

@@ -16,15 +16,10 @@ namespace {
 
 using installertest::ScriptRun;
 
-#if defined(VELOMAR_DIST_DIR) && defined(VELOMAR_DIST_STAGE)
-const std::string distDir = VELOMAR_DIST_DIR;
-const std::string stageDir = VELOMAR_DIST_STAGE;
-#else
-const std::string distDir;
-const std::string stageDir;
-#endif
+using installertest::distDir;
+using installertest::stageDir;
 
-constexpr const char* NoOutput = "Error creating output file.  Aborting installation.";
+constexpr const char* CannotCreateOutput = "Error creating output file.  Aborting installation.";
 
 // Where the script puts each archive's files, below the base directory on drive C:, and the
 // component bit.
@@ -132,7 +127,7 @@ TEST_F(DistRun, AMissingArchiveEndsTheInstallation) {
   NewDialog(0x02);
   EXPECT_EQ(Run(), tv::cmCancel);
   ASSERT_EQ(app->boxes.size(), 1u);
-  EXPECT_EQ(app->boxes[0].text, NoOutput);
+  EXPECT_EQ(app->boxes[0].text, CannotCreateOutput);
   EXPECT_EQ(FindNoCase(target.Path("ZORVATH/PELLION"), "vendinfo.diz"), "");
 }
 
@@ -158,7 +153,7 @@ TEST_F(DistRun, AFailingArchiverEndsTheInstallation) {
     // The archiver's own output never reaches the terminal.
     EXPECT_EQ(output, c.output) << c.label;
     ASSERT_EQ(app->boxes.size(), 1u) << c.label;
-    EXPECT_EQ(app->boxes[0].text, NoOutput) << c.label;
+    EXPECT_EQ(app->boxes[0].text, CannotCreateOutput) << c.label;
   }
 }
 

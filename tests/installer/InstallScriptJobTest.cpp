@@ -13,6 +13,8 @@
 #include "dos/Path.h"
 #include "installer/InstallScript.h"
 
+using namespace installer;
+
 namespace {
 
 using installertest::DosText;

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/GoldenScreen.h"
+#include "../terminal/StartHeadless.h"
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
 #include "tv/StatusLine.h"
 
@@ -39,13 +40,7 @@ class InstallerAppTest : public ::testing::Test {
   }
 
   void Start() {
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the installer waited for input\n"
-                    << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = ScriptedInstaller::Make();
     ASSERT_NE(app, nullptr);
   }
@@ -178,6 +173,7 @@ TEST_F(InstallerAppTest, TitleBehindWelcomeContinueFocusedTabBetweenTheButtons) 
       EXPECT_NE(Row(10).find("Welcome to the Pellion installation program."), std::string::npos);
       EXPECT_NE(Row(14).find("You will need approximately 3.1 MB"), std::string::npos);
       EXPECT_EQ(Windows(), 2);
+      EXPECT_TRUE(testsupport::MatchesGolden(*driver, "installer_welcome"));
     });
     driver->PushCall(note);
     driver->PushKey(tv::kbTab);

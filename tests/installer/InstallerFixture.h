@@ -16,18 +16,30 @@
 #include <vector>
 
 #include "../dos/TempDir.h"
+#include "../terminal/StartHeadless.h"
 #include "dos/Args.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "installer/HintStatusLine.h"
 #include "installer/ProgressDialog.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Dialog.h"
 #include "tv/Program.h"
 #include "tv/StaticText.h"
 
+using namespace installer;
+
 namespace installertest {
+
+// The sample distribution the build assembled and the folder its archives were made from;
+// empty in a build without it.
+#if defined(VELOMAR_DIST_DIR) && defined(VELOMAR_DIST_STAGE)
+inline const std::string distDir = VELOMAR_DIST_DIR;
+inline const std::string stageDir = VELOMAR_DIST_STAGE;
+#else
+inline const std::string distDir;
+inline const std::string stageDir;
+#endif
 
 // A directory under /tmp, removed with everything in it afterwards.
 using Scratch = dostest::TempDir;
@@ -142,12 +154,7 @@ class ScriptRun : public ::testing::Test {
     // Through the environment, so that the archiver, a child program, maps C: the same way.
     ::setenv("VELOMAR_DRIVE_C", target.Path().c_str(), 1);
     dos::ReloadDriveMap();
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = tv::Program::Create<AnsweringProgram>();
     ASSERT_NE(app, nullptr);
     NewDialog();

@@ -14,6 +14,8 @@
 #include "installer/InstallOptionsRecord.h"
 #include "tv/OffscreenRoot.h"
 
+using namespace installer;
+
 namespace {
 
 using tv::testing::Click;

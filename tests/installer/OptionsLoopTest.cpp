@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "../terminal/StartHeadless.h"
 #include "InstallerFiles.h"
 #include "ScriptedInstaller.h"
 #include "dos/Drives.h"
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
 #include "installer/OptionsDialog.h"
-#include "terminal/HeadlessDriver.h"
+
+using namespace installer;
 
 namespace {
 
@@ -34,13 +36,7 @@ class OptionsLoopTest : public ::testing::Test {
       dist.Touch(name);
     }
     ASSERT_TRUE(dos::SetDriveRoot('C', dist.Path()));
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the installer waited for input\n"
-                    << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = insttest::ScriptedInstaller::Make();
     ASSERT_NE(app, nullptr);
     // The welcome dialog goes on.

@@ -6,6 +6,8 @@
 #include "InstallerFixture.h"
 #include "tv/Button.h"
 
+using namespace installer;
+
 namespace {
 
 using installertest::DosText;

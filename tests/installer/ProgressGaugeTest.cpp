@@ -12,6 +12,8 @@
 #include "tv/OffscreenRoot.h"
 #include "tv/View.h"
 
+using namespace installer;
+
 namespace {
 
 constexpr std::uint8_t Shade = 176;

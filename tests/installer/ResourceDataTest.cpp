@@ -10,6 +10,7 @@
 #include "objects/MemoryStream.h"
 #include "objects/ResourceFile.h"
 #include "objects/StringList.h"
+#include "objects/StringListMaker.h"
 #include "tv/Button.h"
 #include "tv/Dialog.h"
 #include "tv/DialogTypes.h"

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "../terminal/StartHeadless.h"
 #include "InstallerFixture.h"
 #include "dos/Path.h"
 #include "installer/InstallOptionsRecord.h"
 #include "installer/InstallerApp.h"
-#include "terminal/HeadlessDriver.h"
+
+using namespace installer;
 
 namespace {
 
@@ -20,11 +22,7 @@ using installertest::Answering;
 using installertest::Scratch;
 using installertest::StdioCapture;
 
-#if defined(VELOMAR_DIST_DIR)
-const std::string distDir = VELOMAR_DIST_DIR;
-#else
-const std::string distDir;
-#endif
+using installertest::distDir;
 
 constexpr const char* Question =
     "The installation was successfull!\r\rDo you want to view the README file now?";
@@ -52,13 +50,7 @@ class RunInstallationTest : public ::testing::Test {
     // C: is the work folder, for the archiver (a child program) as well.
     ::setenv("VELOMAR_DRIVE_C", work.Path().c_str(), 1);
     dos::ReloadDriveMap();
-    auto d = std::make_unique<tv::HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the installer waited for input\n"
-                    << driver->Dump();
-    };
-    tv::SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = AnsweringInstaller::Make();
     ASSERT_NE(app, nullptr);
     app->InstallOptions.BaseDir.Assign("C:\\ZORVATH");

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace installer;
+
 namespace {
 
 TEST(ScriptField, FieldsAreTakenAsTheyStand) {

@@ -8,6 +8,8 @@
 
 #include "installer/InstallerApp.h"
 
+using namespace installer;
+
 namespace insttest {
 
 class ScriptedInstaller : public InstallerApp {

@@ -9,14 +9,14 @@
 namespace {
 
 // Counts live instances, so leaks and double frees show.
-struct Counted : tv::Object {
+struct Counted : objects::Object {
   static inline int live = 0;
   Counted() { ++live; }
   ~Counted() override { --live; }
 };
 
 TEST(Collection, GrowsByItsStepAndKeepsOrder) {
-  tv::Collection c(5, 5);
+  objects::Collection c(5, 5);
   EXPECT_EQ(c.Limit(), 5);
   Counted* items[11];
   for (auto& item : items) {
@@ -37,7 +37,7 @@ TEST(Collection, GrowsByItsStepAndKeepsOrder) {
 TEST(Collection, FreesItsItems) {
   Counted::live = 0;
   {
-    tv::Collection c(2, 2);
+    objects::Collection c(2, 2);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.Insert(new Counted));
     c.FreeAll();
     EXPECT_EQ(Counted::live, 0);
@@ -48,23 +48,23 @@ TEST(Collection, FreesItsItems) {
 }
 
 TEST(Collection, HoldsAtMost16380Items) {
-  tv::Collection c(16370, 100);
-  for (int i = 0; i < tv::MaxCollectionSize; ++i) ASSERT_TRUE(c.Insert(new Counted)) << i;
-  EXPECT_EQ(c.Limit(), tv::MaxCollectionSize);
+  objects::Collection c(16370, 100);
+  for (int i = 0; i < objects::MaxCollectionSize; ++i) ASSERT_TRUE(c.Insert(new Counted)) << i;
+  EXPECT_EQ(c.Limit(), objects::MaxCollectionSize);
   Counted extra;
   EXPECT_FALSE(c.Insert(&extra));
-  EXPECT_EQ(c.Count(), tv::MaxCollectionSize);
+  EXPECT_EQ(c.Count(), objects::MaxCollectionSize);
 }
 
 TEST(Collection, WithoutStepItDoesNotGrow) {
-  tv::Collection c(1, 0);
+  objects::Collection c(1, 0);
   ASSERT_TRUE(c.Insert(new Counted));
   Counted extra;
   EXPECT_FALSE(c.Insert(&extra));
 }
 
 TEST(Collection, FailedGrowthLeavesItIntact) {
-  tv::Collection c(2, 1000);
+  objects::Collection c(2, 1000);
   Counted* a = new Counted;
   Counted* b = new Counted;
   ASSERT_TRUE(c.Insert(a));
@@ -84,7 +84,7 @@ TEST(Collection, FailedGrowthLeavesItIntact) {
 TEST(Collection, ReturnsItsBlockToTheHeap) {
   std::size_t before = dos::HeapUsed();
   {
-    tv::Collection c(5, 5);
+    objects::Collection c(5, 5);
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(c.Insert(new Counted));
     EXPECT_GT(dos::HeapUsed(), before);
   }
@@ -92,12 +92,12 @@ TEST(Collection, ReturnsItsBlockToTheHeap) {
 }
 
 TEST(Collection, SetLimitStaysWithinCountAndMaximum) {
-  tv::Collection c(0, 5);
+  objects::Collection c(0, 5);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.Insert(new Counted));
   ASSERT_TRUE(c.SetLimit(1));
   EXPECT_EQ(c.Limit(), 3);
   ASSERT_TRUE(c.SetLimit(100000));
-  EXPECT_EQ(c.Limit(), tv::MaxCollectionSize);
+  EXPECT_EQ(c.Limit(), objects::MaxCollectionSize);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ namespace {
 
 TEST(Collection, InsertsAndRemovesAtAnIndex) {
   Counted::live = 0;
-  tv::Collection c(1, 1);
+  objects::Collection c(1, 1);
   auto* a = new Counted;
   auto* b = new Counted;
   auto* mid = new Counted;
@@ -120,7 +120,7 @@ TEST(Collection, InsertsAndRemovesAtAnIndex) {
   EXPECT_EQ(c.At(1), mid);
   EXPECT_EQ(c.At(2), b);
 
-  tv::Object* out = c.AtRemove(0);
+  objects::Object* out = c.AtRemove(0);
   EXPECT_EQ(out, a);
   EXPECT_EQ(c.Count(), 2);
   EXPECT_EQ(c.At(0), mid);

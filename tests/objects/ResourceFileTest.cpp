@@ -21,8 +21,8 @@ using testobj::Box;
 using testobj::Bytes;
 using testobj::Leaf;
 
-std::unique_ptr<tv::ResourceFile> Open(const Bytes& data) {
-  return std::make_unique<tv::ResourceFile>(std::make_unique<tv::MemoryStream>(data));
+std::unique_ptr<objects::ResourceFile> Open(const Bytes& data) {
+  return std::make_unique<objects::ResourceFile>(std::make_unique<objects::MemoryStream>(data));
 }
 
 // Two leaves put as "B" (0x0B0B) then "A" (0x0A0A), laid out by hand.
@@ -39,8 +39,8 @@ const Bytes TwoLeaves = {
 
 TEST(ResourceWriterTest, WritesHeaderObjectsSortedIndexAndBackLink) {
   testobj::RegisterTestTypes();
-  tv::MemoryStream out;
-  tv::ResourceWriter writer(out);
+  objects::MemoryStream out;
+  objects::ResourceWriter writer(out);
   ASSERT_TRUE(writer.Put("B", Leaf(0x0B0B)));
   ASSERT_TRUE(writer.Put("A", Leaf(0x0A0A)));
   ASSERT_TRUE(writer.Finish());
@@ -50,8 +50,8 @@ TEST(ResourceWriterTest, WritesHeaderObjectsSortedIndexAndBackLink) {
 
 TEST(ResourceWriterTest, RefusesBadKeysAndUnstorableObjects) {
   testobj::RegisterTestTypes();
-  tv::MemoryStream out;
-  tv::ResourceWriter writer(out);
+  objects::MemoryStream out;
+  objects::ResourceWriter writer(out);
   ASSERT_TRUE(writer.Put("A", Leaf(1)));
   EXPECT_FALSE(writer.Put("A", Leaf(2)));
   EXPECT_FALSE(writer.Put("", Leaf(2)));
@@ -60,9 +60,9 @@ TEST(ResourceWriterTest, RefusesBadKeysAndUnstorableObjects) {
   EXPECT_FALSE(writer.Put("C", testobj::DerivedLeaf(3)));
   EXPECT_FALSE(writer.Finish());  // the failed put left the stream failed
 
-  tv::MemoryStream small;
+  objects::MemoryStream small;
   small.SetLimit(20);
-  tv::ResourceWriter full(small);
+  objects::ResourceWriter full(small);
   EXPECT_TRUE(full.Put("A", Leaf(1)));
   EXPECT_FALSE(full.Finish());
 }
@@ -120,8 +120,8 @@ TEST(ResourceFileTest, FindsTheDataBehindAProgramImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tv::MemoryStream s(c.data);
-    EXPECT_EQ(tv::ResourceFile::FindBase(s), c.base);
+    objects::MemoryStream s(c.data);
+    EXPECT_EQ(objects::ResourceFile::FindBase(s), c.base);
     auto file = Open(c.data);
     EXPECT_EQ(file->Base(), c.base);
     EXPECT_EQ(file->Count(), c.base < 0 ? 0 : 2);
@@ -177,8 +177,8 @@ TEST(ResourceFileTest, DamagedIndexGivesEmptyFileOrMissingEntries) {
 // Resource data with a string list and nested boxes, the shapes the installer's data has.
 Bytes RichData() {
   testobj::RegisterTestTypes();
-  (void)tv::RegisterStringLists();
-  tv::StringListMaker strings;
+  (void)objects::RegisterStringLists();
+  objects::StringListMaker strings;
   for (std::uint16_t key = 5; key <= 9; ++key)
     (void)strings.Put(key, std::string(key, static_cast<char>('a' + key)));
   Box inner;
@@ -187,8 +187,8 @@ Bytes RichData() {
   outer.Items.push_back(std::make_unique<Box>());
   outer.Items.push_back(nullptr);
   outer.Items.push_back(std::make_unique<Leaf>(9));
-  tv::MemoryStream out;
-  tv::ResourceWriter writer(out);
+  objects::MemoryStream out;
+  objects::ResourceWriter writer(out);
   EXPECT_TRUE(writer.Put("Strings", strings));
   EXPECT_TRUE(writer.Put("Outer", outer));
   EXPECT_TRUE(writer.Put("Inner", inner));
@@ -197,10 +197,10 @@ Bytes RichData() {
 }
 
 // Loads everything a resource file holds and every string of every string list.
-void LoadEverything(tv::ResourceFile& file) {
+void LoadEverything(objects::ResourceFile& file) {
   for (int i = 0; i < file.Count(); ++i) {
     auto obj = file.Get(std::string(file.KeyAt(i)));
-    if (auto* list = dynamic_cast<tv::StringList*>(obj.get()))
+    if (auto* list = dynamic_cast<objects::StringList*>(obj.get()))
       for (int key = 0; key < 20; ++key) (void)list->Get(static_cast<std::uint16_t>(key));
   }
 }
@@ -249,17 +249,17 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
   }
   Bytes data = RichData();
   {
-    auto out = tv::BufStream::Open(path, tv::stOpen, 64);
+    auto out = objects::BufStream::Open(path, objects::stOpen, 64);
     ASSERT_TRUE(out);
     out->Seek(out->GetSize());
-    tv::MemoryStream source(data);
+    objects::MemoryStream source(data);
     out->CopyFrom(source, source.GetSize());
-    ASSERT_EQ(out->Status, tv::stOk);
+    ASSERT_EQ(out->Status, objects::stOk);
   }
   {
-    auto in = tv::BufStream::Open(path, tv::stOpenRead, 1024);
+    auto in = objects::BufStream::Open(path, objects::stOpenRead, 1024);
     ASSERT_TRUE(in);
-    tv::ResourceFile file(std::move(in));
+    objects::ResourceFile file(std::move(in));
     EXPECT_EQ(file.Base(), 30);
     ASSERT_EQ(file.Count(), 3);
     EXPECT_EQ(file.KeyAt(0), "Inner");
@@ -274,7 +274,7 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
     EXPECT_EQ(outer->Items[1], nullptr);
     ASSERT_TRUE(dynamic_cast<Leaf*>(outer->Items[2].get()));
     EXPECT_EQ(static_cast<Leaf*>(outer->Items[2].get())->Value, 9);
-    auto strings = file.Get<tv::StringList>("Strings");
+    auto strings = file.Get<objects::StringList>("Strings");
     ASSERT_TRUE(strings);
     // Read from the open file on demand, between other loads.
     EXPECT_EQ(strings->Get(5), "fffff");
@@ -284,21 +284,22 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
   }
   {
     // Written straight into the program file by the writer, on a buffered stream.
-    auto out = tv::BufStream::Open(path, tv::stOpen, 16);
+    auto out = objects::BufStream::Open(path, objects::stOpen, 16);
     ASSERT_TRUE(out);
     out->Seek(30);
-    tv::ResourceWriter writer(*out);
+    objects::ResourceWriter writer(*out);
     ASSERT_TRUE(writer.Put("Leaf", Leaf(3)));
     ASSERT_TRUE(writer.Finish());
   }
   {
-    tv::ResourceFile file(tv::BufStream::Open(path, tv::stOpenRead, 1024));
+    objects::ResourceFile file(objects::BufStream::Open(path, objects::stOpenRead, 1024));
     ASSERT_EQ(file.Count(), 1);
     auto leaf = file.Get<Leaf>("Leaf");
     ASSERT_TRUE(leaf);
     EXPECT_EQ(leaf->Value, 3);
   }
-  tv::ResourceFile missing(tv::BufStream::Open(dir + "/NONE.EXE", tv::stOpenRead, 1024));
+  objects::ResourceFile missing(
+      objects::BufStream::Open(dir + "/NONE.EXE", objects::stOpenRead, 1024));
   EXPECT_EQ(missing.Count(), 0);
   EXPECT_EQ(missing.Get("Strings"), nullptr);
   std::filesystem::remove_all(dir);
@@ -307,15 +308,15 @@ TEST(ResourceFileTest, RoundTripThroughFilesAppendedToAProgram) {
 // The fuzz target's seed: a program with a string list and nested boxes appended.
 TEST(ResourceFileTest, TheFixtureLoads) {
   testobj::RegisterTestTypes();
-  ASSERT_TRUE(tv::RegisterStringLists());
-  tv::ResourceFile file(
-      tv::BufStream::Open(VELOMAR_FIXTURES "/objects/resource.res", tv::stOpenRead, 1024));
+  ASSERT_TRUE(objects::RegisterStringLists());
+  objects::ResourceFile file(objects::BufStream::Open(VELOMAR_FIXTURES "/objects/resource.res",
+                                                      objects::stOpenRead, 1024));
   EXPECT_EQ(file.Base(), 4);
   ASSERT_EQ(file.Count(), 2);
   auto outer = file.Get<Box>("Outer");
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->Items.size(), 4u);
-  auto strings = file.Get<tv::StringList>("Strings");
+  auto strings = file.Get<objects::StringList>("Strings");
   ASSERT_TRUE(strings);
   EXPECT_EQ(strings->Get(7), "hhhhhhh");
 }

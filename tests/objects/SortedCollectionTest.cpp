@@ -7,20 +7,20 @@
 
 namespace {
 
-struct Named : tv::Object {
+struct Named : objects::Object {
   explicit Named(std::string n, int t = 0) : name(std::move(n)), tag(t) {}
   std::string name;
   int tag;
 };
 
 // Sorted by name; the key is the name.
-class Names : public tv::SortedCollection {
+class Names : public objects::SortedCollection {
  public:
   Names() : SortedCollection(2, 2) {}
   int Compare(const void* a, const void* b) const override {
     return static_cast<const std::string*>(a)->compare(*static_cast<const std::string*>(b));
   }
-  const void* KeyOf(const tv::Object* item) const override {
+  const void* KeyOf(const objects::Object* item) const override {
     return &static_cast<const Named*>(item)->name;
   }
   std::vector<std::string> All() const {

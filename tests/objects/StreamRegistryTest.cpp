@@ -11,43 +11,43 @@ using Bytes = std::vector<std::uint8_t>;
 using testobj::Box;
 using testobj::Leaf;
 
-class Other : public tv::Object {
+class Other : public objects::Object {
  public:
-  static std::unique_ptr<Other> Load(tv::Stream&) { return std::make_unique<Other>(); }
-  void Store(tv::Stream&) const {}
+  static std::unique_ptr<Other> Load(objects::Stream&) { return std::make_unique<Other>(); }
+  void Store(objects::Stream&) const {}
 };
 
 // Loads only; stands for a reader class whose layout a separate writer class produces.
-class Reader : public tv::Object {
+class Reader : public objects::Object {
  public:
-  static std::unique_ptr<Reader> Load(tv::Stream& s) {
+  static std::unique_ptr<Reader> Load(objects::Stream& s) {
     (void)s.ReadU8();
     return std::make_unique<Reader>();
   }
 };
-class Writer : public tv::Object {
+class Writer : public objects::Object {
  public:
-  void Store(tv::Stream& s) const { s.WriteU8(7); }
+  void Store(objects::Stream& s) const { s.WriteU8(7); }
 };
 
-class Failing : public tv::Object {
+class Failing : public objects::Object {
  public:
-  static std::unique_ptr<Failing> Load(tv::Stream&) { return nullptr; }
+  static std::unique_ptr<Failing> Load(objects::Stream&) { return nullptr; }
 };
 
 TEST(StreamRegistryTest, RegistrationRefusesConflictsAndAcceptsRepeats) {
   testobj::RegisterTestTypes();
-  EXPECT_TRUE(tv::RegisterType<Leaf>(testobj::LeafId));    // the same again
-  EXPECT_FALSE(tv::RegisterType<Leaf>(1100));              // the class under another number
-  EXPECT_FALSE(tv::RegisterType<Other>(testobj::LeafId));  // the number with another loader
-  EXPECT_FALSE(tv::RegisterType<Other>(0));                // 0 is the null object
-  EXPECT_TRUE(tv::RegisterType<Other>(1101));
-  EXPECT_TRUE(tv::RegisterType<Reader>(1102));
-  EXPECT_TRUE(tv::RegisterType<Writer>(1102));  // a store-only class shares the number
-  EXPECT_EQ(tv::FindLoader(1100), nullptr);
-  ASSERT_NE(tv::FindStorer(typeid(Writer)), nullptr);
-  EXPECT_EQ(tv::FindStorer(typeid(Writer))->Id, 1102);
-  EXPECT_EQ(tv::FindStorer(typeid(Reader)), nullptr);
+  EXPECT_TRUE(objects::RegisterType<Leaf>(testobj::LeafId));    // the same again
+  EXPECT_FALSE(objects::RegisterType<Leaf>(1100));              // the class under another number
+  EXPECT_FALSE(objects::RegisterType<Other>(testobj::LeafId));  // the number with another loader
+  EXPECT_FALSE(objects::RegisterType<Other>(0));                // 0 is the null object
+  EXPECT_TRUE(objects::RegisterType<Other>(1101));
+  EXPECT_TRUE(objects::RegisterType<Reader>(1102));
+  EXPECT_TRUE(objects::RegisterType<Writer>(1102));  // a store-only class shares the number
+  EXPECT_EQ(objects::FindLoader(1100), nullptr);
+  ASSERT_NE(objects::FindStorer(typeid(Writer)), nullptr);
+  EXPECT_EQ(objects::FindStorer(typeid(Writer))->Id, 1102);
+  EXPECT_EQ(objects::FindStorer(typeid(Reader)), nullptr);
 }
 
 TEST(StreamRegistryTest, PutWritesTypeNumberThenFieldsAndNullAsZero) {
@@ -55,10 +55,10 @@ TEST(StreamRegistryTest, PutWritesTypeNumberThenFieldsAndNullAsZero) {
   Box box;
   box.Items.push_back(std::make_unique<Leaf>(0x1234));
   box.Items.push_back(nullptr);
-  tv::MemoryStream s;
+  objects::MemoryStream s;
   s.Put(&box);
   s.Put(nullptr);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
   EXPECT_EQ(s.Data(), (Bytes{0xEA, 0x03, 2, 0, 0xE9, 0x03, 0x34, 0x12, 0, 0, 0, 0}));
 
   s.Seek(0);
@@ -70,13 +70,13 @@ TEST(StreamRegistryTest, PutWritesTypeNumberThenFieldsAndNullAsZero) {
   EXPECT_EQ(leaf->Value, 0x1234);
   EXPECT_EQ(back->Items[1], nullptr);
   EXPECT_EQ(s.Get(), nullptr);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
 }
 
 TEST(StreamRegistryTest, StoreOnlyAndLoadOnlyClassesMeetInOneLayout) {
-  ASSERT_TRUE(tv::RegisterType<Reader>(1102));
-  ASSERT_TRUE(tv::RegisterType<Writer>(1102));
-  tv::MemoryStream s;
+  ASSERT_TRUE(objects::RegisterType<Reader>(1102));
+  ASSERT_TRUE(objects::RegisterType<Writer>(1102));
+  objects::MemoryStream s;
   Writer w;
   s.Put(&w);
   EXPECT_EQ(s.Data(), (Bytes{0x4E, 0x04, 7}));
@@ -87,7 +87,7 @@ TEST(StreamRegistryTest, StoreOnlyAndLoadOnlyClassesMeetInOneLayout) {
 
 TEST(StreamRegistryTest, FailuresLeaveTheStreamFailed) {
   testobj::RegisterTestTypes();
-  ASSERT_TRUE(tv::RegisterType<Failing>(1103));
+  ASSERT_TRUE(objects::RegisterType<Failing>(1103));
   struct Case {
     const char* name;
     Bytes data;
@@ -95,27 +95,27 @@ TEST(StreamRegistryTest, FailuresLeaveTheStreamFailed) {
     int info;
   };
   const Case cases[] = {
-      {"unregistered number", {0x39, 0x05, 1, 2}, tv::stGetError, 1337},
-      {"loader gives nothing", {0x4F, 0x04}, tv::stGetError, 1103},
-      {"truncated fields", {0xE9, 0x03, 0x34}, tv::stReadError, 0},
-      {"truncated type number", {0xE9}, tv::stReadError, 0},
+      {"unregistered number", {0x39, 0x05, 1, 2}, objects::stGetError, 1337},
+      {"loader gives nothing", {0x4F, 0x04}, objects::stGetError, 1103},
+      {"truncated fields", {0xE9, 0x03, 0x34}, objects::stReadError, 0},
+      {"truncated type number", {0xE9}, objects::stReadError, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tv::MemoryStream s(c.data);
+    objects::MemoryStream s(c.data);
     EXPECT_EQ(s.Get(), nullptr);
     EXPECT_EQ(s.Status, c.status);
     EXPECT_EQ(s.ErrorInfo, c.info);
   }
 
-  tv::MemoryStream s(Bytes{0xE9, 0x03, 1, 0});
+  objects::MemoryStream s(Bytes{0xE9, 0x03, 1, 0});
   EXPECT_EQ(s.Get<Box>(), nullptr);  // a leaf where a box is wanted
-  EXPECT_EQ(s.Status, tv::stGetError);
+  EXPECT_EQ(s.Status, objects::stGetError);
 
-  tv::MemoryStream out;
+  objects::MemoryStream out;
   testobj::DerivedLeaf derived(5);
   out.Put(&derived);
-  EXPECT_EQ(out.Status, tv::stPutError);
+  EXPECT_EQ(out.Status, objects::stPutError);
   EXPECT_TRUE(out.Data().empty());
 }
 
@@ -127,20 +127,20 @@ TEST(StreamRegistryTest, NestingDeeperThanTheLimitFailsInsteadOfRecursingOn) {
     data.insert(data.end(), {0, 0});
     return data;
   };
-  tv::MemoryStream ok(nested(tv::Stream::MaxGetNesting));
+  objects::MemoryStream ok(nested(objects::Stream::MaxGetNesting));
   EXPECT_TRUE(ok.Get<Box>());
-  EXPECT_EQ(ok.Status, tv::stOk);
+  EXPECT_EQ(ok.Status, objects::stOk);
 
-  tv::MemoryStream deep(nested(tv::Stream::MaxGetNesting + 1));
+  objects::MemoryStream deep(nested(objects::Stream::MaxGetNesting + 1));
   EXPECT_EQ(deep.Get<Box>(), nullptr);
-  EXPECT_EQ(deep.Status, tv::stGetError);
+  EXPECT_EQ(deep.Status, objects::stGetError);
 
   // A failed load leaves no nesting behind: the same stream loads a shallow box next.
-  Bytes data = nested(tv::Stream::MaxGetNesting + 1);
+  Bytes data = nested(objects::Stream::MaxGetNesting + 1);
   std::int64_t shallowPos = static_cast<std::int64_t>(data.size());
-  Bytes shallow = nested(tv::Stream::MaxGetNesting);
+  Bytes shallow = nested(objects::Stream::MaxGetNesting);
   data.insert(data.end(), shallow.begin(), shallow.end());
-  tv::MemoryStream again(data);
+  objects::MemoryStream again(data);
   EXPECT_EQ(again.Get<Box>(), nullptr);
   again.Reset();
   again.Seek(shallowPos);

@@ -52,7 +52,7 @@ Bytes Pattern(std::size_t size) {
 // --- the base class, on a memory stream ---
 
 TEST(StreamTest, IntegersAndCountedStringsAreLittleEndianAndRoundTrip) {
-  tv::MemoryStream s;
+  objects::MemoryStream s;
   s.WriteU8(0xAB);
   s.WriteU16(0x1234);
   s.WriteU32(0x89ABCDEF);
@@ -61,7 +61,7 @@ TEST(StreamTest, IntegersAndCountedStringsAreLittleEndianAndRoundTrip) {
   s.WriteStr(text);
   s.WriteStr(nullptr);
   s.WriteString(std::string(300, 'z'));
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
   const Bytes head(s.Data().begin(), s.Data().begin() + 17);
   EXPECT_EQ(head, (Bytes{0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE, 0xFF, 7, 'S', 't', 'r',
                          'i', 'n', 'g', 's'}));
@@ -76,33 +76,33 @@ TEST(StreamTest, IntegersAndCountedStringsAreLittleEndianAndRoundTrip) {
   EXPECT_EQ(s.ReadStr(), nullptr);
   EXPECT_EQ(s.ReadString(), std::string(255, 'z'));
   EXPECT_EQ(s.GetPos(), s.GetSize());
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
   dos::DisposeStr(text);
   dos::DisposeStr(back);
 }
 
 TEST(StreamTest, ReadingPastTheEndGivesZerosAndAStickyError) {
-  tv::MemoryStream s(Bytes{1, 2, 3});
+  objects::MemoryStream s(Bytes{1, 2, 3});
   EXPECT_EQ(s.ReadU16(), 0x0201);
   EXPECT_EQ(s.ReadU32(), 0u);  // only one byte left: nothing is taken
-  EXPECT_EQ(s.Status, tv::stReadError);
-  s.Error(tv::stError, 5);  // the first error stays
-  EXPECT_EQ(s.Status, tv::stReadError);
+  EXPECT_EQ(s.Status, objects::stReadError);
+  s.Error(objects::stError, 5);  // the first error stays
+  EXPECT_EQ(s.Status, objects::stReadError);
   EXPECT_EQ(s.ReadU8(), 0);  // nothing works until Reset
   s.Write("x", 1);
   EXPECT_EQ(s.GetSize(), 3);
   s.Reset();
   EXPECT_EQ(s.ReadU8(), 3);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
 }
 
 TEST(StreamTest, TruncatedCountedStringReadsAsNull) {
-  tv::MemoryStream s(Bytes{10, 'a', 'b', 'c'});
+  objects::MemoryStream s(Bytes{10, 'a', 'b', 'c'});
   EXPECT_EQ(s.ReadStr(), nullptr);
-  EXPECT_EQ(s.Status, tv::stReadError);
-  tv::MemoryStream t(Bytes{10, 'a', 'b', 'c'});
+  EXPECT_EQ(s.Status, objects::stReadError);
+  objects::MemoryStream t(Bytes{10, 'a', 'b', 'c'});
   EXPECT_EQ(t.ReadString(), "");
-  EXPECT_EQ(t.Status, tv::stReadError);
+  EXPECT_EQ(t.Status, objects::stReadError);
 }
 
 TEST(StreamTest, ArbitraryBytesNeverBreakTheReaders) {
@@ -110,8 +110,8 @@ TEST(StreamTest, ArbitraryBytesNeverBreakTheReaders) {
   for (int round = 0; round < 200; ++round) {
     Bytes data(random() % 64);
     for (auto& b : data) b = static_cast<std::uint8_t>(random());
-    tv::MemoryStream s(data);
-    while (s.Status == tv::stOk) {
+    objects::MemoryStream s(data);
+    while (s.Status == objects::stOk) {
       switch (random() % 4) {
         case 0:
           dos::DisposeStr(s.ReadStr());
@@ -127,12 +127,12 @@ TEST(StreamTest, ArbitraryBytesNeverBreakTheReaders) {
           (void)s.ReadU16();
       }
     }
-    EXPECT_EQ(s.Status, tv::stReadError);
+    EXPECT_EQ(s.Status, objects::stReadError);
   }
 }
 
 TEST(StreamTest, MemoryStreamGrowsSeeksAndHonoursItsLimit) {
-  tv::MemoryStream s;
+  objects::MemoryStream s;
   s.Seek(4);
   s.Write("ab", 2);
   EXPECT_EQ(s.Data(), (Bytes{0, 0, 0, 0, 'a', 'b'}));
@@ -142,24 +142,24 @@ TEST(StreamTest, MemoryStreamGrowsSeeksAndHonoursItsLimit) {
 
   s.SetLimit(4);
   s.Write("xy", 2);
-  EXPECT_EQ(s.Status, tv::stOk);
+  EXPECT_EQ(s.Status, objects::stOk);
   s.Write("z", 1);
-  EXPECT_EQ(s.Status, tv::stWriteError);
+  EXPECT_EQ(s.Status, objects::stWriteError);
   EXPECT_EQ(s.GetSize(), 4);
 
-  tv::MemoryStream n;
+  objects::MemoryStream n;
   n.Seek(-1);
-  EXPECT_EQ(n.Status, tv::stError);
+  EXPECT_EQ(n.Status, objects::stError);
 }
 
 TEST(StreamTest, CopyFromCopiesAndStopsAtTheSourceEnd) {
-  tv::MemoryStream source(Pattern(10000));
-  tv::MemoryStream target;
+  objects::MemoryStream source(Pattern(10000));
+  objects::MemoryStream target;
   target.CopyFrom(source, 10000);
   EXPECT_EQ(target.Data(), Pattern(10000));
   source.Seek(9990);
   target.CopyFrom(source, 20);
-  EXPECT_EQ(source.Status, tv::stReadError);
+  EXPECT_EQ(source.Status, objects::stReadError);
   EXPECT_EQ(target.GetSize(), 10000);
 }
 
@@ -174,7 +174,7 @@ TEST_F(BufStreamTest, WritesAndReadsBackThroughEveryBufferSize) {
   for (std::size_t bufferSize : {1u, 3u, 16u, 4096u, 32768u}) {
     SCOPED_TRACE(bufferSize);
     {
-      auto s = tv::BufStream::Open(Path("f.bin"), tv::stCreate, bufferSize);
+      auto s = objects::BufStream::Open(Path("f.bin"), objects::stCreate, bufferSize);
       ASSERT_TRUE(s);
       std::size_t pos = 0;
       for (std::size_t i = 0; pos < data.size(); ++i) {
@@ -183,11 +183,11 @@ TEST_F(BufStreamTest, WritesAndReadsBackThroughEveryBufferSize) {
         pos += n;
       }
       EXPECT_EQ(s->GetSize(), 10000);
-      EXPECT_EQ(s->Status, tv::stOk);
+      EXPECT_EQ(s->Status, objects::stOk);
     }
     EXPECT_EQ(Read("f.bin"), data);
 
-    auto s = tv::BufStream::Open(Path("F.BIN"), tv::stOpenRead, bufferSize);
+    auto s = objects::BufStream::Open(Path("F.BIN"), objects::stOpenRead, bufferSize);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->GetSize(), 10000);
     Bytes back(data.size());
@@ -202,7 +202,7 @@ TEST_F(BufStreamTest, WritesAndReadsBackThroughEveryBufferSize) {
       s->Seek(at);
       EXPECT_EQ(s->ReadU8(), data[static_cast<std::size_t>(at)]) << at;
     }
-    EXPECT_EQ(s->Status, tv::stOk);
+    EXPECT_EQ(s->Status, objects::stOk);
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(BufStreamTest, ReadWriteStreamMixesBufferedReadsAndWrites) {
   Write("f.bin", Pattern(100));
   Bytes expected = Pattern(100);
   {
-    auto s = tv::BufStream::Open(Path("f.bin"), tv::stOpen, 16);
+    auto s = objects::BufStream::Open(Path("f.bin"), objects::stOpen, 16);
     ASSERT_TRUE(s);
     s->Seek(10);
     EXPECT_EQ(s->ReadU8(), expected[10]);  // fills the buffer around 10
@@ -228,7 +228,7 @@ TEST_F(BufStreamTest, ReadWriteStreamMixesBufferedReadsAndWrites) {
     Bytes tail(7);
     s->Read(tail.data(), tail.size());
     EXPECT_EQ(tail, Bytes(expected.begin() + 98, expected.end()));
-    EXPECT_EQ(s->Status, tv::stOk);
+    EXPECT_EQ(s->Status, objects::stOk);
   }
   EXPECT_EQ(Read("f.bin"), expected);
 }
@@ -236,7 +236,7 @@ TEST_F(BufStreamTest, ReadWriteStreamMixesBufferedReadsAndWrites) {
 TEST_F(BufStreamTest, TruncateCutsAtThePosition) {
   Write("f.bin", Pattern(50));
   {
-    auto s = tv::BufStream::Open(Path("f.bin"), tv::stOpen, 8);
+    auto s = objects::BufStream::Open(Path("f.bin"), objects::stOpen, 8);
     ASSERT_TRUE(s);
     s->Seek(20);
     s->Write("ab", 2);
@@ -244,7 +244,7 @@ TEST_F(BufStreamTest, TruncateCutsAtThePosition) {
     EXPECT_EQ(s->GetSize(), 22);
     s->Seek(21);
     EXPECT_EQ(s->ReadU8(), 'b');
-    EXPECT_EQ(s->Status, tv::stOk);
+    EXPECT_EQ(s->Status, objects::stOk);
   }
   Bytes expected = Pattern(20);
   expected.push_back('a');
@@ -254,7 +254,7 @@ TEST_F(BufStreamTest, TruncateCutsAtThePosition) {
 
 TEST_F(BufStreamTest, WriteJustPastTheEndLeavesAZeroGap) {
   {
-    auto s = tv::BufStream::Open(Path("f.bin"), tv::stCreate, 16);
+    auto s = objects::BufStream::Open(Path("f.bin"), objects::stCreate, 16);
     ASSERT_TRUE(s);
     s->Write("abcdefgh", 8);
     s->Seek(2);
@@ -271,37 +271,37 @@ TEST_F(BufStreamTest, WriteJustPastTheEndLeavesAZeroGap) {
 
 TEST_F(BufStreamTest, ErrorsOfReadingAndWriting) {
   Write("f.bin", Pattern(10));
-  auto s = tv::BufStream::Open(Path("f.bin"), tv::stOpenRead, 4);
+  auto s = objects::BufStream::Open(Path("f.bin"), objects::stOpenRead, 4);
   ASSERT_TRUE(s);
   s->Write("x", 1);
-  EXPECT_EQ(s->Status, tv::stError);
+  EXPECT_EQ(s->Status, objects::stError);
   EXPECT_EQ(s->ErrorInfo, dos::deAccessDenied);
   s->Reset();
   s->Seek(8);
   Bytes three(3, 0xEE);
   s->Read(three.data(), 3);
-  EXPECT_EQ(s->Status, tv::stReadError);
+  EXPECT_EQ(s->Status, objects::stReadError);
   EXPECT_EQ(three, Bytes(3, 0));
   s->Reset();
   s->Seek(-1);
-  EXPECT_EQ(s->Status, tv::stError);
+  EXPECT_EQ(s->Status, objects::stError);
   EXPECT_EQ(Read("f.bin"), Pattern(10));
 
-  auto w = tv::BufStream::Open(Path("f.bin"), tv::stOpenWrite, 4);
+  auto w = objects::BufStream::Open(Path("f.bin"), objects::stOpenWrite, 4);
   ASSERT_TRUE(w);
   (void)w->ReadU8();
-  EXPECT_EQ(w->Status, tv::stError);
+  EXPECT_EQ(w->Status, objects::stError);
 }
 
 TEST_F(BufStreamTest, FileShrunkWhileOpenGivesAReadError) {
   Write("f.bin", Pattern(100));
-  auto s = tv::BufStream::Open(Path("f.bin"), tv::stOpenRead, 16);
+  auto s = objects::BufStream::Open(Path("f.bin"), objects::stOpenRead, 16);
   ASSERT_TRUE(s);
   ASSERT_EQ(::truncate(Path("f.bin").c_str(), 10), 0);
   s->Seek(20);
   Bytes bytes(50, 0xEE);
   s->Read(bytes.data(), bytes.size());
-  EXPECT_EQ(s->Status, tv::stReadError);
+  EXPECT_EQ(s->Status, objects::stReadError);
   EXPECT_EQ(bytes, Bytes(50, 0));
 }
 
@@ -310,20 +310,20 @@ TEST_F(BufStreamTest, OpenFailures) {
   ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
   struct Case {
     const char* name;
-    tv::StreamMode mode;
+    objects::StreamMode mode;
     int error;
   };
   const Case cases[] = {
-      {"missing", tv::stOpenRead, dos::deFileNotFound},
-      {"missing", tv::stOpen, dos::deFileNotFound},
-      {"no/file", tv::stCreate, dos::dePathNotFound},
-      {"adir", tv::stOpenRead, dos::deAccessDenied},
-      {"fifo", tv::stOpenRead, dos::deAccessDenied},
-      {"fifo", tv::stCreate, dos::deAccessDenied},
+      {"missing", objects::stOpenRead, dos::deFileNotFound},
+      {"missing", objects::stOpen, dos::deFileNotFound},
+      {"no/file", objects::stCreate, dos::dePathNotFound},
+      {"adir", objects::stOpenRead, dos::deAccessDenied},
+      {"fifo", objects::stOpenRead, dos::deAccessDenied},
+      {"fifo", objects::stCreate, dos::deAccessDenied},
   };
   for (const Case& c : cases) {
     int error = -1;
-    EXPECT_FALSE(tv::BufStream::Open(Path(c.name), c.mode, 1024, &error)) << c.name;
+    EXPECT_FALSE(objects::BufStream::Open(Path(c.name), c.mode, 1024, &error)) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
 }
@@ -332,9 +332,9 @@ TEST_F(BufStreamTest, BufferComesFromTheHeap) {
   Write("f.bin", Pattern(10));
   dos::HeapBudget budget(1000);
   int error = -1;
-  EXPECT_FALSE(tv::BufStream::Open(Path("f.bin"), tv::stOpenRead, 32768, &error));
+  EXPECT_FALSE(objects::BufStream::Open(Path("f.bin"), objects::stOpenRead, 32768, &error));
   EXPECT_EQ(error, dos::deNotEnoughMemory);
-  EXPECT_TRUE(tv::BufStream::Open(Path("f.bin"), tv::stOpenRead, 512, &error));
+  EXPECT_TRUE(objects::BufStream::Open(Path("f.bin"), objects::stOpenRead, 512, &error));
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ const Bytes Stored = {
 };
 
 TEST(StringListMakerTest, GroupsConsecutiveKeysIntoRecords) {
-  ASSERT_TRUE(tv::RegisterStringLists());
-  tv::StringListMaker maker;
+  ASSERT_TRUE(objects::RegisterStringLists());
+  objects::StringListMaker maker;
   ASSERT_TRUE(maker.Put(3, "ab"));
   ASSERT_TRUE(maker.Put(4, ""));
   ASSERT_TRUE(maker.Put(9, "xyz"));
-  tv::MemoryStream out;
+  objects::MemoryStream out;
   out.Put(&maker);
   Bytes expected = Stored;
   expected[2] = 8;  // the hand-made block has a padding byte
@@ -40,14 +40,14 @@ TEST(StringListMakerTest, GroupsConsecutiveKeysIntoRecords) {
 }
 
 TEST(StringListMakerTest, OneRecordForTwelveKeysFromFive) {
-  tv::StringListMaker maker;
+  objects::StringListMaker maker;
   std::size_t block = 0;
   for (std::uint16_t key = 5; key <= 16; ++key) {
     std::string text = "hint " + std::to_string(key);
     block += 1 + text.size();
     ASSERT_TRUE(maker.Put(key, text));
   }
-  tv::MemoryStream out;
+  objects::MemoryStream out;
   maker.Store(out);
   const Bytes& d = out.Data();
   ASSERT_EQ(d.size(), 2 + block + 2 + 6);
@@ -57,11 +57,11 @@ TEST(StringListMakerTest, OneRecordForTwelveKeysFromFive) {
 }
 
 TEST(StringListMakerTest, RefusesKeysOutOfOrderAndAFullBlock) {
-  tv::StringListMaker maker;
+  objects::StringListMaker maker;
   ASSERT_TRUE(maker.Put(10, "a"));
   EXPECT_FALSE(maker.Put(10, "b"));
   EXPECT_FALSE(maker.Put(9, "b"));
-  tv::StringListMaker full;
+  objects::StringListMaker full;
   std::string text(255, 'x');
   std::uint16_t key = 0;
   while (full.Put(key, text)) ++key;
@@ -70,22 +70,22 @@ TEST(StringListMakerTest, RefusesKeysOutOfOrderAndAFullBlock) {
   EXPECT_FALSE(full.Put(key + 1, ""));
 
   // Long runs of keys are split so that a look-up skips few strings.
-  tv::StringListMaker run;
+  objects::StringListMaker run;
   for (std::uint16_t k = 0; k < 40; ++k) ASSERT_TRUE(run.Put(k, "s"));
-  tv::MemoryStream out;
+  objects::MemoryStream out;
   run.Store(out);
-  tv::MemoryStream in(out.Data());
-  auto list = tv::StringList::Load(in);
+  objects::MemoryStream in(out.Data());
+  auto list = objects::StringList::Load(in);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->RecordCount(), 3);
   EXPECT_EQ(list->Get(39), "s");
 }
 
 TEST(StringListTest, ReadsEachStringFromTheStreamOnDemand) {
-  ASSERT_TRUE(tv::RegisterStringLists());
-  tv::MemoryStream s(Append(Bytes{0xEE}, Stored));
+  ASSERT_TRUE(objects::RegisterStringLists());
+  objects::MemoryStream s(Append(Bytes{0xEE}, Stored));
   s.Seek(1);
-  auto list = s.Get<tv::StringList>();
+  auto list = s.Get<objects::StringList>();
   ASSERT_TRUE(list);
   EXPECT_EQ(s.GetPos(), static_cast<std::int64_t>(Stored.size()) + 1);
   const std::pair<std::uint16_t, const char*> cases[] = {
@@ -94,7 +94,7 @@ TEST(StringListTest, ReadsEachStringFromTheStreamOnDemand) {
   for (const auto& [key, text] : cases) EXPECT_EQ(list->Get(key), text) << key;
   // The stream's position is kept and a failed stream does not stop the look-up.
   s.Seek(0);
-  s.Error(tv::stReadError, 0);
+  s.Error(objects::stReadError, 0);
   EXPECT_EQ(list->Get(9), "xyz");
   EXPECT_EQ(s.GetPos(), 0);
 }
@@ -121,9 +121,9 @@ TEST(StringListTest, DamagedDataGivesEmptyStringsOrNoList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tv::MemoryStream s(c.data);
+    objects::MemoryStream s(c.data);
     s.Seek(2);
-    auto list = tv::StringList::Load(s);
+    auto list = objects::StringList::Load(s);
     ASSERT_EQ(static_cast<bool>(list), c.loads);
     if (!list) continue;
     EXPECT_EQ(list->Get(3), c.key3);
@@ -133,12 +133,12 @@ TEST(StringListTest, DamagedDataGivesEmptyStringsOrNoList) {
 }
 
 TEST(StringListTest, LoadFailsCleanlyWhenMemoryFails) {
-  tv::MemoryStream s(Stored);
+  objects::MemoryStream s(Stored);
   s.Seek(2);
   std::size_t before = dos::HeapUsed();
   {
     dos::HeapBudget budget(0);
-    EXPECT_EQ(tv::StringList::Load(s), nullptr);
+    EXPECT_EQ(objects::StringList::Load(s), nullptr);
   }
   EXPECT_EQ(dos::HeapUsed(), before);
 }

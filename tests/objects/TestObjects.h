@@ -14,11 +14,13 @@ namespace testobj {
 inline constexpr std::uint16_t LeafId = 1001;
 inline constexpr std::uint16_t BoxId = 1002;
 
-class Leaf : public tv::Object {
+class Leaf : public objects::Object {
  public:
   explicit Leaf(std::uint16_t value) : Value(value) {}
-  static std::unique_ptr<Leaf> Load(tv::Stream& s) { return std::make_unique<Leaf>(s.ReadU16()); }
-  void Store(tv::Stream& s) const { s.WriteU16(Value); }
+  static std::unique_ptr<Leaf> Load(objects::Stream& s) {
+    return std::make_unique<Leaf>(s.ReadU16());
+  }
+  void Store(objects::Stream& s) const { s.WriteU16(Value); }
   std::uint16_t Value;
 };
 
@@ -28,19 +30,19 @@ class DerivedLeaf : public Leaf {
   using Leaf::Leaf;
 };
 
-class Box : public tv::Object {
+class Box : public objects::Object {
  public:
-  static std::unique_ptr<Box> Load(tv::Stream& s) {
+  static std::unique_ptr<Box> Load(objects::Stream& s) {
     auto box = std::make_unique<Box>();
     std::uint16_t count = s.ReadU16();
-    for (int i = 0; i < count && s.Status == tv::stOk; ++i) box->Items.push_back(s.Get());
+    for (int i = 0; i < count && s.Status == objects::stOk; ++i) box->Items.push_back(s.Get());
     return box;
   }
-  void Store(tv::Stream& s) const {
+  void Store(objects::Stream& s) const {
     s.WriteU16(static_cast<std::uint16_t>(Items.size()));
     for (const auto& item : Items) s.Put(item.get());
   }
-  std::vector<std::unique_ptr<tv::Object>> Items;
+  std::vector<std::unique_ptr<objects::Object>> Items;
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -57,8 +59,8 @@ inline Bytes Patched(Bytes data, std::size_t pos, std::initializer_list<std::uin
 }
 
 inline void RegisterTestTypes() {
-  (void)tv::RegisterType<Leaf>(LeafId);
-  (void)tv::RegisterType<Box>(BoxId);
+  (void)objects::RegisterType<Leaf>(LeafId);
+  (void)objects::RegisterType<Box>(BoxId);
 }
 
 }  // namespace testobj

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-namespace tv {
+namespace objects {
 namespace {
 
-struct Shown {
+struct ShownCluster {
   std::size_t size;
   int width;
   char32_t base;
   char32_t mark;
-  friend bool operator==(const Shown&, const Shown&) = default;
+  friend bool operator==(const ShownCluster&, const ShownCluster&) = default;
 };
 
-std::vector<Shown> Clusters(std::string_view text) {
-  std::vector<Shown> out;
+std::vector<ShownCluster> ClustersOf(std::string_view text) {
+  std::vector<ShownCluster> out;
   while (!text.empty()) {
     const Utf8Cluster c = NextUtf8Cluster(text);
     out.push_back({c.size, c.width, c.base, c.mark});
@@ -26,7 +26,7 @@ std::vector<Shown> Clusters(std::string_view text) {
   return out;
 }
 
-void PrintTo(const Shown& s, std::ostream* os) {
+void PrintTo(const ShownCluster& s, std::ostream* os) {
   *os << "{" << s.size << " bytes, " << s.width << " columns, U+" << std::hex
       << static_cast<unsigned>(s.base) << ", U+" << static_cast<unsigned>(s.mark) << "}";
 }
@@ -35,7 +35,7 @@ TEST(Utf8ClusterTest, ClustersWidthsAndShownCharacters) {
   const struct {
     const char* what;
     std::string text;
-    std::vector<Shown> clusters;
+    std::vector<ShownCluster> clusters;
   } cases[] = {
       {"ASCII", "ab", {{1, 1, 'a', 0}, {1, 1, 'b', 0}}},
       {"a letter and its combining mark", "e\xCC\x81x", {{3, 1, 'e', 0x301}, {1, 1, 'x', 0}}},
@@ -76,7 +76,7 @@ TEST(Utf8ClusterTest, ClustersWidthsAndShownCharacters) {
        "b",
        {{1, 1, 'a', 0}, {3, 0, 0, 0}, {1, 1, 'b', 0}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Clusters(c.text), c.clusters) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ClustersOf(c.text), c.clusters) << c.what;
 }
 
 TEST(Utf8ClusterTest, WidthsAndPrefixes) {
@@ -91,4 +91,4 @@ TEST(Utf8ClusterTest, WidthsAndPrefixes) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace objects

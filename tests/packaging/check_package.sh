@@ -58,7 +58,7 @@ awk '$1 ~ /^-/ && $1 != "-rw-r--r--" && !($1 == "-rwxr-xr-x" &&
 dpkg-deb -x "$deb" "$tmp/x"
 out="$("$tmp/x/usr/bin/velomar" /h)" || fail "velomar /h failed"
 grep -q "Velomar 1.0" <<<"$out" || fail "velomar /h printed no help"
-[ -z "$(find "$tmp/x/usr/bin" -name install)" ] || fail "bin/install packaged"
+[ -z "$(find "$tmp/x/usr/bin" -name 'install*')" ] || fail "the installer program packaged in bin/"
 
 # Install and remove in a scratch dpkg root: nothing but the package database is left behind.
 root="$tmp/root"

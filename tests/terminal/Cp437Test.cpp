@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tv {
+namespace terminal {
 namespace {
 
 TEST(Cp437, GlyphsOfSelectedBytes) {
@@ -86,4 +86,4 @@ TEST(Cp437, FallbackOfSelectedBytes) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

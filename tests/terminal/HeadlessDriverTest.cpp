@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-namespace tv {
+namespace terminal {
 namespace {
 
 Event Next(HeadlessDriver& d) {
@@ -225,4 +225,4 @@ TEST(SetDriver, ReplacesAndDestroysTheOldDriver) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

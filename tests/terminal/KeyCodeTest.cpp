@@ -2,7 +2,7 @@
 
 #include "terminal/Event.h"
 
-namespace tv {
+namespace terminal {
 namespace {
 
 TEST(KeyCode, CodesOfCharacterKeys) {
@@ -40,4 +40,4 @@ TEST(KeyCode, AltKeysBothWays) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -8,7 +8,7 @@
 
 #include <curses.h>
 
-namespace tv {
+namespace terminal {
 namespace {
 
 std::string Hex(std::uint16_t v) {
@@ -339,4 +339,4 @@ TEST_F(KeyInputTest, MouseReports) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tv {
+namespace terminal {
 namespace {
 
 MouseReport Press(int x, int y, std::uint8_t b = mbLeftButton) {
@@ -93,8 +93,8 @@ TEST_F(MouseInputTest, DoubleClicks) {
     bool dbl;
   } cases[] = {
       {"quick, same place", {2, 2}, mbLeftButton, 150, true},
-      {"at the limit", {2, 2}, mbLeftButton, MouseInput::kDoubleClickMs, true},
-      {"too slow", {2, 2}, mbLeftButton, MouseInput::kDoubleClickMs + 1, false},
+      {"at the limit", {2, 2}, mbLeftButton, MouseInput::DoubleClickMs, true},
+      {"too slow", {2, 2}, mbLeftButton, MouseInput::DoubleClickMs + 1, false},
       {"elsewhere", {3, 2}, mbLeftButton, 100, false},
       {"other button", {2, 2}, mbRightButton, 100, false},
   };
@@ -119,4 +119,4 @@ TEST_F(MouseInputTest, ThirdQuickPressIsNoDoubleClick) {
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -6,13 +6,20 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
-namespace tv {
+#include "dos/Exec.h"
+
+namespace terminal {
 namespace {
 
 // A pseudo terminal to stand in for the user's terminal.
@@ -123,6 +130,69 @@ TEST(TerminalGuard, InactiveGuardOnlyRestoresModes) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
+// A file-size limit makes writes fail (EFBIG) instead of ending the program with the
+// terminal left raw.
+TEST(TerminalGuard, FileSizeLimitIsAWriteError) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const std::string file = ::testing::TempDir() + "guard-fsize.out";
+  const Outcome o = RunGuarded(pty, true, [&] {
+    const rlimit limit{4, 4};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(91);
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) _exit(92);
+    if (write(fd, "12345678", 8) != 4) _exit(93);  // up to the limit
+    if (write(fd, "9", 1) != -1 || errno != EFBIG) _exit(94);
+    close(fd);
+  });
+  std::filesystem::remove(file);
+  ASSERT_TRUE(WIFEXITED(o.status)) << "status " << o.status;
+  EXPECT_EQ(WEXITSTATUS(o.status), 0);
+}
+
+// A child that runs without the terminal is ended before the program, and waited for: its
+// clean-up (slow here) is over when the program has ended.
+TEST(TerminalGuard, FatalSignalEndsTheDetachedChildFirst) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "guard-child.sh";
+  const std::string ended = dir + "guard-child.ended";
+  std::filesystem::remove(ended);
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n"
+        << "trap 'sleep 0.3; echo ended >\"" << ended << "\"; exit 0' TERM\n"
+        << "kill -TERM $PPID\n"
+        << "for i in $(seq 100); do sleep 0.05; done\n";
+  }
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  const Outcome o =
+      RunGuarded(pty, true, [&] { (void)dos::Exec(script, "", dos::ChildIo::Detached); });
+  ASSERT_TRUE(WIFSIGNALED(o.status)) << "status " << o.status;
+  EXPECT_EQ(WTERMSIG(o.status), SIGTERM);
+  EXPECT_EQ(o.written, "RESET");
+  EXPECT_TRUE(std::filesystem::exists(ended)) << "the child's clean-up was cut short";
+  std::filesystem::remove(script);
+  std::filesystem::remove(ended);
+}
+
+// A stop is only noted, for the driver to follow when it has given the terminal back.
+TEST(TerminalGuard, StopAndContinueAreNotedOnce) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  const Outcome o = RunGuarded(pty, true, [&] {
+    if (TerminalGuard::TakeStopRequest() || TerminalGuard::TakeContinued()) _exit(91);
+    raise(SIGTSTP);
+    raise(SIGCONT);
+    if (!TerminalGuard::TakeStopRequest() || !TerminalGuard::TakeContinued()) _exit(92);
+    if (TerminalGuard::TakeStopRequest() || TerminalGuard::TakeContinued()) _exit(93);
+  });
+  ASSERT_TRUE(WIFEXITED(o.status)) << "status " << o.status;
+  EXPECT_EQ(WEXITSTATUS(o.status), 0);
+  EXPECT_EQ(o.written, "");
+}
+
 TEST(TerminalGuard, OneAtATimeAndHandlersComeBack) {
   struct sigaction old {};
   sigaction(SIGTERM, nullptr, &old);
@@ -137,8 +207,12 @@ TEST(TerminalGuard, OneAtATimeAndHandlersComeBack) {
   struct sigaction after {};
   sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, old.sa_handler);
+  for (int sig : {SIGXFSZ, SIGTSTP, SIGUSR1}) {
+    sigaction(sig, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL) << sigabbrev_np(sig);
+  }
   EXPECT_TRUE(TerminalGuard::Install(-1, -1));
 }
 
 }  // namespace
-}  // namespace tv
+}  // namespace terminal

@@ -20,15 +20,23 @@
 #   tt_check_sane           after the exit: terminal modes (stty -a) as before the start,
 #                           alternate screen, mouse reports and keypad mode off, cursor shown
 #   tt_stop                 end the session (also done when the script exits)
+#   TT_ROOT                 a private directory for whatever the test makes: the tmux
+#                           server's socket, the session's files, the test's own files. It
+#                           and everything in it is removed when the script exits (so a
+#                           script sets no EXIT trap of its own, which would replace that).
+#   tt_on_exit COMMAND      run COMMAND (shell text) when the script exits, before TT_ROOT
+#                           is removed: for what a test starts that outlives its session
 #   tt_fail MESSAGE         report MESSAGE with the screen and end the test with failure
 #   tt_expect WHAT EXPECTED ACTUAL   fail unless EXPECTED = ACTUAL
 #   TT_CONTEXT              set it to say in failure messages what the test was doing
 # Every wait polls the screen every 50 ms; nothing sleeps for a fixed time.
 
+TT_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/tt.XXXXXX")
 TT_DIR=""
-TT_SOCKET=""
+TT_SOCKET="$TT_ROOT/tmux.socket"
 TT_RC=""
 TT_STARTED=0
+TT_ON_EXIT=()
 
 _tt_now_ms() {
   local t=${EPOCHREALTIME//[^0-9]/}
@@ -36,7 +44,7 @@ _tt_now_ms() {
 }
 
 _tt_tmux() {
-  LANG=C.UTF-8 tmux -L "$TT_SOCKET" "$@"
+  LANG=C.UTF-8 tmux -S "$TT_SOCKET" "$@"
 }
 
 tt_stop() {
@@ -49,7 +57,14 @@ tt_stop() {
     TT_DIR=""
   fi
 }
-trap tt_stop EXIT
+tt_on_exit() { TT_ON_EXIT+=("$1"); }
+_tt_exit() {
+  tt_stop
+  local command
+  for command in "${TT_ON_EXIT[@]}"; do eval "$command" || true; done
+  rm -rf "$TT_ROOT"
+}
+trap _tt_exit EXIT
 
 tt_fail() {
   echo "FAIL${TT_CONTEXT:+ [$TT_CONTEXT]}: $*" >&2
@@ -71,8 +86,10 @@ tt_start() {
   command -v tmux >/dev/null || tt_fail "tmux is not installed"
   [ -x "$1" ] || tt_fail "no program $1"
   tt_stop
-  TT_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tt.XXXXXX")
-  TT_SOCKET="tt_$$_$RANDOM"
+  TT_DIR=$(mktemp -d "$TT_ROOT/session.XXXXXX")
+  # A server of its own for every session: a server just told to end may still hold the
+  # previous socket for a moment, and a new session there would meet it going away.
+  TT_SOCKET="$TT_DIR/tmux.socket"
   TT_RC=""
   local cmd
   cmd=$(printf '%q ' "$@")
@@ -84,8 +101,8 @@ stty -a >"$TT_DIR/stty.before" 2>&1
 sh -c 'echo \$\$ >"$TT_DIR/pid"; exec "\$@"' sh $cmd
 echo \$? >"$TT_DIR/rc"
 stty -a >"$TT_DIR/stty.after" 2>&1
-tmux -L "$TT_SOCKET" wait-for -S tt_done
-tmux -L "$TT_SOCKET" wait-for tt_finish
+tmux -S "$TT_SOCKET" wait-for -S tt_done
+tmux -S "$TT_SOCKET" wait-for tt_finish
 SCRIPT
   _tt_tmux -f /dev/null new-session -d -s t -x "$cols" -y "$rows" \
     "env TERM=$term LANG=${TT_LANG:-C.UTF-8} LC_ALL= bash $TT_DIR/run.sh" ||
@@ -137,7 +154,7 @@ tt_wait_flag() {
 }
 
 tt_wait_exit() {
-  timeout "${1:-10}" env LANG=C.UTF-8 tmux -L "$TT_SOCKET" wait-for tt_done ||
+  timeout "${1:-10}" env LANG=C.UTF-8 tmux -S "$TT_SOCKET" wait-for tt_done ||
     tt_fail "program did not end"
   TT_RC=$(cat "$TT_DIR/rc")
 }

@@ -18,7 +18,7 @@ for term in tmux-256color xterm-256color screen-256color; do
 done
 
 TT_CONTEXT="standard output redirected"
-out=$(mktemp)
+out=$TT_ROOT/probe.out
 tt_start 80 25 tmux-256color /bin/sh -c 'exec "$0" >"$1"' "$BIN/tv_probe" "$out"
 tt_wait_text "tv_probe 80x25"
 tt_hex 1b 5b 4d 20 2a 25

@@ -12,8 +12,8 @@ DIST=$BIN/../dist
 STAGE=$BIN/../examples/dist/stage
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-install.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT/work
+mkdir "$WORK"
 
 # A fresh copy of the distribution, the installer started in it and led to the installation
 # with the default options. C: is the work folder, so the defaults C:\ZORVATH and

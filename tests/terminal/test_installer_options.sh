@@ -9,8 +9,8 @@ BIN=$1
 DIST=$BIN/../dist
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-opts.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT/work
+mkdir "$WORK"
 cp -r "$DIST" "$WORK/dist"
 rm "$WORK/dist/INSTTPP.LZH"
 mkdir -p "$WORK/USER/EMPTY"

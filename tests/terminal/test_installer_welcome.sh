@@ -7,8 +7,8 @@ BIN=$1
 DIST=$BIN/../dist
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/tt-inst.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT/work
+mkdir "$WORK"
 cp -r "$DIST" "$WORK/dist"
 cd "$WORK/dist" || exit 1
 before=$(cd "$WORK" && find . -printf '%p %s\n' | sort)

@@ -1,9 +1,8 @@
 # Help requests print the help text byte for byte, start no full screen and end with 0.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-expected=$(mktemp)
-actual=$(mktemp)
-trap 'rm -f "$expected" "$actual"' EXIT
+expected=$TT_ROOT/expected
+actual=$TT_ROOT/actual
 {
   printf '\r'
   printf '%s\r\n' "Velomar 1.0" "Zorvath Documentation Viewer/Printer" \

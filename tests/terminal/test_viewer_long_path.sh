@@ -4,8 +4,8 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/longpath.XXXXXX")
-trap 'tt_stop; rm -rf "$work"' EXIT
+work=$TT_ROOT/work
+mkdir "$work"
 deep="$work"
 while [ "${#deep}" -lt 100 ]; do deep="$deep/deeper_directory"; done
 mkdir -p "$deep"

@@ -5,8 +5,8 @@
 BIN=$1
 VELOMAR=$(cd "$BIN" && pwd)/Velomar
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/open-dialog.XXXXXX")
-trap 'tt_stop; rm -rf "$WORK"' EXIT
+WORK=$TT_ROOT/work
+mkdir "$WORK"
 mkdir -p "$WORK/books"
 printf '[Book]\r\nTitle=Guide\r\n[Guide basics]\r\nFILE=G1.TXT\r\nShow=TRUE\r\n' >"$WORK/guide.bk"
 printf 'Guide text\r' >"$WORK/g1.txt"

@@ -4,8 +4,8 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/search.XXXXXX")
-trap 'tt_stop; rm -rf "$work"' EXIT
+work=$TT_ROOT/work
+mkdir "$work"
 
 # Chapter N: 60 lines "chapter N line K", with TEXT as line HIT.
 chapter() {

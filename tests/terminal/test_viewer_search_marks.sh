@@ -5,8 +5,8 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/marks.XXXXXX")
-trap 'tt_stop; rm -rf "$work"' EXIT
+work=$TT_ROOT/work
+mkdir "$work"
 
 printf 'first needle, then Needle\r\nNEEDLE again\r\nplain\r\n' >"$work/CH1.TXT"
 printf '%s%s\r\n' "$(printf '%100s' '' | tr ' ' .)" "needle far right" >"$work/CH2.TXT"

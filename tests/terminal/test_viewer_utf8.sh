@@ -6,8 +6,8 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/utf8.XXXXXX")
-trap 'tt_stop; rm -rf "$work"' EXIT
+work=$TT_ROOT/work
+mkdir "$work"
 
 printf 'Héllo wörld — “quotes” ✓\nSecond line\n\n  indented line\n' >"$work/hello.txt"
 # More lines than the window is high, so that a search hit can come to the top.

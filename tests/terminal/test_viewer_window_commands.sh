@@ -5,8 +5,8 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/wincmd.XXXXXX")
-trap 'tt_stop; rm -rf "$work"' EXIT
+work=$TT_ROOT/work
+mkdir "$work"
 for n in 1 2; do printf 'Text of chapter %s\r\n' "$n" >"$work/CH$n.TXT"; done
 printf '[Book]\r\n[Chapter 1]\r\nFILE=CH1.TXT\r\nShow=TRUE\r\n[Chapter 2]\r\nFILE=CH2.TXT\r\nShow=TRUE\r\n' \
   >"$work/GUIDE.BK"

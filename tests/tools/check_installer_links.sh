@@ -12,8 +12,8 @@ viewer_libs='lib(viewer|views|book|containers)\.a'
 if grep -Eq "$viewer_libs" "$link"; then
   fail "install links $(grep -Eo "$viewer_libs" "$link" | sort -u | tr '\n' ' ')"
 fi
-bin="$build/bin/install"
-[ -x "$bin" ] || fail "install is not built"
+bin="$build/bin/install_program"
+[ -x "$bin" ] || fail "install_program is not built"
 symbols=$(nm -C --defined-only "$bin")
 for class in ViewerApp BookFile ChapterSection LargeStringCollection IndexedContainer SettingsFile; do
   if grep -q "$class::" <<<"$symbols"; then fail "install holds $class"; fi

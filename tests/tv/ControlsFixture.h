@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "terminal/Driver.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Program.h"
 
 namespace tv::testing {
+
+// Commands of the menus and status lines the tests build.
+enum : std::uint16_t { cmCloseBook = 100, cmPrint = 101, cmSearch = 104 };
 
 struct Hooks {
   std::function<std::unique_ptr<View>(Rect)> menuBar;
@@ -51,13 +54,7 @@ class TestApp : public Program {
 class AppTest : public ::testing::Test {
  protected:
   void Start(int cols = 80, int rows = 25) {
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    // A test that leaves the program waiting for input it did not script fails here.
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     app = Program::Create<TestApp>();
     ASSERT_TRUE(app);
   }

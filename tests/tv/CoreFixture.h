@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/HeadlessDriver.h"
+#include "../terminal/StartHeadless.h"
 #include "tv/Program.h"
 
 namespace tv::coretest {
@@ -27,13 +27,7 @@ class CoreTest : public ::testing::Test {
 
   void Start(int cols, int rows) {
     app.reset();
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    // A test that leaves the program waiting for input it did not script fails here.
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     app = Program::Create<TestProgram>();
     ASSERT_NE(app, nullptr);
   }

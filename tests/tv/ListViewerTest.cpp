@@ -22,9 +22,9 @@ using testing::KeyPress;
 using testing::PressKey;
 
 // Counts the cmListItemSelected broadcasts that reach the root's views.
-class Listener : public View {
+class ListListener : public View {
  public:
-  Listener() : View(Rect(0, 0, 0, 0)) { eventMask = evBroadcast; }
+  ListListener() : View(Rect(0, 0, 0, 0)) { eventMask = evBroadcast; }
   void HandleEvent(Event& event) override {
     if (event.what == evBroadcast && event.message.command == cmListItemSelected)
       from.push_back(event.message.infoPtr);
@@ -44,7 +44,7 @@ std::vector<std::string> Items(int n) {
 
 class ListViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override { listener = root.Insert(std::make_unique<Listener>()); }
+  void SetUp() override { listener = root.Insert(std::make_unique<ListListener>()); }
 
   // A one-column list of N items, five rows high, with a vertical bar beside it.
   ListBox* OneColumn(int n) {
@@ -55,7 +55,7 @@ class ListViewerTest : public ::testing::Test {
   }
 
   OffscreenRoot root{40, 10};
-  Listener* listener = nullptr;
+  ListListener* listener = nullptr;
   ScrollBar* bar = nullptr;
   ListBox* list = nullptr;
 };

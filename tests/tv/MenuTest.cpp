@@ -16,7 +16,10 @@ namespace {
 using testing::AppTest;
 using testing::TheHooks;
 
-enum : std::uint16_t { cmCloseBook = 100, cmPrint = 101, cmSearch = 104, cmAbout = 1301 };
+using testing::cmCloseBook;
+using testing::cmPrint;
+using testing::cmSearch;
+enum : std::uint16_t { cmAbout = 1301 };
 
 std::unique_ptr<View> ViewerLikeBar(Rect r) {
   r.b.y = r.a.y + 1;

@@ -16,9 +16,9 @@ namespace tv {
 namespace {
 
 // Remembers the broadcasts that reach it.
-class Listener : public View {
+class BroadcastListener : public View {
  public:
-  Listener() : View(Rect(0, 0, 0, 0)) { eventMask |= evBroadcast; }
+  BroadcastListener() : View(Rect(0, 0, 0, 0)) { eventMask |= evBroadcast; }
   void HandleEvent(Event& event) override {
     if (event.what == evBroadcast) heard.push_back(event.message.command);
   }
@@ -52,7 +52,7 @@ Event Wheel(int x, int y, std::uint8_t direction) {
 class ScrollBarTest : public ::testing::Test {
  protected:
   ScrollBarTest() : root(13, 13) {
-    listener = root.Insert(std::make_unique<Listener>());
+    listener = root.Insert(std::make_unique<BroadcastListener>());
     v = root.Insert(std::make_unique<ScrollBar>(Rect(0, 0, 1, 12)));
     h = root.Insert(std::make_unique<ScrollBar>(Rect(1, 12, 13, 13)));
     v->SetOptions(ofPostProcess, true);
@@ -65,7 +65,7 @@ class ScrollBarTest : public ::testing::Test {
     }
   }
   OffscreenRoot root;
-  Listener* listener;
+  BroadcastListener* listener;
   ScrollBar* v;
   ScrollBar* h;
 };

@@ -14,7 +14,9 @@ namespace {
 using testing::AppTest;
 using testing::TheHooks;
 
-enum : std::uint16_t { cmCloseBook = 100, cmPrint = 101, cmSearch = 104 };
+using testing::cmCloseBook;
+using testing::cmPrint;
+using testing::cmSearch;
 
 // Shows the help context it is asked about, so the tests can see which one was asked.
 class HintLine : public StatusLine {

@@ -191,14 +191,14 @@ TEST_F(WindowTest, FirstClickOnABackWindowOnlySelectsIt) {
 
 TEST_F(WindowTest, ClosingAModalWindowAsksForCancel) {
   // Like a dialog, it ends its loop on cmCancel.
-  struct Modal : Window {
+  struct ModalWindow : Window {
     using Window::Window;
     void HandleEvent(Event& e) override {
       Window::HandleEvent(e);
       if (e.what == evCommand && e.message.command == cmCancel) EndModal(cmCancel);
     }
   };
-  auto w = std::make_unique<Modal>(Rect(10, 5, 40, 15), "Modal", wnNoNumber);
+  auto w = std::make_unique<ModalWindow>(Rect(10, 5, 40, 15), "Modal", wnNoNumber);
   PushCommand(cmClose);
   EXPECT_EQ(Desk()->ExecView(w), cmCancel);
   ASSERT_NE(w, nullptr);

@@ -6,18 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "TestBook.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
-#include "terminal/HeadlessDriver.h"
 #include "viewer/IndexMenu.h"
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerCommands.h"
 #include "views/ChapterWindow.h"
 
 using namespace tv;
+using namespace book;
+using namespace viewer;
+using namespace views;
 
 namespace {
 
@@ -54,12 +57,7 @@ class BookOpeningTest : public ::testing::Test {
   void SetUp() override { Start(80, 25); }
   void Start(int cols, int rows) {
     app.reset();
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     auto counting = Program::Create<CountingViewerApp>();
     ASSERT_TRUE(counting && counting->Start());
     counted = counting.get();

@@ -11,6 +11,10 @@
 #include "book/TextUtils.h"
 #include "viewer/TextSearch.h"
 
+using namespace book;
+using namespace containers;
+using namespace viewer;
+
 namespace {
 
 // The plain way: every place, every character through UpperCase.

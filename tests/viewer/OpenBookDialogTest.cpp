@@ -6,11 +6,11 @@
 #include <string>
 
 #include "../dos/TempDir.h"
+#include "../terminal/StartHeadless.h"
 #include "dos/Directory.h"
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Button.h"
 #include "tv/FileList.h"
 #include "tv/History.h"
@@ -19,6 +19,7 @@
 #include "viewer/ViewerApp.h"
 
 using namespace tv;
+using namespace viewer;
 
 namespace {
 
@@ -49,12 +50,7 @@ class OpenBookDialogRun : public ::testing::Test {
     tmp.Write("guide.bk", "g");
     tmp.Write("other.txt", "o");
     ASSERT_EQ(dos::ChDir(tmp.Path()), dos::deOk);
-    auto d = std::make_unique<HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = ViewerApp::Init();
     ASSERT_NE(app, nullptr);
   }

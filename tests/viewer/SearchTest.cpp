@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/StartHeadless.h"
 #include "TestBook.h"
 #include "dos/Heap.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/InputLine.h"
 #include "tv/RadioButtons.h"
 #include "viewer/SearchDialog.h"
@@ -18,6 +18,9 @@
 #include "views/ChapterWindow.h"
 
 using namespace tv;
+using namespace book;
+using namespace viewer;
+using namespace views;
 
 namespace {
 
@@ -31,12 +34,7 @@ std::string NumberedLines(int n, int hit, const std::string& text) {
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto d = std::make_unique<HeadlessDriver>(80, 25);
-    driver = d.get();
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless();
     app = ViewerApp::Init();
     ASSERT_NE(app, nullptr);
   }

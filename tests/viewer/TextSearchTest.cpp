@@ -9,6 +9,9 @@
 #include "../book/TempFiles.h"
 #include "book/TextUtils.h"
 
+using namespace book;
+using namespace viewer;
+
 namespace {
 
 struct PatternCase {

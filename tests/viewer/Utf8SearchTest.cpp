@@ -6,6 +6,9 @@
 #include "viewer/TextSearch.h"
 #include "viewer/Utf8SearchPattern.h"
 
+using namespace book;
+using namespace viewer;
+
 namespace {
 
 TEST(Utf8SearchPatternTest, FoldsCaseByUnicode) {

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/GoldenScreen.h"
+#include "../terminal/StartHeadless.h"
 #include "book/BookReport.h"
 #include "dos/Heap.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Window.h"
 #include "viewer/ViewerCommands.h"
 
 using namespace tv;
+using namespace book;
+using namespace viewer;
 
 namespace {
 
@@ -39,13 +42,7 @@ class ViewerAppTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(80, 25); }
   void Start(int cols, int rows) {
-    auto d = std::make_unique<HeadlessDriver>(cols, rows);
-    driver = d.get();
-    // A test that leaves the program waiting for input it did not script fails here.
-    driver->onScriptEnd = [this] {
-      ADD_FAILURE() << "the script ran out while the program waited for input\n" << driver->Dump();
-    };
-    SetDriver(std::move(d));
+    driver = testsupport::StartHeadless(cols, rows);
     app = Program::Create<TestViewerApp>();
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->Start());
@@ -86,6 +83,10 @@ class ViewerAppTest : public ::testing::Test {
 TEST_F(ViewerAppTest, MenuBarAndStatusLineTexts) {
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
   EXPECT_EQ(Trim(Row(24)), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
+}
+
+TEST_F(ViewerAppTest, StartScreenIsTheGoldenOne) {
+  EXPECT_TRUE(testsupport::MatchesGolden(*driver, "viewer_start"));
 }
 
 TEST_F(ViewerAppTest, InitialState) {

@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "../terminal/StartHeadless.h"
 #include "dos/Heap.h"
-#include "terminal/HeadlessDriver.h"
 #include "tv/Menu.h"
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerCommands.h"
+
+using namespace viewer;
 
 namespace {
 
@@ -40,9 +42,7 @@ struct Shown {
 
 // Starts the viewer on a headless screen with Budget bytes of heap (none: no budget).
 Shown StartWith(std::optional<std::size_t> budget) {
-  auto d = std::make_unique<HeadlessDriver>(80, 25);
-  HeadlessDriver* driver = d.get();
-  SetDriver(std::move(d));
+  HeadlessDriver* driver = testsupport::StartHeadless();
   Shown shown;
   {
     std::unique_ptr<ViewerApp> app;

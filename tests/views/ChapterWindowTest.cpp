@@ -10,6 +10,10 @@
 #include "tv/OffscreenRoot.h"
 #include "views/LineWindow.h"
 
+using namespace book;
+using namespace containers;
+using namespace views;
+
 namespace {
 
 using namespace tv;

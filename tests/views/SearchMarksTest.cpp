@@ -13,6 +13,9 @@
 #include "tv/OffscreenRoot.h"
 #include "views/ChapterWindow.h"
 
+using namespace book;
+using namespace views;
+
 namespace {
 
 using namespace tv;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace tv;
+using namespace terminal;
 
 std::string Describe(const Event& ev, Point size) {
   char buf[80];

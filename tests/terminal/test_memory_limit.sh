@@ -1,0 +1,129 @@
+# Both programs under real memory limits (ulimit -v), every 64 KiB from below where the system
+# can load them to where they run, and on until each has run whole under three limits: under
+# every limit a program either gives its failure text and ends with exit code 1, or runs
+# whole; never an abort, never a quiet end, never a raw terminal. Where the system's loader
+# cannot map the program's libraries nothing of the program runs (exit 127 from the loader).
+# The installer, once started, is led through an installation with the default paths: low
+# memory must never show as an invalid path.
+. "$(dirname "$0")/lib.sh"
+BIN=$(cd "$1" && pwd)
+DIST=$BIN/../dist
+[ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
+WORK=$TT_ROOT
+
+VIEWER_MENU="  File  Edit  Window  Help"
+VIEWER_STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+VIEWER_FAILURE="Error initializing critical program data."
+INSTALLER_FAILURE="Not enough memory to proceed with installation."
+
+# Starts "$@" under Limit KiB; OUTCOME becomes "unloaded" when the loader refused it, "failed"
+# after the failure text and exit code 1, and stays empty while the program runs.
+start_under() {
+  local limit=$1
+  shift
+  OUTCOME=""
+  tt_start 80 25 tmux-256color /bin/bash -c "ulimit -v $limit && exec \"\$@\"" sh "$@"
+}
+
+# Looks whether the program has ended; when it has, checks how (with Failure its failure
+# text) and sets OUTCOME. Exit code 0 counts only once the last step is done.
+ended() {
+  [ -s "$TT_DIR/rc" ] || return 1
+  TT_RC=$(cat "$TT_DIR/rc")
+  case "$TT_RC" in
+    0)
+      [ "$step" = done ] || tt_fail "ended quietly${step:+ at the $step step}"
+      OUTCOME=whole
+      ;;
+    127) OUTCOME=unloaded ;;
+    1)
+      tt_wait_text "$1"
+      OUTCOME=failed
+      ;;
+    *) tt_fail "ended with $TT_RC${step:+ at the $step step}" ;;
+  esac
+  tt_check_sane
+  return 0
+}
+
+viewer_under() {
+  TT_CONTEXT="Velomar, ulimit -v $1"
+  start_under "$1" "$BIN/Velomar"
+  local deadline=$(($(_tt_now_ms) + 10000)) screen step=""
+  until ended "$VIEWER_FAILURE"; do
+    screen=$(tt_screen)
+    if grep -qF -- "$VIEWER_STATUS" <<<"$screen" && grep -qF -- "$VIEWER_MENU" <<<"$screen"; then
+      tt_expect "menu bar" "$VIEWER_MENU" "$(tt_row 0 | sed 's/ *$//')"
+      tt_keys M-x
+      tt_wait_exit
+      tt_expect "exit status" 0 "$TT_RC"
+      tt_check_sane
+      OUTCOME=whole
+      return
+    fi
+    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "neither started nor failed"
+    sleep 0.05
+  done
+}
+
+# The installer in a fresh copy of the distribution whose drive C: is the work folder. Every
+# step may end in the failure text; an end with exit code 0 counts only after the last
+# question was answered.
+installer_under() {
+  TT_CONTEXT="install, ulimit -v $1"
+  rm -rf "$WORK/dist" "$WORK/ZORVATH"
+  cp -r "$DIST" "$WORK/dist"
+  cd "$WORK/dist" || exit 1
+  start_under "$1" "$(command -v env)" VELOMAR_DRIVE_C="$WORK" ./INSTALL.EXE
+  local deadline=$(($(_tt_now_ms) + 60000)) screen step=welcome
+  until ended "$INSTALLER_FAILURE"; do
+    screen=$(tt_screen)
+    if grep -qF "invalid" <<<"$screen"; then
+      tt_fail "a valid path refused"
+    fi
+    case $step in
+      welcome)
+        if grep -qF "Welcome to the Pellion installation program." <<<"$screen"; then
+          tt_keys Enter
+          step=options
+        fi
+        ;;
+      options)
+        if grep -qF "C:\\ZORVATH\\PELLION" <<<"$screen"; then
+          tt_keys Enter
+          step=run
+        fi
+        ;;
+      run)
+        # The archiver runs under the same limit and may fail: that is an error box.
+        if grep -qF "Do you want to view the README" <<<"$screen"; then
+          tt_keys n
+          step=done
+        elif grep -qF "Error creating output file." <<<"$screen"; then
+          tt_keys Enter
+          step=done
+        fi
+        ;;
+    esac
+    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "stuck at the $step step"
+    sleep 0.05
+  done
+  [ "$OUTCOME" != unloaded ] || [ "$step" = welcome ] || tt_fail "exit 127 after it ran"
+}
+
+for program in viewer installer; do
+  limit=6000
+  whole=0
+  failed=0
+  while [ "$limit" -le 8000 ] || [ "$whole" -lt 3 ]; do
+    "${program}_under" "$limit"
+    case $OUTCOME in
+      whole) whole=$((whole + 1)) ;;
+      failed) failed=$((failed + 1)) ;;
+    esac
+    limit=$((limit + 64))
+    [ "$limit" -lt 40000 ] || tt_fail "$program does not run under 40000 KiB"
+  done
+  [ "$failed" -gt 0 ] || tt_fail "$program: no limit gave the failure text"
+  echo "ok: $program: $failed limits gave the failure text, $whole ran whole (up to $limit KiB)"
+done
