@@ -1,6 +1,5 @@
 // Velomar: the help check, the application's run and the goodbye text.
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
