@@ -40,7 +40,7 @@ constexpr const char* MouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 constexpr int FirstOwnKeyCode = 0x6000;
 
 // Ctrl+Z, the terminal's suspend key.
-constexpr wint_t kSuspendKey = 0x1A;
+constexpr wint_t SuspendKey = 0x1A;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -436,7 +436,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     }
     // The suspend key (raw mode turns it into a character): the program's job stops when a
     // job-control shell can continue it; otherwise it is a key like any other.
-    if (r == OK && ch == kSuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
+    if (r == OK && ch == SuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
       StopJob();
       continue;
     }
