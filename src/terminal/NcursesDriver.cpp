@@ -58,6 +58,8 @@ void WriteRaw(std::FILE* out, const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = write(fileno(out), p, left);
+    // The stop and continue handlers do not restart calls: a write they cut short goes on.
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     p += n;
     left -= static_cast<std::size_t>(n);

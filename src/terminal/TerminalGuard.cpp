@@ -92,6 +92,7 @@ void Restore() {
     std::size_t left = static_cast<std::size_t>(gResetLength);
     while (left > 0) {
       const ssize_t n = write(g.outFd, p, left);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       p += n;
       left -= static_cast<std::size_t>(n);
