@@ -8,14 +8,14 @@ namespace objects {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // The symbol a control character is shown as: the Control Pictures block for C0 and DEL, the
 // replacement character for the C1 controls, which have no pictures.
 char32_t ControlPicture(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
-  return kReplacement;
+  return Replacement;
 }
 
 bool IsCombiningMark(utf8proc_category_t category) {
@@ -58,19 +58,19 @@ unsigned char BitsOf(utf8proc_int32_t c) {
 
 // The bits of C, from a table made once for the first two planes (the Basic Multilingual
 // Plane, and the emoji and other symbols of the next).
-constexpr utf8proc_int32_t kTableSize = 0x20000;
+constexpr utf8proc_int32_t TableSize = 0x20000;
 
 // Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
-std::array<unsigned char, kTableSize> gTable;
+std::array<unsigned char, TableSize> gTable;
 bool gTableMade = false;
 
 [[gnu::noinline]] void MakeTable() {
-  for (utf8proc_int32_t i = 0; i < kTableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+  for (utf8proc_int32_t i = 0; i < TableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
   gTableMade = true;
 }
 
 inline unsigned char Bits(char32_t c) {
-  if (c >= static_cast<char32_t>(kTableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
+  if (c >= static_cast<char32_t>(TableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
   if (!gTableMade) MakeTable();
   return gTable[c];
 }
@@ -162,7 +162,7 @@ Utf8Cluster FullCluster(std::string_view text) {
   if (n == 0) {
     cluster.size = 1;
     cluster.width = 1;
-    cluster.base = kReplacement;
+    cluster.base = Replacement;
     return cluster;
   }
   cluster.size = n;
