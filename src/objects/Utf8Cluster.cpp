@@ -31,12 +31,12 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
 
 // What the common path needs to know of a character: its width and how it joins its neighbours.
 enum : unsigned char {
-  kWidthMask = 3,
+  WidthMask = 3,
   // A character that is a cluster on its own unless the next one joins it (it takes a column
   // or two, and no rule joins it to what follows).
-  kAlone = 4,
-  // A character that joins a kAlone character before it (a mark, a joiner).
-  kJoinsBefore = 8,
+  Alone = 4,
+  // A character that joins an Alone character before it (a mark, a joiner).
+  JoinsBefore = 8,
 };
 
 // The bits of any character, from utf8proc.
@@ -44,15 +44,15 @@ unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
   const utf8proc_property_t* property = utf8proc_get_property(c);
   const int width = utf8proc_charwidth(c);
-  unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
+  unsigned char bits = static_cast<unsigned char>(width & WidthMask);
   const auto bound = property->boundclass;
   if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
-    bits |= kAlone;
+    bits |= Alone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
       bound == UTF8PROC_BOUNDCLASS_E_ZWG)
-    bits |= kJoinsBefore;
+    bits |= JoinsBefore;
   return bits;
 }
 
@@ -119,24 +119,24 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   // Multilingual Plane that stands alone, with nothing after it that joins it.
   char32_t c = p[0];
   std::size_t n = 1;
-  unsigned bits = kAlone | 1;
+  unsigned bits = Alone | 1;
   if (c < 0x20 || c >= 0x7F) {
     n = DecodeMultiByte(p, size, c);
     if (n == 0) return FullCluster(text);
     bits = Bits(c);
   }
-  if (bits & kAlone) {
+  if (bits & Alone) {
     bool alone = n == size || p[n] < 0x80;
     if (!alone) {
       char32_t next = 0;
       // After a character that stands alone, only a mark or joiner continues the cluster; a
       // byte that starts no valid character ends it.
-      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & kJoinsBefore) == 0;
+      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & JoinsBefore) == 0;
     }
     if (alone) {
       Utf8Cluster cluster;
       cluster.size = n;
-      cluster.width = static_cast<int>(bits & kWidthMask);
+      cluster.width = static_cast<int>(bits & WidthMask);
       cluster.base = c;
       return cluster;
     }
@@ -148,7 +148,7 @@ bool Utf8MayJoinBefore(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (p[0] < 0x80) return false;
   char32_t c = 0;
-  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & kJoinsBefore) != 0;
+  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & JoinsBefore) != 0;
 }
 
 namespace {
