@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dos/Exec.h"
+#include "dos/PendingFile.h"
 
 namespace terminal {
 
@@ -78,6 +79,8 @@ void Restore() {
   const int saved = errno;
   const int background = dos::BackgroundJob();
   if (background > 0) EndBackgroundJob(background);
+  // A file half copied under a temporary name would stay behind, hidden.
+  dos::RemovePendingFile();
   // A child holding the terminal (the DOS shell) loses it, and its job ends as it would when
   // the terminal closed. SIGTTOU is blocked here, so the terminal can be taken back from
   // the background.
