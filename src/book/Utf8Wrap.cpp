@@ -18,15 +18,15 @@ namespace book {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 32768;
+constexpr std::size_t ReadBlockBytes = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
-constexpr std::size_t kKeepBack = objects::MaxClusterLookahead + 4;
-constexpr unsigned kMaxLineBytes = 255;
+constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
+constexpr unsigned MaxLineBytes = 255;
 // Room after the end of the line and of the read buffer, so that copies and scans can work in
 // whole 16-byte groups.
-constexpr std::size_t kSlack = 16;
-constexpr unsigned kTabStop = 8;
+constexpr std::size_t Slack = 16;
+constexpr unsigned TabStop = 8;
 
 // Printable ASCII: a byte that is one column and one cluster on its own, unless a mark follows.
 constexpr bool IsPlain(unsigned char c) {
@@ -60,7 +60,7 @@ class Utf8LineBuilder {
 
   const unsigned width_;
   LineStore store_;
-  unsigned char line_[kMaxLineBytes + kSlack];
+  unsigned char line_[MaxLineBytes + Slack];
   unsigned length_ = 0;        // bytes of the line being built
   unsigned columns_ = 0;       // its display columns
   unsigned breakEnd_ = 0;      // bytes up to and including its last break; 0: none
@@ -86,7 +86,7 @@ void Utf8LineBuilder::Wrap() {
 }
 
 void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak) {
-  while (length_ > 0 && (columns_ + width > width_ || length_ + size > kMaxLineBytes)) Wrap();
+  while (length_ > 0 && (columns_ + width > width_ || length_ + size > MaxLineBytes)) Wrap();
   // Most clusters are one character of up to four bytes: copied as four.
   if (size <= 4) {
     std::memcpy(line_ + length_, p, 4);
@@ -100,7 +100,7 @@ void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width,
     breakEnd_ = length_;
     breakColumns_ = columns_;
   }
-  if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
+  if (columns_ >= width_ || length_ >= MaxLineBytes) Wrap();
 }
 
 void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end) {
@@ -109,7 +109,7 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
     // locals while the bytes go in, so that the loop keeps it in registers.
     const unsigned length = length_;
     const unsigned columns = columns_;
-    const unsigned room = std::min(width_ - columns, kMaxLineBytes - length);
+    const unsigned room = std::min(width_ - columns, MaxLineBytes - length);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
     unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
@@ -141,7 +141,7 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
     columns_ = columns + take;
     sourceColumn_ += take;
     p += take;
-    if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
+    if (columns_ >= width_ || length_ >= MaxLineBytes) Wrap();
   }
 }
 
@@ -172,7 +172,7 @@ std::size_t PlainRun(const unsigned char* p, const unsigned char* end) {
 const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigned char* end,
                                            bool last) {
   const unsigned char* safeEnd =
-      last ? end : (static_cast<std::size_t>(end - p) > kKeepBack ? end - kKeepBack : p);
+      last ? end : (static_cast<std::size_t>(end - p) > KeepBack ? end - KeepBack : p);
   while (p < safeEnd) {
     const unsigned char c = *p;
     if (c == '\r' || c == '\n') {
@@ -185,9 +185,9 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     afterCr_ = false;
     if (c == '\t') {
       // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
-      static constexpr char kSpaces[kTabStop + kSlack + 1] = "                        ";
-      const auto* spaces = reinterpret_cast<const unsigned char*>(kSpaces);
-      PutPlain(spaces, spaces + (kTabStop - sourceColumn_ % kTabStop));
+      static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
+      const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
+      PutPlain(spaces, spaces + (TabStop - sourceColumn_ % TabStop));
       ++p;
       continue;
     }
@@ -219,12 +219,12 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   // The bytes kept back from the last block stand at the start of the buffer.
-  std::array<unsigned char, kBufferSize + kKeepBack + kSlack> buffer{};
+  std::array<unsigned char, ReadBlockBytes + KeepBack + Slack> buffer{};
   std::size_t kept = 0;
   bool first = true;
   while (s.Status == objects::stOk && read < size) {
     const std::size_t n =
-        static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
+        static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockBytes));
     s.Read(buffer.data() + kept, n);
     if (s.Status != objects::stOk) break;
     read += static_cast<std::int64_t>(n);

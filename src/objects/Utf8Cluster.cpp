@@ -8,14 +8,14 @@ namespace objects {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // The symbol a control character is shown as: the Control Pictures block for C0 and DEL, the
 // replacement character for the C1 controls, which have no pictures.
 char32_t ControlPicture(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
-  return kReplacement;
+  return Replacement;
 }
 
 bool IsCombiningMark(utf8proc_category_t category) {
@@ -31,12 +31,12 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
 
 // What the common path needs to know of a character: its width and how it joins its neighbours.
 enum : unsigned char {
-  kWidthMask = 3,
+  WidthMask = 3,
   // A character that is a cluster on its own unless the next one joins it (it takes a column
   // or two, and no rule joins it to what follows).
-  kAlone = 4,
-  // A character that joins a kAlone character before it (a mark, a joiner).
-  kJoinsBefore = 8,
+  Alone = 4,
+  // A character that joins an Alone character before it (a mark, a joiner).
+  JoinsBefore = 8,
 };
 
 // The bits of any character, from utf8proc.
@@ -44,33 +44,33 @@ unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
   const utf8proc_property_t* property = utf8proc_get_property(c);
   const int width = utf8proc_charwidth(c);
-  unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
+  unsigned char bits = static_cast<unsigned char>(width & WidthMask);
   const auto bound = property->boundclass;
   if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
-    bits |= kAlone;
+    bits |= Alone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
       bound == UTF8PROC_BOUNDCLASS_E_ZWG)
-    bits |= kJoinsBefore;
+    bits |= JoinsBefore;
   return bits;
 }
 
 // The bits of C, from a table made once for the first two planes (the Basic Multilingual
 // Plane, and the emoji and other symbols of the next).
-constexpr utf8proc_int32_t kTableSize = 0x20000;
+constexpr utf8proc_int32_t TableSize = 0x20000;
 
 // Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
-std::array<unsigned char, kTableSize> gTable;
+std::array<unsigned char, TableSize> gTable;
 bool gTableMade = false;
 
 [[gnu::noinline]] void MakeTable() {
-  for (utf8proc_int32_t i = 0; i < kTableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+  for (utf8proc_int32_t i = 0; i < TableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
   gTableMade = true;
 }
 
 inline unsigned char Bits(char32_t c) {
-  if (c >= static_cast<char32_t>(kTableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
+  if (c >= static_cast<char32_t>(TableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
   if (!gTableMade) MakeTable();
   return gTable[c];
 }
@@ -119,24 +119,24 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   // Multilingual Plane that stands alone, with nothing after it that joins it.
   char32_t c = p[0];
   std::size_t n = 1;
-  unsigned bits = kAlone | 1;
+  unsigned bits = Alone | 1;
   if (c < 0x20 || c >= 0x7F) {
     n = DecodeMultiByte(p, size, c);
     if (n == 0) return FullCluster(text);
     bits = Bits(c);
   }
-  if (bits & kAlone) {
+  if (bits & Alone) {
     bool alone = n == size || p[n] < 0x80;
     if (!alone) {
       char32_t next = 0;
       // After a character that stands alone, only a mark or joiner continues the cluster; a
       // byte that starts no valid character ends it.
-      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & kJoinsBefore) == 0;
+      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & JoinsBefore) == 0;
     }
     if (alone) {
       Utf8Cluster cluster;
       cluster.size = n;
-      cluster.width = static_cast<int>(bits & kWidthMask);
+      cluster.width = static_cast<int>(bits & WidthMask);
       cluster.base = c;
       return cluster;
     }
@@ -148,7 +148,7 @@ bool Utf8MayJoinBefore(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (p[0] < 0x80) return false;
   char32_t c = 0;
-  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & kJoinsBefore) != 0;
+  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & JoinsBefore) != 0;
 }
 
 namespace {
@@ -162,7 +162,7 @@ Utf8Cluster FullCluster(std::string_view text) {
   if (n == 0) {
     cluster.size = 1;
     cluster.width = 1;
-    cluster.base = kReplacement;
+    cluster.base = Replacement;
     return cluster;
   }
   cluster.size = n;
