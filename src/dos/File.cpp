@@ -138,7 +138,16 @@ std::unique_ptr<File> File::CreateBeside(std::string_view target, std::string& t
 }
 
 File::~File() {
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  // The descriptor is gone whatever close says, so it is never tried twice (EINTR included).
+  if (::close(fd) == 0 || errno == EINTR) return deOk;
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return deDiskFull;
+  return errno == EIO ? deWriteFault : DosErrorFromErrno(errno);
 }
 
 int File::Read(void* buffer, std::size_t count, std::size_t& done) {

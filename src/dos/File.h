@@ -36,7 +36,11 @@ class File {
                                                           std::string& tempPath,
                                                           int* error = nullptr);
 
-  ~File();  // closes the file
+  ~File();  // closes the file, unless Close did
+
+  // Closes the file now: 0, or the DOS code of a write the system could report only on closing
+  // (a full disk or quota on a network file system). Nothing else may be called afterwards.
+  [[nodiscard]] int Close();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
