@@ -35,5 +35,9 @@ namespace viewer {
 // given, gets the hit's offset in its line as for FindInChapter.
 [[nodiscard]] bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
                               const book::BookFile& book, std::int32_t* column = nullptr);
+// FindInBook for a UTF-8 text: DOS chapters are searched for its CP437 bytes, and skipped when a
+// character of it has none (such a text cannot occur in them).
+[[nodiscard]] bool FindUtf8InBook(std::string_view text, std::int16_t& section, std::int32_t& line,
+                                  const book::BookFile& book, std::int32_t* column = nullptr);
 
 }  // namespace viewer
