@@ -6,7 +6,7 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libgtest-dev tmux pkg-config \
+tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libgtest-dev tmux strace pkg-config \
   liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
