@@ -6,7 +6,8 @@
 # no tests fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libgtest-dev tmux strace pkg-config \
+tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
+  tmux strace pkg-config \
   liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
@@ -29,8 +30,8 @@ if command -v clang++ >/dev/null; then
   echo "== Fuzz targets (short bounded runs) and the checked heap"
   CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DVELOMAR_FUZZ=ON \
     -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_resource fuzz_dialogs \
-    fuzz_script dos_tests
+  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
+    fuzz_resource fuzz_dialogs fuzz_script dos_tests
   run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 fi
 echo "== Debian package"

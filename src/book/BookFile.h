@@ -13,6 +13,10 @@
 
 namespace book {
 
+// Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens
+// as a book of its own.
+[[nodiscard]] bool IsPlainTextName(std::string_view name);
+
 // Index-menu entries send this plus the chapter's section index.
 inline constexpr int ChapterCommandBase = 1100;
 
@@ -24,6 +28,15 @@ class BookFile : public SettingsFile {
   // read (ChaptersCutShort); the book is made all the same. The chapters' faults go to Report.
   [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName,
                                                       BookReporter report = IgnoreReports);
+  // A UTF-8 book, with margins off, made of plain text without a book file: Path names a
+  // directory, whose regular files with a plain-text name (IsPlainTextName) become one chapter
+  // each in byte order of their names, or one such file, which becomes the only chapter. Each
+  // chapter is named after its file without the extension and listed in the Index; its FILE
+  // is the file's name, which is found in the current directory (the viewer makes the
+  // directory current when it opens a book). None when there is no such file. Writes nothing;
+  // the chapters' faults go to Report.
+  [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path,
+                                                              BookReporter report = IgnoreReports);
   ~BookFile() override = default;
 
   // The section at Index as a chapter section, or null.
@@ -39,8 +52,12 @@ class BookFile : public SettingsFile {
   // text is then kept unwrapped at 255, so nothing is lost.
   [[nodiscard]] std::uint8_t WrapWidth() const;
 
-  // Loads every chapter section, from index 1 to the last, at WrapWidth; the chapters' faults
-  // go to Report.
+  // Whether chapter Index is UTF-8 text: its own Text key, or the "Book" section's when it has
+  // none, is "UTF-8" in any letter case.
+  [[nodiscard]] bool ChapterIsUtf8(int index) const;
+
+  // Loads every chapter section, from index 1 to the last, at WrapWidth, each as the text
+  // ChapterIsUtf8 says; the chapters' faults go to Report.
   void LoadChapters(BookReporter report = IgnoreReports);
 
   // Whether the last LoadChapters ran out of memory: some chapter holds only the start of its

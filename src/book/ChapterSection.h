@@ -20,9 +20,15 @@ class ChapterSection : public SettingsSection {
   // The chapter's lines after word wrap, the first at index 0; an empty line is a null item.
   [[nodiscard]] containers::LargeStringCollection& Lines() const { return *lines_; }
 
+  // Whether the chapter's text file, and its name, are UTF-8 rather than DOS text. Set by the
+  // book from its Text keys before the chapter is loaded.
+  [[nodiscard]] bool Utf8() const { return utf8_; }
+  void SetUtf8(bool utf8) { utf8_ = utf8; }
+
  private:
   ChapterSection() = default;
   std::unique_ptr<containers::LargeStringCollection> lines_;
+  bool utf8_ = false;
 };
 
 }  // namespace book

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "book/BookReport.h"
+#include "book/LineStore.h"
+#include "book/Utf8Wrap.h"
 #include "dos/DosError.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
@@ -42,7 +44,7 @@ constexpr std::array<unsigned char, 256> ByteKinds = MakeKinds();
 // Builds wrapped lines from the bytes of a text and appends them to a line collection.
 class LineBuilder {
  public:
-  LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), lines_(lines) {}
+  LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), store_(lines) {}
 
   // Takes the bytes from P to End, in order, exactly as if they came one at a time.
   void Scan(const unsigned char* p, const unsigned char* end);
@@ -53,28 +55,21 @@ class LineBuilder {
     length_ = 0;
   }
 
-  // Ends the load: gives back the room reserved ahead of the lines, and clears the error of a
-  // refused line, which would otherwise hide every stored line from At.
-  void Done() {
-    if (refused_) lines_.ClearError();
-    if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
-    lines_.TrimText();
-  }
+  // Ends the load (LineStore::Done).
+  void Done() { store_.Done(); }
 
   // Whether a line was dropped for lack of memory.
-  [[nodiscard]] bool Refused() const { return refused_; }
+  [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
-  void AddLine(const unsigned char* text, unsigned length);
-  void Reserve();
+  void AddLine(const unsigned char* text, unsigned length) { store_.Add(text, length); }
 
   const unsigned width_;
-  LargeStringCollection& lines_;
+  LineStore store_;
   // The line being built, with room for a 16-byte store at any length below the width.
   unsigned char line_[256 + 16];
   unsigned length_ = 0;
   unsigned breakEnd_ = 0;  // length of the line up to and including its last break; 0: none
-  bool refused_ = false;   // a line could not be stored; later lines are dropped as well
 };
 
 void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
@@ -175,38 +170,6 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
   breakEnd_ = breakEnd;
 }
 
-void LineBuilder::AddLine(const unsigned char* text, unsigned length) {
-  if (refused_) return;
-  dos::HeapString s = nullptr;
-  if (length > 0) {
-    // The lines of a chapter are laid end to end in the collection's text regions.
-    s = lines_.NewText({reinterpret_cast<const char*>(text), length});
-    // A line whose copy cannot be made is dropped rather than stored as an empty line.
-    if (!s) {
-      refused_ = true;
-      return;
-    }
-  }
-  if (lines_.Count() == lines_.Limit()) Reserve();
-  if (!lines_.Append(s)) {
-    lines_.FreeItem(s);
-    refused_ = true;
-  }
-}
-
-// Growing by the collection's own step of 10 would copy the last block of pointers every ten
-// lines. Room is taken ahead instead, doubling up to the end of the current block, so a long
-// chapter copies each pointer about twice. When that room cannot be had the collection's own
-// growth takes over, with its own outcome.
-void LineBuilder::Reserve() {
-  if (lines_.Status() != coOk) return;
-  const std::int32_t count = lines_.Count();
-  const std::int32_t block = LargeStringCollection::SlotsPerBlock;
-  std::int32_t blockEnd = (count / block + 1) * block;
-  std::int32_t want = std::min(blockEnd, count + std::max<std::int32_t>(count, lines_.Delta()));
-  if (want > count && !lines_.SetLimit(want)) lines_.ClearError();
-}
-
 }  // namespace
 
 bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lines,
@@ -262,6 +225,7 @@ bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, Bo
     }
     return false;
   }
+  if (section.Utf8()) return WrapUtf8Text(width, *stream, lines, cutShort);
   return WrapText(width, *stream, lines, cutShort);
 }
 

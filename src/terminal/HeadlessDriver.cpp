@@ -165,7 +165,24 @@ std::string HeadlessDriver::Text(int y) const {
 }
 
 std::string HeadlessDriver::Utf8(int y) const {
-  return Cp437ToUtf8(Text(y));
+  std::string out;
+  if (y < 0 || y >= screen_.Rows()) return out;
+  const terminal::Cell* row = screen_.Row(y);
+  const int cols = screen_.Cols();
+  for (int x = 0; x < cols; ++x) {
+    const terminal::Cell& cell = row[x];
+    if (cell.uc == 0) {
+      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+    } else if (cell.uc == WideRightHalf) {
+      // The right half of a wide character has no text of its own, as on a terminal; one
+      // whose left half is gone is a blank.
+      if (x == 0 || row[x - 1].uc == 0 || row[x - 1].uc == WideRightHalf) out += ' ';
+    } else {
+      AppendUtf8(out, cell.uc);
+      if (cell.mark != 0) AppendUtf8(out, cell.mark);
+    }
+  }
+  return out;
 }
 
 std::optional<Point> HeadlessDriver::Find(std::string_view text) const {

@@ -75,7 +75,8 @@ class HeadlessDriver final : public Driver {
   [[nodiscard]] bool ScriptRanOut() const { return ranOut_; }
 
   // The screen as last flushed (Flush calls while suspended count but show nothing). Rows are CP437
-  // bytes (Text) or UTF-8 (Utf8).
+  // bytes (Text: a Unicode character as its CP437 byte or "?", a right half as a blank) or
+  // UTF-8 (Utf8: a wide character once, as a terminal shows it).
   [[nodiscard]] const ScreenBuffer& Screen() const { return screen_; }
   [[nodiscard]] std::string Text(int y) const;
   [[nodiscard]] std::string Utf8(int y) const;

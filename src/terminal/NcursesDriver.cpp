@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ constexpr const char* MouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 constexpr int FirstOwnKeyCode = 0x6000;
 
 // Ctrl+Z, the terminal's suspend key.
-constexpr wint_t kSuspendKey = 0x1A;
+constexpr wint_t SuspendKey = 0x1A;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -58,6 +59,8 @@ void WriteRaw(std::FILE* out, const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = write(fileno(out), p, left);
+    // The stop and continue handlers do not restart calls: a write they cut short goes on.
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -113,6 +116,7 @@ struct NcursesDriver::State {
   std::deque<Event> queued;  // events read but not yet delivered
 
   void MakeGlyphs();
+  int MakeCell(const Cell* row, int x, int cols, cchar_t& shownCell);
   void ResolveKeys();
   void ColorsOf(std::uint8_t attr, short& pair, attr_t& attrs);
   void PlaceCursor();
@@ -132,6 +136,39 @@ void NcursesDriver::State::MakeGlyphs() {
       glyphAttrs[b] = f.acs != 0 ? A_ALTCHARSET : A_NORMAL;
     }
   }
+}
+
+// Fills ShownCell with how cell X of Row is shown; returns the columns it takes (2 for a wide
+// character with its right half). Unicode characters go out where the terminal shows them in
+// the columns the text gave them, and as "?" elsewhere; half a wide character is a blank.
+int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t& shownCell) {
+  const Cell& cell = row[x];
+  short pair = 0;
+  attr_t attrs = A_NORMAL;
+  ColorsOf(cell.attr, pair, attrs);
+  wchar_t wc[3] = {0, 0, 0};
+  int taken = 1;
+  if (cell.uc == 0) {
+    wc[0] = glyph[cell.ch];
+    attrs |= glyphAttrs[cell.ch];
+  } else if (cell.uc == WideRightHalf) {
+    wc[0] = L' ';
+  } else {
+    const bool wide = x + 1 < cols && row[x + 1].uc == WideRightHalf;
+    const int shownWidth = unicode ? wcwidth(static_cast<wchar_t>(cell.uc)) : -1;
+    if (!wide && shownWidth == 2) {
+      wc[0] = L' ';  // a wide character whose right half is covered
+    } else if (shownWidth == (wide ? 2 : 1)) {
+      wc[0] = static_cast<wchar_t>(cell.uc);
+      if (cell.mark != 0 && wcwidth(static_cast<wchar_t>(cell.mark)) == 0)
+        wc[1] = static_cast<wchar_t>(cell.mark);
+      taken = wide ? 2 : 1;
+    } else {
+      wc[0] = !unicode && cell.uc >= 0x20 && cell.uc < 0x7F ? static_cast<wchar_t>(cell.uc) : L'?';
+    }
+  }
+  setcchar(&shownCell, wc, attrs, pair, nullptr);
+  return taken;
 }
 
 // Extended keys have codes that differ from one terminal description to the next, and some
@@ -351,19 +388,16 @@ void NcursesDriver::Flush(const ScreenBuffer& screen) {
         ++x;
         continue;
       }
-      // Send the run of changed cells in one call.
+      // Send the run of changed cells in one call. A wide character is sent whole: a run that
+      // starts at its right half, or where one stood, starts at its left half.
+      if (x > 0 && (src[x].uc == WideRightHalf || old[x].uc == WideRightHalf)) --x;
       const int start = x;
       int n = 0;
-      while (x < cols && (s.repaintAll || src[x] != old[x])) {
-        short pair = 0;
-        attr_t attrs = A_NORMAL;
-        s.ColorsOf(src[x].attr, pair, attrs);
-        const wchar_t wc[2] = {s.glyph[src[x].ch], 0};
-        setcchar(&s.run[static_cast<std::size_t>(n)], wc, attrs | s.glyphAttrs[src[x].ch], pair,
-                 nullptr);
-        old[x] = src[x];
+      while (x < cols && (s.repaintAll || src[x] != old[x] || x == start)) {
+        const int from = x;
+        x += s.MakeCell(src, x, cols, s.run[static_cast<std::size_t>(n)]);
+        for (int k = from; k < x; ++k) old[k] = src[k];
         ++n;
-        ++x;
       }
       mvadd_wchnstr(y, start, s.run.data(), n);
     }
@@ -440,7 +474,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     }
     // The suspend key (raw mode turns it into a character): the program's job stops when a
     // job-control shell can continue it; otherwise it is a key like any other.
-    if (r == OK && ch == kSuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
+    if (r == OK && ch == SuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
       StopJob();
       continue;
     }

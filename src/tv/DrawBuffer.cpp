@@ -1,11 +1,25 @@
 #include "tv/DrawBuffer.h"
+#include <algorithm>
+
+#include "objects/Utf8Cluster.h"
+#include "terminal/Cp437.h"
 
 namespace tv {
+
+namespace {
+
+void SetByte(Cell& cell, std::uint8_t ch) {
+  cell.ch = ch;
+  cell.uc = 0;
+  cell.mark = 0;
+}
+
+}  // namespace
 
 void DrawBuffer::MoveChar(int indent, std::uint8_t ch, std::uint8_t attr, int count) {
   for (int i = indent; i < indent + count && i < MaxViewWidth; ++i) {
     if (i < 0) continue;
-    if (ch) cells_[static_cast<std::size_t>(i)].ch = ch;
+    if (ch) SetByte(cells_[static_cast<std::size_t>(i)], ch);
     if (attr) cells_[static_cast<std::size_t>(i)].attr = attr;
   }
 }
@@ -16,7 +30,7 @@ int DrawBuffer::MoveStr(int indent, std::string_view str, std::uint8_t attr) {
     int i = indent + n;
     if (i >= MaxViewWidth) break;
     if (i >= 0) {
-      cells_[static_cast<std::size_t>(i)].ch = static_cast<std::uint8_t>(c);
+      SetByte(cells_[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(c));
       if (attr) cells_[static_cast<std::size_t>(i)].attr = attr;
     }
     ++n;
@@ -36,10 +50,76 @@ int DrawBuffer::MoveCStr(int indent, std::string_view str, std::uint16_t attrs) 
     if (i >= MaxViewWidth) break;
     if (i >= 0) {
       Cell& cell = cells_[static_cast<std::size_t>(i)];
-      cell.ch = static_cast<std::uint8_t>(c);
+      SetByte(cell, static_cast<std::uint8_t>(c));
       cell.attr = static_cast<std::uint8_t>(hot ? attrs >> 8 : attrs & 0xFF);
     }
     ++n;
+  }
+  return n;
+}
+
+void DrawBuffer::PutUnicode(int i, char32_t base, char32_t mark, int width) {
+  if (i < 0 || i >= MaxViewWidth) return;
+  Cell& cell = cells_[static_cast<std::size_t>(i)];
+  // The code-page-437 byte of the same glyph stands in for readers of the bytes.
+  const int byte = Cp437FromUnicode(base);
+  cell.ch = static_cast<std::uint8_t>(byte > 0 ? byte : '?');
+  cell.uc = base;
+  cell.mark = mark;
+  if (width == 2 && i + 1 < MaxViewWidth) {
+    Cell& right = cells_[static_cast<std::size_t>(i + 1)];
+    right.ch = ' ';
+    right.uc = WideRightHalf;
+    right.mark = 0;
+    right.attr = cell.attr;
+  }
+}
+
+int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
+                         std::uint8_t attr) {
+  int column = 0;  // display column of Text
+  int n = 0;       // cells written
+  while (!text.empty() && n < width) {
+    const Utf8Cluster c = NextUtf8Cluster(text);
+    text.remove_prefix(c.size);
+    if (c.width == 0) continue;
+    const int end = column + c.width;
+    if (end <= skip) {
+      column = end;
+      continue;
+    }
+    if (attr) {
+      for (int k = 0; k < c.width && n + k < width; ++k) {
+        const int i = indent + n + k;
+        if (i >= 0 && i < MaxViewWidth) cells_[static_cast<std::size_t>(i)].attr = attr;
+      }
+    }
+    if (column < skip || n + c.width > width) {
+      // The half of a wide character that is in view shows as a blank.
+      MoveChar(indent + n, ' ', 0, 1);
+      ++n;
+    } else {
+      PutUnicode(indent + n, c.base, c.mark, c.width);
+      n += c.width;
+    }
+    column = end;
+  }
+  return n;
+}
+
+int DrawBuffer::MoveUtf8CStr(int indent, std::string_view text, std::uint16_t attrs) {
+  bool hot = false;
+  int n = 0;
+  while (!text.empty()) {
+    if (text[0] == '~') {
+      hot = !hot;
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::size_t end = std::min(text.find('~'), text.size());
+    n += MoveUtf8(indent + n, text.substr(0, end), 0, MaxViewWidth,
+                  static_cast<std::uint8_t>(hot ? attrs >> 8 : attrs & 0xFF));
+    text.remove_prefix(end);
   }
   return n;
 }
@@ -53,7 +133,7 @@ void DrawBuffer::MoveBuf(int indent, const Cell* source, int count) {
 }
 
 void DrawBuffer::PutChar(int indent, std::uint8_t ch) {
-  if (indent >= 0 && indent < MaxViewWidth) cells_[static_cast<std::size_t>(indent)].ch = ch;
+  if (indent >= 0 && indent < MaxViewWidth) SetByte(cells_[static_cast<std::size_t>(indent)], ch);
 }
 
 void DrawBuffer::PutAttribute(int indent, std::uint8_t attr) {

@@ -29,6 +29,15 @@ class DrawBuffer {
   // Returns the number of cells written.
   int MoveCStr(int indent, std::string_view str, std::uint16_t attrs);
 
+  // Puts the UTF-8 text Text from Indent on, in Attr (0 keeps the attributes): its display
+  // columns from Skip on, at most Width of them. A wide character cut by either end leaves a
+  // blank for its half that is there; characters that take no column are not shown. Returns
+  // the number of cells written.
+  int MoveUtf8(int indent, std::string_view text, int skip, int width, std::uint8_t attr);
+
+  // MoveCStr for UTF-8 text: the "~" marks switch between the two attributes of Attrs.
+  int MoveUtf8CStr(int indent, std::string_view text, std::uint16_t attrs);
+
   // Copies Count cells from Source to Indent on.
   void MoveBuf(int indent, const Cell* source, int count);
 
@@ -39,6 +48,8 @@ class DrawBuffer {
   [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
  private:
+  void PutUnicode(int i, char32_t base, char32_t mark, int width);
+
   std::array<Cell, MaxViewWidth> cells_{};
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "objects/Utf8Cluster.h"
+
 namespace tv {
 
 namespace {
@@ -74,8 +76,13 @@ void Frame::Draw() {
         std::string_view t = w->GetTitle(room);
         if (!t.empty()) {
           std::string text = " " + std::string(t) + " ";
-          const int at = (width - static_cast<int>(text.size())) / 2;
-          b.MoveStr(at, text, titleAttr);
+          if (w->TitleIsUtf8()) {
+            const int columns = Utf8Width(text);
+            b.MoveUtf8((width - columns) / 2, text, 0, columns, titleAttr);
+          } else {
+            const int at = (width - static_cast<int>(text.size())) / 2;
+            b.MoveStr(at, text, titleAttr);
+          }
         }
       }
       if (layout.numberAt >= 0) b.PutChar(layout.numberAt, static_cast<std::uint8_t>('0' + number));

@@ -39,8 +39,10 @@ class FrameHost {
   [[nodiscard]] virtual std::uint8_t FrameFlags() const = 0;
   // 1 to 9 are shown; wnNoNumber for none.
   [[nodiscard]] virtual std::int16_t FrameNumber() const = 0;
-  // The title, cut to at most MaxSize characters.
+  // The title, cut to at most MaxSize characters (columns, for a UTF-8 title).
   [[nodiscard]] virtual std::string_view GetTitle(int maxSize) const = 0;
+  // Whether the title is UTF-8 text rather than code page 437.
+  [[nodiscard]] virtual bool TitleIsUtf8() const { return false; }
   [[nodiscard]] virtual bool IsZoomed() = 0;
   // Moves (dmDragMove) or resizes (dmDragGrow) the window by the mouse from Event, a press.
   virtual void DragFrame(Event& event, std::uint8_t mode) = 0;

@@ -1,5 +1,8 @@
 #include "tv/Menu.h"
 
+#include <string>
+
+#include "objects/Utf8Cluster.h"
 #include "terminal/Event.h"
 
 namespace tv {
@@ -82,6 +85,12 @@ bool PressesHotKey(char hot, const KeyDownEvent& key, bool plain) {
   char c = static_cast<char>(key.charCode());
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return plain && c == hot;
+}
+
+int Utf8CStrWidth(std::string_view text) {
+  std::string plain(text);
+  std::erase(plain, '~');
+  return Utf8Width(plain);
 }
 
 int CStrLen(std::string_view text) {

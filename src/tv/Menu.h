@@ -39,6 +39,7 @@ struct MenuItem {
   std::uint16_t helpCtx = 0;
   dos::HeapString param = nullptr;  // the key label shown at the right ("F3"), may be null
   std::unique_ptr<Menu> subMenu;    // only for submenu entries
+  bool utf8 = false;                // the name is UTF-8 text rather than code page 437
 
   [[nodiscard]] bool IsSeparator() const { return name == nullptr; }
   [[nodiscard]] bool IsSubMenu() const { return subMenu != nullptr; }
@@ -95,5 +96,7 @@ template <typename... Chains>
 
 // The length of a "~x~" text on screen: its characters without the tildes.
 [[nodiscard]] int CStrLen(std::string_view text);
+// The display columns of a UTF-8 text without its "~" marks.
+[[nodiscard]] int Utf8CStrWidth(std::string_view text);
 
 }  // namespace tv

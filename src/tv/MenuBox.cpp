@@ -38,7 +38,7 @@ Point BoxSize(const Menu* menu) {
   for (const MenuItem* item = menu ? menu->items.get() : nullptr; item; item = item->next.get()) {
     ++rows;
     if (item->IsSeparator()) continue;
-    int w = CStrLen(item->Name());
+    int w = item->utf8 ? Utf8CStrWidth(item->Name()) : CStrLen(item->Name());
     if (!item->Param().empty()) w += CStrLen(item->Param()) + 2;
     if (item->IsSubMenu()) w += 2;
     widest = std::max(widest, w);
@@ -113,7 +113,11 @@ void MenuBox::Draw() {
       auto text = static_cast<std::uint8_t>(color);
       b.MoveChar(0, VerticalLine, frame, 1);
       b.MoveChar(1, ' ', text, w - 2);
-      b.MoveCStr(2, item->Name(), color);
+      if (item->utf8) {
+        b.MoveUtf8CStr(2, item->Name(), color);
+      } else {
+        b.MoveCStr(2, item->Name(), color);
+      }
       if (item->IsSubMenu()) {
         b.MoveChar(w - 3, ArrowGlyph, text, 1);
       } else if (!item->Param().empty()) {

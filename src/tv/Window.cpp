@@ -1,5 +1,7 @@
 #include "tv/Window.h"
 
+#include "objects/Utf8Cluster.h"
+
 namespace tv {
 
 Window::Window(const Rect& bounds, std::string_view aTitle, std::int16_t aNumber)
@@ -57,6 +59,7 @@ bool Window::IsZoomed() {
 
 std::string_view Window::GetTitle(int maxSize) const {
   if (maxSize <= 0) return {};
+  if (titleUtf8) return std::string_view(title).substr(0, Utf8ColumnPrefix(title, maxSize));
   return std::string_view(title).substr(0, static_cast<std::size_t>(maxSize));
 }
 

@@ -50,8 +50,10 @@ class Window : public Group, public FrameHost {
   virtual void Close();
   // Toggles between the largest size (the owner's extent) and the zoom rectangle.
   virtual void Zoom();
-  // The title shown in the frame, cut to at most MaxSize characters.
+  // The title shown in the frame, cut to at most MaxSize characters (or, when TitleUtf8, to
+  // the characters that fit in MaxSize columns).
   [[nodiscard]] std::string_view GetTitle(int maxSize) const override;
+  [[nodiscard]] bool TitleIsUtf8() const override { return titleUtf8; }
   [[nodiscard]] bool IsZoomed() override;
   // Makes a scroll bar on the frame and inserts it: with sbVertical down the right edge, else
   // along the bottom edge, clear of the corners. With sbHandleKeyboard it takes the window's
@@ -82,6 +84,7 @@ class Window : public Group, public FrameHost {
   std::int16_t palette = wpBlueWindow;
   Frame* frame = nullptr;
   std::string title;
+  bool titleUtf8 = false;  // the title is UTF-8 text; not stored
 };
 
 }  // namespace tv

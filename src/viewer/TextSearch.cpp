@@ -1,6 +1,7 @@
 #include "viewer/TextSearch.h"
 
 #include "dos/Heap.h"
+#include "terminal/Cp437.h"
 #include "viewer/FoldedScan.h"
 
 using namespace book;
@@ -86,7 +87,26 @@ bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines,
 
 bool FindInChapter(std::string_view text, const ChapterSection& chapter, std::int32_t first,
                    std::int32_t last, std::int32_t& line) {
+  if (chapter.Utf8())
+    return FindInUtf8Chapter(Utf8SearchPattern(terminal::Cp437ToUtf8(text)), chapter, first, last,
+                             line);
   return FindInChapter(SearchPattern(text), chapter, first, last, line);
+}
+
+bool FindInUtf8Chapter(const Utf8SearchPattern& pattern, const ChapterSection& chapter,
+                       std::int32_t first, std::int32_t last, std::int32_t& line,
+                       std::int32_t* column) {
+  LargeStringCollection& lines = chapter.Lines();
+  if (first < 0 || last >= lines.Count() || first > last || pattern.Empty()) return false;
+  for (std::int32_t i = first; i <= last; ++i) {
+    auto* item = static_cast<const unsigned char*>(lines.At(i));
+    if (item && pattern.FoundIn(dos::StrView(item))) {
+      line = i;
+      if (column) *column = static_cast<std::int32_t>(pattern.Find(dos::StrView(item)));
+      return true;
+    }
+  }
+  return false;
 }
 
 bool FindInChapter(const SearchPattern& pattern, const ChapterSection& chapter, std::int32_t first,
@@ -100,11 +120,13 @@ bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line
                 const BookFile& book, std::int32_t* column) {
   if (section < 1) return false;
   const SearchPattern pattern(text);
+  const Utf8SearchPattern utf8Pattern(terminal::Cp437ToUtf8(text));
   while (section < book.Count()) {
     const ChapterSection& chapter = *book.Chapter(section);
-    if (FindInChapter(pattern, chapter, line, chapter.Lines().Count() - 1, line, column)) {
+    const std::int32_t last = chapter.Lines().Count() - 1;
+    if (chapter.Utf8() ? FindInUtf8Chapter(utf8Pattern, chapter, line, last, line, column)
+                       : FindInChapter(pattern, chapter, line, last, line, column))
       return true;
-    }
     line = 0;
     ++section;
   }

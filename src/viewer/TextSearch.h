@@ -1,6 +1,8 @@
 #pragma once
 // Finding a text in the wrapped lines of the open book, line by line, without regard to the case
-// of a..z. A match lies within one stored line; an empty line (a null item) and the empty text
+// of a..z in DOS chapters, and by Unicode's simple case folding in UTF-8 chapters (the search
+// text, code page 437, is then taken as the characters it shows). A match lies within one
+// stored line; an empty line (a null item) and the empty text
 // never match. Section 0, the book section, is never searched.
 #include <cstdint>
 #include <string_view>
@@ -8,6 +10,7 @@
 #include "book/BookFile.h"
 #include "book/ChapterSection.h"
 #include "viewer/SearchPattern.h"
+#include "viewer/Utf8SearchPattern.h"
 
 namespace viewer {
 
@@ -20,6 +23,11 @@ namespace viewer {
 [[nodiscard]] bool FindInChapter(const SearchPattern& pattern, const book::ChapterSection& chapter,
                                  std::int32_t first, std::int32_t last, std::int32_t& line,
                                  std::int32_t* column = nullptr);
+// FindInChapter for the lines of a UTF-8 chapter; Column counts bytes.
+[[nodiscard]] bool FindInUtf8Chapter(const Utf8SearchPattern& pattern,
+                                     const book::ChapterSection& chapter, std::int32_t first,
+                                     std::int32_t last, std::int32_t& line,
+                                     std::int32_t* column = nullptr);
 
 // Looks for Text from line Line of section Section on, through the following chapters to the
 // end of Book. True with Section and Line naming the first line that holds it. Otherwise

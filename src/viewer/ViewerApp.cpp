@@ -215,8 +215,10 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // dialog's name line), and its expansion may be as long as the host allows.
   const std::string fullPath = dos::FExpand(path);
   if (fullPath.empty()) return nullptr;
+  // A directory, or a plain text file, opens as a book made of its text.
+  const bool folder = dos::IsDirectory(fullPath);
   const dos::PathParts parts = dos::SplitPath(fullPath);
-  std::string dir = parts.Dir;
+  std::string dir = folder ? fullPath : parts.Dir;
   // A root keeps its separator ("C:\"); any other directory loses it.
   if (dir.size() > 3 && dos::IsSeparator(dir.back())) dir.pop_back();
   // The chapters' FILE paths are taken relative to the book's directory, which is current
@@ -224,9 +226,17 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // directory's path. A book that does not open leaves the current directory as it was.
   const std::string before = dos::HostCurrentDir();
   if (dos::ChDir(dir) != 0) return nullptr;
-  std::unique_ptr<BookFile> book = BookFile::Init(
-      parts.Name + parts.Ext,
-      [this](ReportKind kind, std::string_view text) { ShowBookReport(kind, text); });
+  const auto report = [this](ReportKind kind, std::string_view text) {
+    ShowBookReport(kind, text);
+  };
+  std::unique_ptr<BookFile> book;
+  if (folder) {
+    book = BookFile::InitFromText(".", report);
+  } else if (IsPlainTextName(parts.Name + parts.Ext)) {
+    book = BookFile::InitFromText(parts.Name + parts.Ext, report);
+  } else {
+    book = BookFile::Init(parts.Name + parts.Ext, report);
+  }
   if (!book) (void)dos::ChDir(before);
   return book;
 }
@@ -379,7 +389,7 @@ void ViewerApp::ShowSearchHit() {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (window && window->Chapter() == chapter) {
       window->Interior()->ShowLine(SearchLine, start == SearchMarks::npos ? 0 : start,
-                                   Marks.Length());
+                                   Marks.HitLength());
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dos/Heap.h"
+#include "objects/Utf8Cluster.h"
 
 using namespace tv;
 using namespace book;
@@ -15,8 +16,10 @@ namespace {
 
 constexpr char ChapterViewPalette[] = "\x06\x07\x09";
 
-// The screen column of byte Byte of Line, counted from the line's start: one column a byte.
-int ColumnOf(std::string_view line, std::size_t byte) {
+// The screen column of byte Byte of Line, counted from the line's start: one column a byte,
+// or the display columns of the characters before it in UTF-8 text.
+int ColumnOf(std::string_view line, std::size_t byte, bool utf8) {
+  if (utf8) return Utf8Width(line.substr(0, std::min(byte, line.size())));
   return static_cast<int>(std::min(byte, line.size()));
 }
 
@@ -36,6 +39,7 @@ ChapterView::ChapterView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* v
 
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
+  SetUtf8(chapter && chapter->Utf8());
   Bind(chapter ? &chapter->Lines() : nullptr);
 }
 
@@ -47,12 +51,12 @@ void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t len
   int x = 0;
   std::string_view text;
   if (void* item = LineAt(Lines(), line, text)) {
-    const int first = ColumnOf(text, start);
-    const int last = ColumnOf(text, start + length);
+    const int first = ColumnOf(text, start, Utf8());
+    const int last = ColumnOf(text, start + length, Utf8());
     if (last > size.x) {
       // The hit in the middle of the view, or at its left edge when it is wider than the view.
       x = std::clamp(first - (size.x - (last - first)) / 2, 0, first);
-      SetLimit(std::max(Limit().x, ColumnOf(text, text.size())), Limit().y);
+      SetLimit(std::max(Limit().x, ColumnOf(text, text.size(), Utf8())), Limit().y);
     }
     Lines()->ReleaseItem(item);
   }
@@ -64,13 +68,13 @@ void ChapterView::MarkRow(DrawBuffer& row, std::int32_t index, int column) {
   std::string_view text;
   void* item = LineAt(Lines(), index, text);
   if (!item) return;
-  const std::size_t length = marks_->Length();
+  std::size_t length = 0;
   const int right = column + size.x;
-  for (std::size_t at = marks_->Find(text, 0); at != SearchMarks::npos;
-       at = marks_->Find(text, at + length)) {
-    const int first = ColumnOf(text, at);
+  for (std::size_t at = marks_->Find(text, 0, Utf8(), length); at != SearchMarks::npos;
+       at = marks_->Find(text, at + length, Utf8(), length)) {
+    const int first = ColumnOf(text, at, Utf8());
     if (first >= right) break;
-    const int last = ColumnOf(text, at + length);
+    const int last = ColumnOf(text, at + length, Utf8());
     if (last <= column) continue;
     const auto attr =
         static_cast<std::uint8_t>(GetColor(marks_->IsHit(chapter_, index, at) ? 2 : 3));

@@ -12,7 +12,7 @@ namespace views {
 std::unique_ptr<ChapterWindow> ChapterWindow::Init(const Rect& bounds, ChapterSection* chapter) {
   if (!chapter || chapter->Name().empty()) return nullptr;
   const std::string title = StripTildes(std::string(chapter->Name()));
-  std::unique_ptr<ChapterWindow> w(new ChapterWindow(bounds, title));
+  std::unique_ptr<ChapterWindow> w(new ChapterWindow(bounds, title, chapter->Utf8()));
   if (!w->Build()) return nullptr;
   w->Interior()->SetChapter(chapter);
   return w;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dos/Heap.h"
+#include "objects/Utf8Cluster.h"
 
 using namespace tv;
 using namespace containers;
@@ -27,8 +28,29 @@ void LineView::SetLines(LargeStringCollection* lines) {
   DrawView();
 }
 
+std::string LineView::LineText(std::int32_t index) const {
+  if (!lines_ || index < lines_->Low() || index > lines_->LastIndex()) return {};
+  void* item = lines_->At(index);
+  if (!item) return {};
+  std::string text(dos::StrView(static_cast<const unsigned char*>(item)));
+  lines_->ReleaseItem(item);
+  return text;
+}
+
 std::string LineView::GetLineText(std::int32_t index, int column, int width) {
   if (!lines_ || column < 0 || width <= 0) return {};
+  if (utf8_) {
+    const std::string text = LineText(index);
+    std::string_view rest(text);
+    // Skip the characters before Column; one that reaches past it is not shown.
+    while (column > 0 && !rest.empty()) {
+      const Utf8Cluster c = NextUtf8Cluster(rest);
+      column -= c.width;
+      rest.remove_prefix(c.size);
+    }
+    if (column < 0) width += column;
+    return std::string(rest.substr(0, Utf8ColumnPrefix(rest, width)));
+  }
   // Asking for a line that is not there would leave the list with an error status, after
   // which it gives no lines at all.
   if (index < lines_->Low() || index > lines_->LastIndex()) return {};
@@ -50,7 +72,10 @@ void LineView::Draw() {
     DrawBuffer b;
     b.MoveChar(0, ' ', color, size.x);
     const std::int64_t index = static_cast<std::int64_t>(d.y) + y;
-    if (index < count) {
+    if (index < count && utf8_) {
+      b.MoveUtf8(0, LineText(static_cast<std::int32_t>(index)), d.x, size.x, color);
+      MarkRow(b, static_cast<std::int32_t>(index), d.x);
+    } else if (index < count) {
       b.MoveStr(0, GetLineText(static_cast<std::int32_t>(index), d.x, size.x), color);
       MarkRow(b, static_cast<std::int32_t>(index), d.x);
     }

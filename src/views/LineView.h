@@ -27,12 +27,17 @@ class LineView : public tv::Scroller {
   // scroll range again, so that its bars show it.
   void SetState(std::uint16_t flag, bool enable) override;
 
-  // The part of line Index from Column on, at most Width characters; empty for an absent line.
+  // The part of line Index from Column on, at most Width characters (of UTF-8 lines: the
+  // characters that lie whole within those display columns); empty for an absent line.
   [[nodiscard]] virtual std::string GetLineText(std::int32_t index, int column, int width);
   // Shows Lines (or nothing) from the top: the vertical range becomes its count. Redraws.
   virtual void SetLines(containers::LargeStringCollection* lines);
 
   [[nodiscard]] containers::LargeStringCollection* Lines() const { return lines_; }
+
+  // Whether the lines are UTF-8 text, shown by display columns, rather than code page 437.
+  [[nodiscard]] bool Utf8() const { return utf8_; }
+  void SetUtf8(bool utf8) { utf8_ = utf8; }
 
  protected:
   // Shows Lines with the range set, without redrawing.
@@ -42,7 +47,11 @@ class LineView : public tv::Scroller {
   virtual void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column);
 
  private:
+  // The whole of line Index; empty for an absent line.
+  [[nodiscard]] std::string LineText(std::int32_t index) const;
+
   containers::LargeStringCollection* lines_ = nullptr;
+  bool utf8_ = false;
 };
 
 }  // namespace views

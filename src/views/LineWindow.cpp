@@ -1,5 +1,7 @@
 #include "views/LineWindow.h"
 
+#include "objects/Utf8Cluster.h"
+
 using namespace tv;
 using namespace containers;
 
@@ -11,8 +13,10 @@ constexpr std::size_t MaxTitle = 80;
 
 }  // namespace
 
-LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle)
-    : Window(bounds, aTitle.substr(0, MaxTitle), wnNoNumber) {
+LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle, bool utf8Title)
+    : Window(bounds, aTitle.substr(0, utf8Title ? Utf8ClusterPrefix(aTitle, MaxTitle) : MaxTitle),
+             wnNoNumber) {
+  titleUtf8 = utf8Title;
   SetOptions(ofTileable, true);
 }
 

@@ -25,7 +25,8 @@ class LineWindow : public tv::Window {
   [[nodiscard]] LineView* Interior() const { return interior_; }
 
  protected:
-  LineWindow(const tv::Rect& bounds, std::string_view aTitle);
+  // Utf8Title: the title is UTF-8 text, cut to its first 80 characters.
+  LineWindow(const tv::Rect& bounds, std::string_view aTitle, bool utf8Title = false);
   // Makes the scroll bars and the interior (CreateInterior) and inserts them; false when no
   // interior was made. Called once the window is made, so that CreateInterior of the class
   // that is being made is the one called.

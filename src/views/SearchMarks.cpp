@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "dos/Heap.h"
+#include "objects/CaseFold.h"
+#include "terminal/Cp437.h"
 
 using namespace book;
 using namespace containers;
@@ -20,6 +22,8 @@ constexpr unsigned char Fold(unsigned char c) {
 void SearchMarks::SetText(std::string_view text) {
   length_ = std::min(text.size(), text_.size());
   for (std::size_t i = 0; i < length_; ++i) text_[i] = Fold(static_cast<unsigned char>(text[i]));
+  utf8Text_.clear();
+  objects::AppendCaseFolded(utf8Text_, terminal::Cp437ToUtf8(text.substr(0, length_)));
   ClearHit();
 }
 
@@ -29,12 +33,15 @@ std::size_t SearchMarks::SetHit(const ChapterSection& chapter, std::int32_t line
   if (Empty() || line < lines.Low() || line > lines.LastIndex()) return npos;
   void* item = lines.At(line);
   if (!item) return npos;
-  const std::size_t start = Find(dos::StrView(static_cast<const unsigned char*>(item)), 0);
+  std::size_t length = 0;
+  const std::size_t start =
+      Find(dos::StrView(static_cast<const unsigned char*>(item)), 0, chapter.Utf8(), length);
   lines.ReleaseItem(item);
   if (start == npos) return npos;
   hitChapter_ = &chapter;
   hitLine_ = line;
   hitStart_ = start;
+  hitLength_ = length;
   return start;
 }
 
@@ -42,11 +49,33 @@ void SearchMarks::ClearHit() {
   hitChapter_ = nullptr;
   hitLine_ = -1;
   hitStart_ = npos;
+  hitLength_ = 0;
 }
 
 void SearchMarks::Clear() {
   length_ = 0;
+  utf8Text_.clear();
   ClearHit();
+}
+
+std::size_t SearchMarks::Find(std::string_view line, std::size_t from, bool utf8,
+                              std::size_t& length) const {
+  if (!utf8) {
+    length = length_;
+    return Find(line, from);
+  }
+  if (utf8Text_.empty()) return npos;
+  for (std::size_t i = from; i < line.size();) {
+    const std::size_t n = objects::CaseFoldedPrefix(line.substr(i), utf8Text_);
+    if (n > 0) {
+      length = n;
+      return i;
+    }
+    // On to the next character: over its continuation bytes.
+    ++i;
+    while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+  }
+  return npos;
 }
 
 std::size_t SearchMarks::Find(std::string_view line, std::size_t from) const {

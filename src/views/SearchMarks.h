@@ -2,11 +2,14 @@
 // What the chapter views mark after a search: every occurrence of the search text on the rows
 // they show, and the hit, the first occurrence in the line last found, in a colour of its own.
 // The letters a to z match without regard to case; every other byte matches only itself, as
-// the search compares them. One SearchMarks is shared by the chapter views of a program, which
-// read it at every redraw; it holds no memory of its own beyond the object.
+// the search compares them. In UTF-8 chapters the text is taken as the characters it shows and
+// every letter matches by Unicode's simple case folding, as the search compares those. One
+// SearchMarks is shared by the chapter views of a program, which read it at every redraw; it holds
+// no memory of its own beyond the object.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "book/ChapterSection.h"
@@ -33,6 +36,12 @@ class SearchMarks {
   // The start of the first occurrence of the text in Line at or after From; npos when there
   // is none (always for the empty text).
   [[nodiscard]] std::size_t Find(std::string_view line, std::size_t from) const;
+  // Find for a line of a DOS chapter, or of a UTF-8 chapter (Utf8), where an occurrence may
+  // take more or fewer bytes than the text: Length is set to the bytes it takes.
+  [[nodiscard]] std::size_t Find(std::string_view line, std::size_t from, bool utf8,
+                                 std::size_t& length) const;
+  // The bytes the hit takes in its line (0 without a hit).
+  [[nodiscard]] std::size_t HitLength() const { return hitLength_; }
   // Whether the occurrence at Start of line Line of Chapter is the hit.
   [[nodiscard]] bool IsHit(const book::ChapterSection* chapter, std::int32_t line,
                            std::size_t start) const {
@@ -42,9 +51,11 @@ class SearchMarks {
  private:
   std::array<unsigned char, 255> text_{};  // the text with a..z turned into A..Z
   std::size_t length_ = 0;
+  std::string utf8Text_;  // the text as UTF-8, folded
   const book::ChapterSection* hitChapter_ = nullptr;
   std::int32_t hitLine_ = -1;
   std::size_t hitStart_ = npos;
+  std::size_t hitLength_ = 0;
 };
 
 }  // namespace views

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,80 @@ TEST_F(BookFileTest, WidthZeroLeavesEveryChapterEmptyWithoutReport) {
       recorder);
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Chapter(1)->Lines().Count(), 0);
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(BookFileTest, TextKeyChoosesUtf8ChapterByChapter) {
+  TempDir dir;
+  const std::string file = dir.Write("a.txt", "one\ntwo\r\n");
+  const Lines utf8 = {"one", "two"};
+  const Lines dos = {"onetwo"};
+  const struct {
+    std::string bookKey;
+    std::string chapterKey;  // empty: none
+    Lines lines;
+  } cases[] = {
+      {"Text=UTF-8", "", utf8},
+      {"text = utf-8", "", utf8},
+      {"", "Text=Utf-8", utf8},
+      {"Text=UTF-8", "Text=DOS", dos},
+      {"Text=UTF-8", "Text=", dos},
+      {"Text=UTF8", "", dos},
+      {"", "", dos},
+  };
+  for (const auto& c : cases) {
+    auto book = BookFile::Init(dir.Write(
+        "b.bk", "[Book]\r" + c.bookKey + "\r[A]\rFILE=" + file + "\r" + c.chapterKey + "\r"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Texts(*book->Chapter(1)), c.lines) << c.bookKey << " / " << c.chapterKey;
+  }
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
+  TempDir dir;
+  dir.Write("docs/b.md", "# Two\nlines\n");
+  dir.Write("docs/A.TXT", "Ünïcode\r\n");
+  dir.Write("docs/c.notes.text", "");
+  dir.Write("docs/skipped.rst", "no\n");
+  dir.Write("docs/folder.txt/inner.txt", "no\n");
+  const std::string docs = dir.Path() + "/docs";
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(docs))
+      names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+
+  CurrentDir cd(docs);
+  auto book = BookFile::InitFromText(docs);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(book->Count(), 4);
+  EXPECT_EQ(book->WrapWidth(), 255);
+  const struct {
+    const char* name;
+    Lines lines;
+  } chapters[] = {{"A", {"Ünïcode"}}, {"b", {"# Two", "lines"}}, {"c.notes", {}}};
+  for (int i = 1; i < 4; ++i) {
+    const auto& want = chapters[i - 1];
+    EXPECT_EQ(book->Chapter(i)->Name(), want.name);
+    EXPECT_TRUE(book->Chapter(i)->Utf8());
+    EXPECT_TRUE(book->Chapter(i)->ReadBool("Show"));
+    EXPECT_EQ(Texts(*book->Chapter(i)), want.lines) << want.name;
+  }
+
+  auto single = BookFile::InitFromText(docs + "/b.md");
+  ASSERT_TRUE(single);
+  ASSERT_EQ(single->Count(), 2);
+  EXPECT_EQ(Texts(*single->Chapter(1)), (Lines{"# Two", "lines"}));
+
+  EXPECT_FALSE(BookFile::InitFromText(docs + "/skipped.rst"));
+  EXPECT_FALSE(BookFile::InitFromText(docs + "/missing.txt"));
+  EXPECT_FALSE(BookFile::InitFromText(dir.Write("empty/none.rst", "")));
+  EXPECT_FALSE(BookFile::InitFromText(dir.Path() + "/empty"));
+  EXPECT_EQ(listing(), before);
   EXPECT_TRUE(recorder.reports.empty());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "terminal/Cp437.h"
+#include "tv/DrawBuffer.h"
 
 namespace tv::coretest {
 namespace {
@@ -68,6 +70,63 @@ TEST(DrawBufferTest, MoveOperations) {
   // Beyond the end nothing is written and nothing breaks.
   b.MoveChar(MaxViewWidth - 1, 'q', 1, 10);
   EXPECT_EQ(b[MaxViewWidth - 1].ch, 'q');
+}
+
+// The cells of a row as text: a Unicode cell as its character (and mark), a right half as
+// "|", a code-page-437 cell as its byte.
+std::string CellText(const DrawBuffer& b, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    const Cell& c = b[i];
+    if (c.uc == WideRightHalf) {
+      out += '|';
+    } else if (c.uc != 0) {
+      AppendUtf8(out, c.uc);
+      if (c.mark) AppendUtf8(out, c.mark);
+    } else {
+      out += static_cast<char>(c.ch);
+    }
+  }
+  return out;
+}
+
+TEST(DrawBufferTest, MoveUtf8PutsCharactersInTheirColumns) {
+  const struct {
+    const char* what;
+    const char* text;
+    int skip;
+    int width;
+    const char* cells;  // six cells, filled with '.' before
+    int written;
+  } cases[] = {
+      {"narrow and wide characters", "aé日b", 0, 6, "aé日|b.", 5},
+      {"a combining mark shares its letter's cell", "e\xCC\x81x", 0, 6, "e\xCC\x81x....", 2},
+      {"a wide character cut by the right edge leaves a blank", "ab日", 0, 3, "ab ...", 3},
+      {"scrolled into a wide character: its right half is a blank", "日本x", 1, 6, " 本|x..", 4},
+      {"scrolled past whole characters", "日本x", 2, 6, "本|x...", 3},
+      {"characters that take no column are not shown",
+       "a\xE2\x80\x8B"
+       "b",
+       0, 6, "ab....", 2},
+      {"control characters and bad bytes as symbols", "\x01\xFF", 0, 6, "␁�....", 2},
+  };
+  for (const auto& c : cases) {
+    DrawBuffer b;
+    b.MoveChar(0, '.', 0x07, 6);
+    EXPECT_EQ(b.MoveUtf8(0, c.text, c.skip, c.width, 0x1E), c.written) << c.what;
+    EXPECT_EQ(CellText(b, 6), c.cells) << c.what;
+    EXPECT_EQ(b[0].attr, 0x1E) << c.what;
+  }
+  // Code-page-437 text written over Unicode cells makes them plain bytes again.
+  DrawBuffer b;
+  b.MoveUtf8(0, "日", 0, 2, 0);
+  b.MoveStr(0, "ab", 0);
+  EXPECT_EQ(b[0], (Cell{'a', 0x07}));
+  EXPECT_EQ(b[1], (Cell{'b', 0x07}));
+  EXPECT_EQ(b.MoveUtf8CStr(0, "~Ω~x", 0x4F70), 2);
+  EXPECT_EQ(CellText(b, 2), "Ωx");
+  EXPECT_EQ(b[0].attr, 0x4F);
+  EXPECT_EQ(b[1].attr, 0x70);
 }
 
 // A view that fills its extent with one character.

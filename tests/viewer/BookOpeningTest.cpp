@@ -142,7 +142,7 @@ TEST_F(BookOpeningTest, BookAddsTheIndexBetweenFileAndEdit) {
 
 TEST_F(BookOpeningTest, ABookThatCannotBeOpenedIsNamedInAnErrorBox) {
   tmp.Write("NOTBOOK.BK", "[Chapter]\r\nFILE=X.TXT\r\n");  // no [Book] section
-  tmp.Write("BOOKS/KEEP.TXT", "");
+  tmp.Write("BOOKS/KEEP.DAT", "");  // a directory without text files is no book either
   struct Case {
     std::string path;
     const char* named;  // the name the box gives
@@ -539,6 +539,71 @@ TEST_F(BookOpeningTest, WindowsFollowAScreenResize) {
   EXPECT_EQ(Front()->size, app->GetDesktop()->size);
   EXPECT_EQ(Front()->Interior()->size, (Point{118, 36}));
   EXPECT_EQ(Row(2), "\xBA" + std::string(118, 'w') + "\x1E");
+}
+
+TEST_F(BookOpeningTest, Utf8NamesAreCutByCharacters) {
+  // 32 characters, more bytes than that.
+  const std::string long32 = "Ünïcödé ünd Ümläutë ïn äll wörds";
+  struct Case {
+    std::string name, entry;
+  };
+  const Case cases[] = {
+      {"Ωmega ~ж~ук", "Ωmega ~ж~ук"},
+      {long32, "Ünïcödé ünd Ümläutë ïn äll ..."},
+      {"日本語のテキストとそのほかの長い名前がここにありますね、もっと長く",
+       "日本語のテキストとそのほかの長い名前がここにありますね..."},
+      // A cut inside a hot-key pair keeps the pair whole.
+      {"abcdefghijklmnopqrstuvwxy~z~ and more", "abcdefghijklmnopqrstuvwxy~z~..."},
+      {"abcdefghijklmnopqrstuvwxyz~é~ and more", "abcdefghijklmnopqrstuvwxyz~é~..."},
+  };
+  std::vector<ChapterSpec> chapters;
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(IndexEntryText(c.name, true), c.entry);
+    chapters.push_back({c.name, "x\n"});
+    expected.push_back(c.entry);
+  }
+  std::string book = BookText(chapters);
+  book.insert(book.find("Title"), "Text=UTF-8\r\n");
+  for (std::size_t i = 1; i <= chapters.size(); ++i)
+    tmp.Write("CH" + std::to_string(i) + ".TXT", "x\n");
+  app->OpenBook(tmp.Write("UTF8.BK", book));
+  ASSERT_TRUE(app->CurrentBook);
+  EXPECT_EQ(IndexEntries(), expected);
+  // The menu box shows the names as characters, its width counting columns.
+  std::string menu;
+  driver->PushKey(kbAltI);
+  driver->PushCall([&] { menu = driver->Dump(); });
+  driver->PushKey(kbEsc);
+  driver->PushKey(kbEsc);
+  app->ProcessEvents();
+  EXPECT_NE(menu.find("│ Ωmega жук"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("│ 日本語のテキストとそのほかの長い名前がここにありますね... │"),
+            std::string::npos)
+      << menu;
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  EXPECT_TRUE(Front()->titleUtf8);
+  EXPECT_NE(driver->Utf8(1).find("═ Ωmega жук ═"), std::string::npos) << driver->Dump();
+}
+
+TEST_F(BookOpeningTest, Utf8ChapterRowsKeepWideCharactersWhole) {
+  // 78 columns inside the window: a wide character in the last two, and one across the edge.
+  const std::string fits = std::string(76, 'a') + "日";
+  const std::string across = std::string(77, 'b') + "本x";
+  tmp.Write("CH1.TXT", fits + "\n" + across + "\n");
+  std::string book = BookText({{"Wide", ""}});
+  book.insert(book.find("Title"), "Text=UTF-8\r\n");
+  app->OpenBook(tmp.Write("WIDE.BK", book));
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  app->Redraw();
+  EXPECT_EQ(driver->Utf8(2), "║" + fits + "▲") << driver->Dump();
+  // The half that fits shows as a blank; the frame stays in its place.
+  EXPECT_EQ(driver->Utf8(3), "║" + std::string(77, 'b') + " ■") << driver->Dump();
+  EXPECT_EQ(Front()->Interior()->GetLineText(1, 76, 2), "b");
+  EXPECT_EQ(Front()->Interior()->GetLineText(0, 76, 2), "日");
+  EXPECT_EQ(Front()->Interior()->GetLineText(0, 77, 2), "");
 }
 
 }  // namespace

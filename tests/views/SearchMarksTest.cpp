@@ -25,10 +25,10 @@ constexpr std::uint8_t Hit = 0x71;    // its selected text
 constexpr std::uint8_t Other = 0x30;  // its marked text
 
 // Runs of letters written as counts: "2t3h" is "tthhh".
-std::string Runs(const std::string& spec) {
+std::string Runs(const std::string& counts) {
   std::string s;
   int n = 0;
-  for (char c : spec) {
+  for (char c : counts) {
     if (c >= '0' && c <= '9') {
       n = n * 10 + (c - '0');
     } else {
@@ -205,6 +205,25 @@ TEST_F(SearchMarksTest, AHitBeyondColumn200IsShownMarked) {
   }
   EXPECT_EQ(w->Interior()->Delta().x, 198);
   EXPECT_EQ(Colours(w, 0), Runs("4h3t6o5t"));
+}
+
+TEST_F(SearchMarksTest, Utf8ChaptersMarkLettersOfAnyCaseInTheirColumns) {
+  // "ÉTÉ" takes five bytes and three columns; the wide characters before the second "été" put
+  // it two columns further right than its bytes would.
+  auto c = Chapter({"ÉTÉ été 日本été", "ωΩ"});
+  c->SetUtf8(true);
+  ChapterWindow* w = Open(c.get());
+  ASSERT_TRUE(w);
+  marks.SetText("\x82t\x82");  // "été" as typed, in code page 437
+  EXPECT_EQ(marks.SetHit(*c, 0), 0u);
+  EXPECT_EQ(marks.HitLength(), 5u);
+  EXPECT_EQ(Colours(w, 0), Runs("3h1t3o5t3o3t"));
+  std::size_t length = 0;
+  EXPECT_EQ(marks.Find("xÉTÉ", 0, true, length), 1u);
+  EXPECT_EQ(length, 5u);
+  EXPECT_EQ(marks.Find("xÉTÉ", 0, false, length), SearchMarks::npos);  // DOS text: bytes
+  marks.SetText("\xEA");                                               // Ω
+  EXPECT_EQ(Colours(w, 1), Runs("2o16t"));
 }
 
 }  // namespace

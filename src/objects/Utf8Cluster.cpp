@@ -1,0 +1,232 @@
+#include "objects/Utf8Cluster.h"
+
+#include <utf8proc.h>
+
+#include <array>
+
+namespace objects {
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// The symbol a control character is shown as: the Control Pictures block for C0 and DEL, the
+// replacement character for the C1 controls, which have no pictures.
+char32_t ControlPicture(char32_t c) {
+  if (c < 0x20) return 0x2400 + c;
+  if (c == 0x7F) return 0x2421;
+  return Replacement;
+}
+
+bool IsCombiningMark(utf8proc_category_t category) {
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
+}
+
+// Decodes the character at P; 0 bytes when the text there is not valid UTF-8.
+std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c) {
+  const utf8proc_ssize_t n =
+      utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(left > 4 ? 4 : left), &c);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// What the common path needs to know of a character: its width and how it joins its neighbours.
+enum : unsigned char {
+  WidthMask = 3,
+  // A character that is a cluster on its own unless the next one joins it (it takes a column
+  // or two, and no rule joins it to what follows).
+  Alone = 4,
+  // A character that joins an Alone character before it (a mark, a joiner).
+  JoinsBefore = 8,
+};
+
+// The bits of any character, from utf8proc.
+unsigned char BitsOf(utf8proc_int32_t c) {
+  if (!utf8proc_codepoint_valid(c)) return 0;
+  const utf8proc_property_t* property = utf8proc_get_property(c);
+  const int width = utf8proc_charwidth(c);
+  unsigned char bits = static_cast<unsigned char>(width & WidthMask);
+  const auto bound = property->boundclass;
+  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+      property->category != UTF8PROC_CATEGORY_CC && width > 0)
+    bits |= Alone;
+  if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+      bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
+      bound == UTF8PROC_BOUNDCLASS_E_ZWG)
+    bits |= JoinsBefore;
+  return bits;
+}
+
+// The bits of C, from a table made once for the first two planes (the Basic Multilingual
+// Plane, and the emoji and other symbols of the next).
+constexpr utf8proc_int32_t TableSize = 0x20000;
+
+// Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
+std::array<unsigned char, TableSize> gTable;
+bool gTableMade = false;
+
+[[gnu::noinline]] void MakeTable() {
+  for (utf8proc_int32_t i = 0; i < TableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+  gTableMade = true;
+}
+
+inline unsigned char Bits(char32_t c) {
+  if (c >= static_cast<char32_t>(TableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
+  if (!gTableMade) MakeTable();
+  return gTable[c];
+}
+
+bool IsContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// Decodes a valid sequence of two to four bytes at P; 0 bytes for anything else (ASCII, or not
+// valid UTF-8).
+std::size_t DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
+  const unsigned char b0 = p[0];
+  if (b0 >= 0xC2 && b0 < 0xE0) {
+    if (left < 2 || !IsContinuation(p[1])) return 0;
+    c = static_cast<char32_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 < 0xF0) {
+    if (left < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2])) return 0;
+    // Neither an overlong form nor a surrogate.
+    if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
+    c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 < 0xF5) {
+    if (left < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) || !IsContinuation(p[3]))
+      return 0;
+    // Neither an overlong form nor beyond U+10FFFF.
+    if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] >= 0x90)) return 0;
+    c = static_cast<char32_t>((b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
+                              (p[3] & 0x3F));
+    return 4;
+  }
+  return 0;
+}
+
+// The cluster at the start of Text by the full rules.
+Utf8Cluster FullCluster(std::string_view text);
+
+}  // namespace
+
+Utf8Cluster NextUtf8Cluster(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  // The common case first: a printable ASCII character, or a character of the Basic
+  // Multilingual Plane that stands alone, with nothing after it that joins it.
+  char32_t c = p[0];
+  std::size_t n = 1;
+  unsigned bits = Alone | 1;
+  if (c < 0x20 || c >= 0x7F) {
+    n = DecodeMultiByte(p, size, c);
+    if (n == 0) return FullCluster(text);
+    bits = Bits(c);
+  }
+  if (bits & Alone) {
+    bool alone = n == size || p[n] < 0x80;
+    if (!alone) {
+      char32_t next = 0;
+      // After a character that stands alone, only a mark or joiner continues the cluster; a
+      // byte that starts no valid character ends it.
+      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & JoinsBefore) == 0;
+    }
+    if (alone) {
+      Utf8Cluster cluster;
+      cluster.size = n;
+      cluster.width = static_cast<int>(bits & WidthMask);
+      cluster.base = c;
+      return cluster;
+    }
+  }
+  return FullCluster(text);
+}
+
+bool Utf8MayJoinBefore(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  if (p[0] < 0x80) return false;
+  char32_t c = 0;
+  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & JoinsBefore) != 0;
+}
+
+namespace {
+
+Utf8Cluster FullCluster(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  Utf8Cluster cluster;
+  utf8proc_int32_t first = 0;
+  std::size_t n = Decode(p, size, first);
+  if (n == 0) {
+    cluster.size = 1;
+    cluster.width = 1;
+    cluster.base = Replacement;
+    return cluster;
+  }
+  cluster.size = n;
+  const auto category = utf8proc_category(first);
+  if (category == UTF8PROC_CATEGORY_CC) {
+    // Controls never join with what follows.
+    cluster.width = 1;
+    cluster.base = ControlPicture(static_cast<char32_t>(first));
+    return cluster;
+  }
+  cluster.width = utf8proc_charwidth(first);
+  cluster.base = static_cast<char32_t>(first);
+  if (cluster.width == 0) {
+    if (IsCombiningMark(category)) {
+      // A mark with no character before it is shown over a blank.
+      cluster.width = 1;
+      cluster.base = ' ';
+      cluster.mark = static_cast<char32_t>(first);
+    } else {
+      cluster.base = 0;  // a format character: it takes no column and shows nothing
+    }
+  }
+  utf8proc_int32_t state = 0;
+  utf8proc_int32_t previous = first;
+  while (cluster.size < size && cluster.size < MaxClusterLookahead) {
+    utf8proc_int32_t next = 0;
+    n = Decode(p + cluster.size, size - cluster.size, next);
+    if (n == 0 || utf8proc_grapheme_break_stateful(previous, next, &state)) break;
+    if (cluster.mark == 0 && cluster.base != 0 && IsCombiningMark(utf8proc_category(next)))
+      cluster.mark = static_cast<char32_t>(next);
+    cluster.size += n;
+    previous = next;
+  }
+  return cluster;
+}
+
+}  // namespace
+
+int Utf8Width(std::string_view text) {
+  int width = 0;
+  while (!text.empty()) {
+    const Utf8Cluster c = NextUtf8Cluster(text);
+    width += c.width;
+    text.remove_prefix(c.size);
+  }
+  return width;
+}
+
+std::size_t Utf8ClusterPrefix(std::string_view text, std::size_t count) {
+  std::size_t bytes = 0;
+  for (; count > 0 && bytes < text.size(); --count)
+    bytes += NextUtf8Cluster(text.substr(bytes)).size;
+  return bytes;
+}
+
+std::size_t Utf8ColumnPrefix(std::string_view text, int columns) {
+  std::size_t bytes = 0;
+  while (bytes < text.size()) {
+    const Utf8Cluster c = NextUtf8Cluster(text.substr(bytes));
+    if (c.width > columns) break;
+    columns -= c.width;
+    bytes += c.size;
+  }
+  return bytes;
+}
+
+}  // namespace objects

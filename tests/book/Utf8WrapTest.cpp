@@ -1,0 +1,131 @@
+#include "book/Utf8Wrap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book/LoadChapter.h"
+#include "dos/Heap.h"
+#include "objects/MemoryStream.h"
+
+using namespace book;
+using namespace containers;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The lines of Text wrapped at Width as UTF-8 text, or (Utf8 false) as DOS text.
+Lines WrapAs(std::uint8_t width, std::string_view text, bool utf8 = true) {
+  objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
+  auto lines = LargeStringCollection::Init(10, 10);
+  EXPECT_TRUE(utf8 ? WrapUtf8Text(width, s, *lines) : WrapText(width, s, *lines));
+  Lines out;
+  for (std::int32_t i = 0; i < lines->Count(); ++i)
+    out.emplace_back(dos::StrView(static_cast<const unsigned char*>(lines->At(i))));
+  return out;
+}
+
+struct Utf8WrapCase {
+  const char* what;
+  int width;
+  std::string text;
+  Lines lines;
+};
+
+TEST(WrapUtf8Text, WrapsByDisplayColumns) {
+  const std::string eAcute = "e\xCC\x81";  // e and a combining acute accent
+  const Utf8WrapCase cases[] = {
+      {"wide characters fill the width", 4, "日本語", {"日本", "語"}},
+      {"a wide character that would pass the edge starts the next line",
+       5,
+       "ab日本",
+       {"ab日", "本"}},
+      {"a long word of wide characters is cut between characters",
+       5,
+       "一二三四五六",
+       {"一二", "三四", "五六"}},
+      {"the break falls at the last space", 6, "ab 日本語", {"ab ", "日本語"}},
+      {"a combining mark takes no column",
+       3,
+       eAcute + eAcute + eAcute + eAcute,
+       {eAcute + eAcute + eAcute, eAcute}},
+      {"a combining mark stays with its base at the edge", 1, eAcute + "x", {eAcute, "x"}},
+      {"invalid bytes are kept, a column each",
+       3,
+       "a\xFF\xFE"
+       "bc",
+       {"a\xFF\xFE", "bc"}},
+      {"a cut-off sequence is kept byte by byte",
+       2,
+       "\xE6\x97"
+       "ab",
+       {"\xE6\x97", "ab"}},
+      {"a tab moves to the next multiple of eight", 20, "a\tb\tc", {"a       b       c"}},
+      {"tab stops count from the file's line, not the wrapped one",
+       5,
+       "abcdefg\tx",
+       {"abcde", "fg x"}},
+      {"LF, CR LF and CR all end a line", 9, "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"an empty line between two LFs", 9, "a\n\nb\r\n\r\nc", {"a", "", "b", "", "c"}},
+      {"LF then CR are two line ends", 9, "a\n\rb", {"a", "", "b"}},
+      {"a byte-order mark at the start is skipped", 9, "\xEF\xBB\xBFhi\n", {"hi"}},
+      {"a byte-order mark elsewhere is text", 9, "a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},
+      {"Ctrl+Z is an ordinary character",
+       9,
+       "a\x1A"
+       "b",
+       {"a\x1A"
+        "b"}},
+      {"a control character is a column", 2, "\x01\x02\x03", {"\x01\x02", "\x03"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapAs(static_cast<std::uint8_t>(c.width), c.text), c.lines) << c.what;
+  }
+}
+
+TEST(WrapUtf8Text, AsciiWithCarriageReturnsWrapsAsDosText) {
+  const struct {
+    int width;
+    std::string text;
+  } cases[] = {
+      {10, "The quick brown fox"},
+      {10, "alpha,beta gamma"},
+      {10, "   indented text here"},
+      {5, "abcde\r"},
+      {5, "abc d\r\nxy, z,w"},
+      {1, "a b"},
+      {3, "  a\r  b"},
+      {255, std::string(600, 'q') + " end"},
+  };
+  for (const auto& c : cases) {
+    const auto width = static_cast<std::uint8_t>(c.width);
+    EXPECT_EQ(WrapAs(width, c.text), WrapAs(width, c.text, false)) << c.text;
+  }
+}
+
+TEST(WrapUtf8Text, AStoredLineHoldsAtMost255Bytes) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "日";  // 300 bytes, 200 columns
+  const Lines lines = WrapAs(255, text);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 255u);
+  EXPECT_EQ(lines[0] + lines[1], text);
+}
+
+TEST(WrapUtf8Text, CharactersAndLineEndsAcrossReadBlocks) {
+  // Many short lines, so that clusters and CR LF pairs fall on every offset of the 32 KB
+  // blocks the file is read in.
+  const std::string eAcute = "e\xCC\x81";
+  std::string text;
+  for (int i = 0; i < 12000; ++i) text += i % 2 ? eAcute + "\r\n" : "日x\r\n";
+  const Lines lines = WrapAs(10, text);
+  ASSERT_EQ(lines.size(), 12000u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(lines[i], i % 2 ? eAcute : std::string("日x")) << "line " << i;
+  }
+}
+
+}  // namespace
