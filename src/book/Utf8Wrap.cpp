@@ -22,6 +22,9 @@ constexpr std::size_t kBufferSize = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
 constexpr std::size_t kKeepBack = objects::MaxClusterLookahead + 4;
+// The bytes that can wait: those kept back, and a character before them whose cluster is not
+// yet known to end.
+constexpr std::size_t kMaxWaiting = kKeepBack + 4;
 constexpr unsigned kMaxLineBytes = 255;
 // Room after the end of the line and of the read buffer, so that copies and scans can work in
 // whole 16-byte groups.
@@ -31,6 +34,11 @@ constexpr unsigned kTabStop = 8;
 // Printable ASCII: a byte that is one column and one cluster on its own, unless a mark follows.
 constexpr bool IsPlain(unsigned char c) {
   return c >= 0x20 && c < 0x7F;
+}
+
+// A byte after which a line may be broken.
+constexpr bool IsBreak(unsigned char c) {
+  return c == ' ' || c == ',';
 }
 
 class Utf8LineBuilder {
@@ -173,8 +181,58 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
                                            bool last) {
   const unsigned char* safeEnd =
       last ? end : (static_cast<std::size_t>(end - p) > kKeepBack ? end - kKeepBack : p);
+  const std::uint8_t* classes = objects::Utf8Classes();
+  // The last character read when it is a cluster of its own unless the next character joins
+  // it: it goes on the line once the next character is known, so that each character is
+  // decoded once.
+  const unsigned char* pending = nullptr;
+  unsigned pendingSize = 0;
+  unsigned pendingWidth = 0;
+  const auto putPending = [&] {
+    Put(pending, pendingSize, pendingWidth, IsBreak(*pending));
+    pending = nullptr;
+  };
   while (p < safeEnd) {
     const unsigned char c = *p;
+    if (IsPlain(c)) {
+      if (pending) putPending();
+      afterCr_ = false;
+      // All but the last byte of a run of plain bytes are clusters of their own.
+      const std::size_t run = PlainRun(p, end);
+      if (run > 1) PutPlain(p, p + run - 1);
+      p += run;
+      pending = p - 1;
+      pendingSize = pendingWidth = 1;
+      continue;
+    }
+    if (c >= 0x80) {
+      char32_t code = 0;
+      const std::size_t n =
+          objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
+      if (n != 0 && code < objects::Utf8ClassCount) {
+        const unsigned bits = classes[code];
+        if (bits & objects::Utf8JoinsBefore) {
+          if (pending) {
+            // The pending character begins a longer cluster.
+            const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
+            Put(pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
+                IsBreak(*pending));
+            p = pending + cluster.size;
+            pending = nullptr;
+            continue;
+          }
+        } else if (bits & objects::Utf8StandsAlone) {
+          if (pending) putPending();
+          afterCr_ = false;
+          pending = p;
+          pendingSize = static_cast<unsigned>(n);
+          pendingWidth = bits & objects::Utf8WidthMask;
+          p += n;
+          continue;
+        }
+      }
+    }
+    if (pending) putPending();
     if (c == '\r' || c == '\n') {
       if (c == '\r' || !afterCr_) EndLine();
       afterCr_ = c == '\r';
@@ -191,20 +249,14 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       ++p;
       continue;
     }
-    std::size_t run = PlainRun(p, end);
-    // The last plain byte before a mark goes as a cluster with it, and one at the end of the
-    // block waits for the next block, which may begin with a mark.
-    if (run > 0 && (p + run == end ? !last : objects::Utf8MayJoinBefore(Rest(p + run, end)))) --run;
-    if (run > 0) {
-      PutPlain(p, p + run);
-      p += run;
-      continue;
-    }
-    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(
-        std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-    Put(p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
-        c == ' ' || c == ',');
+    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(p, end));
+    Put(p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width), IsBreak(c));
     p += cluster.size;
+  }
+  if (pending) {
+    // Whether the next character joins it is known once the next block is read.
+    if (!last) return pending;
+    putPending();
   }
   return p;
 }
@@ -219,7 +271,7 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   // The bytes kept back from the last block stand at the start of the buffer.
-  std::array<unsigned char, kBufferSize + kKeepBack + kSlack> buffer{};
+  std::array<unsigned char, kBufferSize + kMaxWaiting + kSlack> buffer{};
   std::size_t kept = 0;
   bool first = true;
   while (s.Status == objects::stOk && read < size) {
