@@ -41,6 +41,15 @@ constexpr bool IsBreak(unsigned char c) {
   return c == ' ' || c == ',';
 }
 
+// Where the line being built stands.
+struct LineState {
+  unsigned length = 0;        // bytes of the line being built
+  unsigned columns = 0;       // its display columns
+  unsigned breakEnd = 0;      // bytes up to and including its last break; 0: none
+  unsigned breakColumns = 0;  // the columns of those bytes
+  unsigned sourceColumn = 0;  // the column in the file's own line, for tabs
+};
+
 class Utf8LineBuilder {
  public:
   Utf8LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), store_(lines) {}
@@ -50,74 +59,91 @@ class Utf8LineBuilder {
   const unsigned char* Scan(const unsigned char* p, const unsigned char* end, bool last);
 
   void Finish() {
-    if (length_ > 0) EndLine();
+    if (at_.length > 0) EndLine();
     store_.Done();
   }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
+  // The scan keeps the state in a local copy (At), so that it stays in registers while bytes
+  // are stored into the line; the rare steps that store a line work on the member.
+  //
   // Appends the run of plain ASCII bytes from P to End; the 16 bytes from End on can be read.
-  void PutPlain(const unsigned char* p, const unsigned char* end);
+  void PutPlain(LineState& at, const unsigned char* p, const unsigned char* end);
   // Appends one cluster of Size bytes at P that takes Width columns.
-  void Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak);
-  void Wrap();
+  void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
+  // Wrap and EndLine on the local state.
+  void Wrap(LineState& at) {
+    at_ = at;
+    Wrap();
+    at = at_;
+  }
+  void EndLine(LineState& at) {
+    at_ = at;
+    EndLine();
+    at = at_;
+  }
+  [[gnu::noinline]] void Wrap();
   void EndLine() {
-    store_.Add(line_, length_);
-    length_ = columns_ = breakEnd_ = breakColumns_ = 0;
+    store_.Add(line_, at_.length);
+    at_.length = at_.columns = at_.breakEnd = at_.breakColumns = 0;
   }
 
   const unsigned width_;
   LineStore store_;
   unsigned char line_[kMaxLineBytes + kSlack];
-  unsigned length_ = 0;        // bytes of the line being built
-  unsigned columns_ = 0;       // its display columns
-  unsigned breakEnd_ = 0;      // bytes up to and including its last break; 0: none
-  unsigned breakColumns_ = 0;  // the columns of those bytes
-  unsigned sourceColumn_ = 0;  // the column in the file's own line, for tabs
-  bool afterCr_ = false;       // the last byte was a CR, so an LF now ends no line
+  LineState at_;
+  bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
 
 // The wrap step of a full line: the part up to its last break (without leading spaces) is
 // stored and the rest begins the next line; a line without a break is stored whole.
 void Utf8LineBuilder::Wrap() {
-  if (breakEnd_ == 0) {
+  if (at_.breakEnd == 0) {
     EndLine();
     return;
   }
   unsigned start = 0;
-  while (start < breakEnd_ && line_[start] == ' ') ++start;
-  store_.Add(line_ + start, breakEnd_ - start);
-  length_ -= breakEnd_;
-  columns_ -= breakColumns_;
-  std::memmove(line_, line_ + breakEnd_, length_);
-  breakEnd_ = breakColumns_ = 0;
+  while (start < at_.breakEnd && line_[start] == ' ') ++start;
+  store_.Add(line_ + start, at_.breakEnd - start);
+  at_.length -= at_.breakEnd;
+  at_.columns -= at_.breakColumns;
+  std::memmove(line_, line_ + at_.breakEnd, at_.length);
+  at_.breakEnd = at_.breakColumns = 0;
 }
 
-void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak) {
-  while (length_ > 0 && (columns_ + width > width_ || length_ + size > kMaxLineBytes)) Wrap();
+inline void Utf8LineBuilder::Put(LineState& at, const unsigned char* p, unsigned size,
+                                 unsigned width, bool isBreak) {
+  const unsigned limit = width_;
+  if (at.columns + width > limit || at.length + size > kMaxLineBytes) [[unlikely]] {
+    while (at.length > 0 && (at.columns + width > limit || at.length + size > kMaxLineBytes))
+      Wrap(at);
+  }
   // Most clusters are one character of up to four bytes: copied as four.
-  if (size <= 4) {
-    std::memcpy(line_ + length_, p, 4);
+  if (size <= 4) [[likely]] {
+    std::memcpy(line_ + at.length, p, 4);
   } else {
-    std::memcpy(line_ + length_, p, size);
+    std::memcpy(line_ + at.length, p, size);
   }
-  length_ += size;
-  columns_ += width;
-  sourceColumn_ += width;
+  at.length += size;
+  at.columns += width;
+  at.sourceColumn += width;
   if (isBreak) {
-    breakEnd_ = length_;
-    breakColumns_ = columns_;
+    at.breakEnd = at.length;
+    at.breakColumns = at.columns;
   }
-  if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
+  if (at.columns >= limit || at.length >= kMaxLineBytes) [[unlikely]]
+    Wrap(at);
 }
 
-void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end) {
+inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
+                                      const unsigned char* end) {
+  const unsigned limit = width_;
   while (p != end) {
-    // As many bytes as fit before the line is full; a byte is a column. The state is kept in
-    // locals while the bytes go in, so that the loop keeps it in registers.
-    const unsigned length = length_;
-    const unsigned columns = columns_;
-    const unsigned room = std::min(width_ - columns, kMaxLineBytes - length);
+    // As many bytes as fit before the line is full; a byte is a column.
+    const unsigned length = at.length;
+    const unsigned columns = at.columns;
+    const unsigned room = std::min(limit - columns, kMaxLineBytes - length);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
     unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
@@ -135,21 +161,21 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
 #else
     std::memcpy(line_ + length, p, take);
     for (unsigned i = take; i > 0; --i) {
-      if (p[i - 1] == ' ' || p[i - 1] == ',') {
+      if (IsBreak(p[i - 1])) {
         lastBreak = i;
         break;
       }
     }
 #endif
     if (lastBreak) {
-      breakEnd_ = length + lastBreak;
-      breakColumns_ = columns + lastBreak;
+      at.breakEnd = length + lastBreak;
+      at.breakColumns = columns + lastBreak;
     }
-    length_ = length + take;
-    columns_ = columns + take;
-    sourceColumn_ += take;
+    at.length = length + take;
+    at.columns = columns + take;
+    at.sourceColumn += take;
     p += take;
-    if (columns_ >= width_ || length_ >= kMaxLineBytes) Wrap();
+    if (at.columns >= limit || at.length >= kMaxLineBytes) Wrap(at);
   }
 }
 
@@ -188,8 +214,9 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
   const unsigned char* pending = nullptr;
   unsigned pendingSize = 0;
   unsigned pendingWidth = 0;
+  LineState at = at_;
   const auto putPending = [&] {
-    Put(pending, pendingSize, pendingWidth, IsBreak(*pending));
+    Put(at, pending, pendingSize, pendingWidth, IsBreak(*pending));
     pending = nullptr;
   };
   while (p < safeEnd) {
@@ -199,7 +226,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       afterCr_ = false;
       // All but the last byte of a run of plain bytes are clusters of their own.
       const std::size_t run = PlainRun(p, end);
-      if (run > 1) PutPlain(p, p + run - 1);
+      if (run > 1) PutPlain(at, p, p + run - 1);
       p += run;
       pending = p - 1;
       pendingSize = pendingWidth = 1;
@@ -212,11 +239,20 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       if (n != 0 && code < objects::Utf8ClassCount) {
         const unsigned bits = classes[code];
         if (bits & objects::Utf8JoinsBefore) {
+          if (pending && (bits & objects::Utf8Extends) && p + n < end && p[n] < 0x80) {
+            // A mark after a character that stands alone, with ASCII next: the two are the
+            // cluster.
+            Put(at, pending, pendingSize + static_cast<unsigned>(n), pendingWidth,
+                IsBreak(*pending));
+            pending = nullptr;
+            p += n;
+            continue;
+          }
           if (pending) {
             // The pending character begins a longer cluster.
             const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
-            Put(pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
-                IsBreak(*pending));
+            Put(at, pending, static_cast<unsigned>(cluster.size),
+                static_cast<unsigned>(cluster.width), IsBreak(*pending));
             p = pending + cluster.size;
             pending = nullptr;
             continue;
@@ -234,9 +270,9 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     }
     if (pending) putPending();
     if (c == '\r' || c == '\n') {
-      if (c == '\r' || !afterCr_) EndLine();
+      if (c == '\r' || !afterCr_) EndLine(at);
       afterCr_ = c == '\r';
-      sourceColumn_ = 0;
+      at.sourceColumn = 0;
       ++p;
       continue;
     }
@@ -245,19 +281,23 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
       static constexpr char kSpaces[kTabStop + kSlack + 1] = "                        ";
       const auto* spaces = reinterpret_cast<const unsigned char*>(kSpaces);
-      PutPlain(spaces, spaces + (kTabStop - sourceColumn_ % kTabStop));
+      PutPlain(at, spaces, spaces + (kTabStop - at.sourceColumn % kTabStop));
       ++p;
       continue;
     }
     const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(p, end));
-    Put(p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width), IsBreak(c));
+    Put(at, p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
+        IsBreak(c));
     p += cluster.size;
   }
   if (pending) {
     // Whether the next character joins it is known once the next block is read.
-    if (!last) return pending;
-    putPending();
+    if (!last)
+      p = pending;
+    else
+      putPending();
   }
+  at_ = at;
   return p;
 }
 

@@ -47,6 +47,9 @@ unsigned char BitsOf(utf8proc_int32_t c) {
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
       bound == UTF8PROC_BOUNDCLASS_E_ZWG)
     bits |= kJoinsBefore;
+  if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+      bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)
+    bits |= Utf8Extends;
   return bits;
 }
 

@@ -42,6 +42,9 @@ enum : std::uint8_t {
   Utf8StandsAlone = 4,
   // Joins a Utf8StandsAlone character before it: a mark, a joiner.
   Utf8JoinsBefore = 8,
+  // Joins any Utf8StandsAlone character before it, and no character that stands alone joins
+  // it in turn: an extending mark, a spacing mark, a zero-width joiner.
+  Utf8Extends = 16,
 };
 inline constexpr char32_t Utf8ClassCount = 0x20000;
 // The classes of the characters below Utf8ClassCount.
