@@ -16,7 +16,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-bench}")
 work=${2:-/tmp/velomar-bench-book}
 
-"$root/tools/install-deps.sh" cmake libbenchmark-dev libncurses-dev hyperfine time python3
+"$root/tools/install-deps.sh" cmake libbenchmark-dev libncurses-dev libutf8proc-dev hyperfine time \
+  python3
 cmake -S "$root" -B "$build" -DVELOMAR_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bookgen first_frame Velomar -j"$(nproc)" >/dev/null
 bin=$build/bin

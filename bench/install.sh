@@ -15,8 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 work=${2:-/tmp/velomar-bench-install}
 
-"$root/tools/install-deps.sh" cmake pkg-config liblhasa-dev libbenchmark-dev jlha-utils lhasa \
-  hyperfine python3
+"$root/tools/install-deps.sh" cmake pkg-config libncurses-dev libutf8proc-dev liblhasa-dev \
+  libbenchmark-dev jlha-utils lhasa hyperfine python3
 cmake -S "$root" -B "$build" -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
   >/dev/null
 cmake --build "$build" --target lha -j"$(nproc)" >/dev/null

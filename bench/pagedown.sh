@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-200}
 work=${2:-/tmp/velomar-bench-page}
-tools/install-deps.sh cmake libncurses-dev libbenchmark-dev less python3
+tools/install-deps.sh cmake libncurses-dev libutf8proc-dev libbenchmark-dev less python3
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target Velomar page_latency >/dev/null
 bin=$PWD/build-bench/bin

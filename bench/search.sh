@@ -15,7 +15,7 @@ build=$(realpath -m "${1:-$root/build-bench}")
 work=${2:-/tmp/velomar-bench-book}
 word=${3:-Velomarius}
 
-"$root/tools/install-deps.sh" cmake libbenchmark-dev grep python3
+"$root/tools/install-deps.sh" cmake libncurses-dev libutf8proc-dev libbenchmark-dev grep python3
 cmake -S "$root" -B "$build" -DVELOMAR_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bookgen bench_search -j"$(nproc)" >/dev/null
 bin=$build/bin

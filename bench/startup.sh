@@ -4,7 +4,7 @@
 # Usage: bench/startup.sh   (builds build-bench/ first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh hyperfine cmake libncurses-dev libbenchmark-dev
+tools/install-deps.sh hyperfine cmake libncurses-dev libutf8proc-dev libbenchmark-dev
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target Velomar first_frame
 bin=build-bench/bin

@@ -19,9 +19,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 work=${2:-/tmp/velomar-bench-utf8}
 
-for tool in hyperfine fold python3 /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install -y hyperfine time)"; exit 2; }
-done
+"$root/tools/install-deps.sh" cmake libbenchmark-dev libncurses-dev libutf8proc-dev hyperfine time \
+  coreutils python3
 
 cmake -S "$root" -B "$build" -DVELOMAR_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bookgen bookload -j"$(nproc)" >/dev/null

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
-tools/install-deps.sh cmake libncurses-dev libbenchmark-dev
+tools/install-deps.sh cmake libncurses-dev libutf8proc-dev libbenchmark-dev
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" --target install_exe welcome_time
 work=$(mktemp -d "${TMPDIR:-/tmp}/welcome-bench.XXXXXX")

@@ -17,14 +17,14 @@ int DaysIn(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
-const char* const kMonths[] = {"January",   "February", "March",    "April",
-                               "May",       "June",     "July",     "August",
-                               "September", "October",  "November", "December"};
-const char* const kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                             "Friday", "Saturday", "Sunday"};
+const char* const MonthNames[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
+const char* const DayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                "Friday", "Saturday", "Sunday"};
 
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2009;
+constexpr int FirstYear = 1900;
+constexpr int LastYear = 2009;
 
 }  // namespace
 
@@ -53,20 +53,20 @@ int main(int argc, char** argv) {
       "straight to it, or for a weekday to step through the weeks with Search Next.");
   int weekday = 0;  // 1 January 1900 was a Monday
   long serial = 0;
-  for (int y = kFirstYear; y <= kLastYear; ++y) {
+  for (int y = FirstYear; y <= LastYear; ++y) {
     line("");
     line("YEAR " + std::to_string(y) + (IsLeap(y) ? "  (a leap year, 366 days)" : "  (365 days)"));
     int dayOfYear = 0;
     for (int m = 1; m <= 12; ++m) {
       line("");
-      line(std::string("  ") + kMonths[m - 1] + " " + std::to_string(y));
+      line(std::string("  ") + MonthNames[m - 1] + " " + std::to_string(y));
       for (int d = 1; d <= DaysIn(y, m); ++d) {
         ++dayOfYear;
         ++serial;
         char text[160];
         std::snprintf(text, sizeof text,
                       "    %04d-%02d-%02d  %-9s  day %3d of the year, day %5ld of the calendar", y,
-                      m, d, kDays[weekday], dayOfYear, serial);
+                      m, d, DayNames[weekday], dayOfYear, serial);
         line(text);
         weekday = (weekday + 1) % 7;
       }

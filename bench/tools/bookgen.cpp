@@ -40,8 +40,8 @@ void Cut(std::string& line, std::size_t size) {
 }
 
 // Letters that are not ASCII, of one, two or no extra columns and two to four bytes.
-constexpr const char* kOtherLetters[] = {"é", "ö", "ü",  "ß",  "ç",  "ñ",  "Ω",         "ж",
-                                         "—", "“", "日", "本", "語", "한", "e\xCC\x81", "😀"};
+constexpr const char* OtherLetters[] = {"é", "ö", "ü",  "ß",  "ç",  "ñ",  "Ω",         "ж",
+                                        "—", "“", "日", "本", "語", "한", "e\xCC\x81", "😀"};
 
 std::string Line(Random& r, bool utf8) {
   int length = r.Between(60, 2000);
@@ -51,7 +51,7 @@ std::string Line(Random& r, bool utf8) {
     int word = r.Between(1, 12);
     for (int i = 0; i < word; ++i) {
       if (utf8 && r.Between(0, 4) == 0) {
-        line += kOtherLetters[r.Between(0, std::size(kOtherLetters) - 1)];
+        line += OtherLetters[r.Between(0, std::size(OtherLetters) - 1)];
       } else {
         line += static_cast<char>('a' + r.Between(0, 25));
       }

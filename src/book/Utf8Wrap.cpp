@@ -18,18 +18,18 @@ namespace book {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 32768;
+constexpr std::size_t ReadBlockBytes = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
-constexpr std::size_t kKeepBack = objects::MaxClusterLookahead + 4;
+constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
 // The bytes that can wait: those kept back, and a character before them whose cluster is not
 // yet known to end.
-constexpr std::size_t kMaxWaiting = kKeepBack + 4;
-constexpr unsigned kMaxLineBytes = 255;
+constexpr std::size_t MaxWaiting = KeepBack + 4;
+constexpr unsigned MaxLineBytes = 255;
 // Room after the end of the line and of the read buffer, so that copies and scans can work in
 // whole 16-byte groups.
-constexpr std::size_t kSlack = 16;
-constexpr unsigned kTabStop = 8;
+constexpr std::size_t Slack = 16;
+constexpr unsigned TabStop = 8;
 
 // Printable ASCII: a byte that is one column and one cluster on its own, unless a mark follows.
 constexpr bool IsPlain(unsigned char c) {
@@ -91,7 +91,7 @@ class Utf8LineBuilder {
 
   const unsigned width_;
   LineStore store_;
-  unsigned char line_[kMaxLineBytes + kSlack];
+  unsigned char line_[MaxLineBytes + Slack];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
@@ -115,8 +115,8 @@ void Utf8LineBuilder::Wrap() {
 inline void Utf8LineBuilder::Put(LineState& at, const unsigned char* p, unsigned size,
                                  unsigned width, bool isBreak) {
   const unsigned limit = width_;
-  if (at.columns + width > limit || at.length + size > kMaxLineBytes) [[unlikely]] {
-    while (at.length > 0 && (at.columns + width > limit || at.length + size > kMaxLineBytes))
+  if (at.columns + width > limit || at.length + size > MaxLineBytes) [[unlikely]] {
+    while (at.length > 0 && (at.columns + width > limit || at.length + size > MaxLineBytes))
       Wrap(at);
   }
   // Most clusters are one character of up to four bytes: copied as four.
@@ -132,7 +132,7 @@ inline void Utf8LineBuilder::Put(LineState& at, const unsigned char* p, unsigned
     at.breakEnd = at.length;
     at.breakColumns = at.columns;
   }
-  if (at.columns >= limit || at.length >= kMaxLineBytes) [[unlikely]]
+  if (at.columns >= limit || at.length >= MaxLineBytes) [[unlikely]]
     Wrap(at);
 }
 
@@ -143,7 +143,7 @@ inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
     // As many bytes as fit before the line is full; a byte is a column.
     const unsigned length = at.length;
     const unsigned columns = at.columns;
-    const unsigned room = std::min(limit - columns, kMaxLineBytes - length);
+    const unsigned room = std::min(limit - columns, MaxLineBytes - length);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
     unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
@@ -175,7 +175,7 @@ inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
     at.columns = columns + take;
     at.sourceColumn += take;
     p += take;
-    if (at.columns >= limit || at.length >= kMaxLineBytes) Wrap(at);
+    if (at.columns >= limit || at.length >= MaxLineBytes) Wrap(at);
   }
 }
 
@@ -206,7 +206,7 @@ std::size_t PlainRun(const unsigned char* p, const unsigned char* end) {
 const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigned char* end,
                                            bool last) {
   const unsigned char* safeEnd =
-      last ? end : (static_cast<std::size_t>(end - p) > kKeepBack ? end - kKeepBack : p);
+      last ? end : (static_cast<std::size_t>(end - p) > KeepBack ? end - KeepBack : p);
   const std::uint8_t* classes = objects::Utf8Classes();
   // The last character read when it is a cluster of its own unless the next character joins
   // it: it goes on the line once the next character is known, so that each character is
@@ -278,10 +278,10 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     }
     afterCr_ = false;
     if (c == '\t') {
-      // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
-      static constexpr char kSpaces[kTabStop + kSlack + 1] = "                        ";
-      const auto* spaces = reinterpret_cast<const unsigned char*>(kSpaces);
-      PutPlain(at, spaces, spaces + (kTabStop - at.sourceColumn % kTabStop));
+      // TabSpaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
+      static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
+      const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
+      PutPlain(at, spaces, spaces + (TabStop - at.sourceColumn % TabStop));
       ++p;
       continue;
     }
@@ -311,12 +311,12 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   // The bytes kept back from the last block stand at the start of the buffer.
-  std::array<unsigned char, kBufferSize + kMaxWaiting + kSlack> buffer{};
+  std::array<unsigned char, ReadBlockBytes + MaxWaiting + Slack> buffer{};
   std::size_t kept = 0;
   bool first = true;
   while (s.Status == objects::stOk && read < size) {
     const std::size_t n =
-        static_cast<std::size_t>(std::min<std::int64_t>(size - read, kBufferSize));
+        static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockBytes));
     s.Read(buffer.data() + kept, n);
     if (s.Status != objects::stOk) break;
     read += static_cast<std::int64_t>(n);

@@ -1,7 +1,6 @@
 #include "containers/TextRegions.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace containers {
@@ -22,12 +21,7 @@ dos::HeapString TextRegions::NewStrInNewRegion(std::string_view text) {
   if (text.empty()) return nullptr;
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
   if (static_cast<std::size_t>(end_ - cursor_) < n + 1 && !AddRegion(n + 1)) return nullptr;
-  dos::HeapString s = cursor_;
-  s[0] = static_cast<unsigned char>(n);
-  std::memcpy(s + 1, text.data(), n);
-  cursor_ += n + 1;
-  ++live_;
-  return s;
+  return Place(text.data(), n);
 }
 
 bool TextRegions::Owns(const void* s) const {

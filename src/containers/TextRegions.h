@@ -35,12 +35,7 @@ class TextRegions {
     if (n == 0 || n > 255 || static_cast<std::size_t>(end_ - cursor_) < n + 1) {
       return NewStrInNewRegion(text);
     }
-    dos::HeapString s = cursor_;
-    s[0] = static_cast<unsigned char>(n);
-    std::memcpy(s + 1, text.data(), n);
-    cursor_ += n + 1;
-    ++live_;
-    return s;
+    return Place(text.data(), n);
   }
 
   // Whether S points into one of the regions.
@@ -67,6 +62,15 @@ class TextRegions {
   };
   static constexpr std::size_t HeaderSize = (sizeof(Region) + 15) / 16 * 16;
 
+  // Lays the N characters at Chars out as a heap string at the cursor, which has room for it.
+  dos::HeapString Place(const char* chars, std::size_t n) {
+    dos::HeapString s = cursor_;
+    s[0] = static_cast<unsigned char>(n);
+    std::memcpy(s + 1, chars, n);
+    cursor_ += n + 1;
+    ++live_;
+    return s;
+  }
   // NewStr for the empty text, a text to be cut, or one that needs a new region.
   [[nodiscard]] dos::HeapString NewStrInNewRegion(std::string_view text);
   [[nodiscard]] bool AddRegion(std::size_t need);

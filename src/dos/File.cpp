@@ -1,6 +1,7 @@
 #include "dos/File.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "dos/AccessFault.h"
 #include "dos/DosError.h"
 #include "dos/Path.h"
+#include "dos/PendingFile.h"
 
 namespace dos {
 namespace {
@@ -107,17 +109,27 @@ std::unique_ptr<File> File::CreateBeside(std::string_view target, std::string& t
       host.substr(0, slash + 1) + "." + host.substr(slash + 1) + "-" + std::to_string(::getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + "-" + std::to_string(++counter);
-    int fd;
-    do {
-      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // No signal comes between making the file and recording it as the file in the making
+    // (nor can one interrupt the open), so a fatal one always finds it to remove.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, &old);
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int openError = errno;
+    if (fd >= 0 && !SetPendingFile(name)) {
+      ::close(fd);
+      ::unlink(name.c_str());
+      fd = -1;
+      openError = ENAMETOOLONG;
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd >= 0) {
       tempPath = std::move(name);
       SetError(error, deOk);
       return std::unique_ptr<File>(new File(fd, FileMode::ReadWrite));
     }
-    if (errno != EEXIST) {
-      SetError(error, OpenError(name, errno));
+    if (openError != EEXIST) {
+      SetError(error, OpenError(name, openError));
       return nullptr;
     }
   }
@@ -126,7 +138,16 @@ std::unique_ptr<File> File::CreateBeside(std::string_view target, std::string& t
 }
 
 File::~File() {
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  // The descriptor is gone whatever close says, so it is never tried twice (EINTR included).
+  if (::close(fd) == 0 || errno == EINTR) return deOk;
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return deDiskFull;
+  return errno == EIO ? deWriteFault : DosErrorFromErrno(errno);
 }
 
 int File::Read(void* buffer, std::size_t count, std::size_t& done) {
@@ -224,6 +245,7 @@ int Erase(std::string_view path) {
   struct stat st;
   if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return deAccessDenied;
   if (::unlink(host.c_str()) != 0) return OpenError(host, errno);
+  ClearPendingFile(host);
   return deOk;
 }
 
@@ -233,6 +255,7 @@ int Rename(std::string_view from, std::string_view to) {
   if (source.empty() || target.empty()) return deFileNotFound;
   if (AccessRefused(target, Access::Write)) return deAccessDenied;
   if (::rename(source.c_str(), target.c_str()) != 0) return OpenError(target, errno);
+  ClearPendingFile(source);
   return deOk;
 }
 

@@ -29,12 +29,18 @@ class File {
   // Creates a new, empty file beside Target (DOS or host path): in Target's directory, under a
   // hidden name of its own that no other file has. It is never an existing file or a link.
   // TempPath receives its host path; the caller renames it onto Target (Rename) when it is
-  // complete, or erases it. Null on failure, with the DOS code in Error.
+  // complete, or erases it. Until then it is the file in the making (PendingFile.h), which a
+  // fatal signal handled by the terminal guard removes. Null on failure, with the DOS code in
+  // Error.
   [[nodiscard]] static std::unique_ptr<File> CreateBeside(std::string_view target,
                                                           std::string& tempPath,
                                                           int* error = nullptr);
 
-  ~File();  // closes the file
+  ~File();  // closes the file, unless Close did
+
+  // Closes the file now: 0, or the DOS code of a write the system could report only on closing
+  // (a full disk or quota on a network file system). Nothing else may be called afterwards.
+  [[nodiscard]] int Close();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
@@ -67,13 +73,14 @@ class File {
   FileMode mode_;
 };
 
-// Deletes the file Path (DOS or host form). Returns 0 or a DOS code: deFileNotFound,
-// dePathNotFound, deAccessDenied (also for a directory).
+// Deletes the file Path (DOS or host form); a file in the making is then no longer one.
+// Returns 0 or a DOS code: deFileNotFound, dePathNotFound, deAccessDenied (also for a
+// directory).
 [[nodiscard]] int Erase(std::string_view path);
 
 // Gives the file From the name To (DOS or host paths, in one directory tree), in one step:
 // an existing file at To is replaced, and a link at To is itself replaced, never followed.
-// Returns 0 or a DOS code.
+// A file in the making renamed into place is no longer one. Returns 0 or a DOS code.
 [[nodiscard]] int Rename(std::string_view from, std::string_view to);
 
 // True when A and B (DOS or host paths, links followed) are one existing file: the same

@@ -43,6 +43,8 @@ std::optional<std::string> CopyVendorInfo(std::string_view destPath) {
   std::unique_ptr<dos::File> copy = dos::File::CreateBeside(target, temp);
   if (!copy) return std::string(CannotCreate);
   std::optional<std::string> failure = CopyBytes(*source, *copy);
+  // Some file systems report a failed write only when the file is closed.
+  if (copy->Close() != dos::deOk && !failure) failure = std::string(WriteFailed);
   copy.reset();
   if (!failure && dos::Rename(temp, target) != dos::deOk) failure = std::string(CannotCreate);
   if (failure) (void)dos::Erase(temp);

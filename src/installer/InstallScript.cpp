@@ -162,6 +162,10 @@ bool InstallScript::Extract(const std::string& name) {
                        ? job_.RunArchiver("e /s1 /n2 /m1 " + dos::QuoteArgument(arcName_) + " " +
                                           dos::QuoteArgument(dir) + " " + dos::QuoteArgument(name))
                        : dos::deFileNotFound;
+  if (code == ArchiverFailed) {
+    ScriptError(NoOutput);
+    return false;
+  }
   if (code == dos::deNotEnoughMemory) {
     ScriptError(NoMemory);
     return false;

@@ -25,9 +25,14 @@
 
 namespace installer {
 
-// Runs the archiver with a command tail and waits for it: 0, or the DOS code of a failed
-// start. An argument with blanks in it is quoted in the tail ("C:\MY DIR\").
+// Runs the archiver with a command tail and waits for it: 0 when it ran and succeeded,
+// ArchiverFailed when it ran and ended with a failure, or the DOS code of a failed start. An
+// argument with blanks in it is quoted in the tail ("C:\MY DIR\").
 using ArchiveRunner = std::function<int(std::string_view commandTail)>;
+
+// The archiver ran and failed (a non-zero exit code): whatever file of that name is there is
+// not what it was asked for, an older copy perhaps.
+constexpr int ArchiverFailed = -1;
 
 // What to install: the two target directories (no trailing backslash), the chosen components
 // and the archiver.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "dos/Heap.h"
 #include "lha/LhaCommand.h"
 
 namespace lha {
@@ -27,7 +28,7 @@ std::unique_ptr<ArchiveReader> ArchiveReader::Open(const std::string& hostPath) 
     ::close(fd);
     return nullptr;
   }
-  if (!reader->Start()) return nullptr;
+  reader->Start();
   return reader;
 }
 
@@ -36,13 +37,20 @@ ArchiveReader::~ArchiveReader() {
   ::close(fd_);
 }
 
-bool ArchiveReader::Start() {
+void ArchiveReader::Start() {
   stream_ = lha_input_stream_new(&streamType, this);
   reader_ = stream_ ? lha_reader_new(stream_) : nullptr;
-  if (!reader_) return false;
+  // liblhasa fails to make its objects only for lack of memory, which is handled as new
+  // handles it: the host reserve is given back for one more try, and the second time the
+  // program ends.
+  while (!reader_) {
+    Stop();
+    dos::HostShortage();
+    stream_ = lha_input_stream_new(&streamType, this);
+    reader_ = stream_ ? lha_reader_new(stream_) : nullptr;
+  }
   // Directories are never extracted here; the plain policy keeps the member sequence as stored.
   lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
-  return true;
 }
 
 void ArchiveReader::Stop() {
@@ -58,7 +66,8 @@ bool ArchiveReader::Rewind() {
   bufferLength_ = 0;
   failed_ = ended_ = damaged_ = false;
   if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
-  return Start();
+  Start();
+  return true;
 }
 
 const LHAFileHeader* ArchiveReader::Next() {

@@ -18,7 +18,7 @@ namespace lha {
 class ArchiveReader {
  public:
   // The reader of the regular file HostPath, at its first member; null when it cannot be
-  // opened or memory fails.
+  // opened. Memory that runs out ends the program (dos::HostShortage).
   [[nodiscard]] static std::unique_ptr<ArchiveReader> Open(const std::string& hostPath);
   ~ArchiveReader();
   ArchiveReader(const ArchiveReader&) = delete;
@@ -32,14 +32,14 @@ class ArchiveReader {
   // failure (the caller checks the length and CRC of what it got).
   [[nodiscard]] std::size_t Read(void* buffer, std::size_t size);
 
-  // Starts again at the first member. False when memory fails.
+  // Starts again at the first member. False when the archive cannot be read from its start.
   [[nodiscard]] bool Rewind();
 
   [[nodiscard]] bool Damaged() const { return damaged_; }
 
  private:
   ArchiveReader(int fd, long long size) : fd_(fd), size_(size) {}
-  bool Start();
+  void Start();
   void Stop();
   void CheckEnd();
   static int ReadStream(void* handle, void* buffer, std::size_t size);

@@ -24,6 +24,7 @@ enum ExitCode : int {
   exDamagedArchive = 4,  // a damaged header, or member data of the wrong length or CRC
   exNameNotFound = 5,
   exWriteFailed = 6,  // DIR could not be made or written, or a target is not a regular file
+  exNoMemory = 8,     // memory ran out (the temporary file is removed all the same)
 };
 
 // Carries out Command and returns its exit code. Writes nothing to the terminal.

@@ -1,7 +1,6 @@
 #include "lha/OutputFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +9,10 @@
 #include <cstring>
 #include <new>
 
+#include "dos/PendingFile.h"
+
 namespace lha {
 namespace {
-
-// The temporary file a signal handler removes. It is set and cleared with the three signals
-// blocked, so a handler sees either no file or the whole name of one that exists.
-char pendingPath[PATH_MAX];
-volatile sig_atomic_t pending = 0;
 
 constexpr int cleanupSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -43,7 +39,7 @@ class SignalBlock {
 };
 
 void RemovePending(int sig) {
-  if (pending) ::unlink(pendingPath);
+  dos::RemovePendingFile();
   // The handler was reset (SA_RESETHAND); with the signal let through again, this ends the
   // program the way the signal would have.
   sigset_t set;
@@ -75,18 +71,23 @@ void OutputFile::RemoveOnSignals() {
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& dir) {
   std::string path = dir + (dir == "/" ? "" : "/") + ".lha-XXXXXX";
-  if (path.size() >= sizeof pendingPath) return nullptr;
+  // The temporary file is the file in the making (dos::SetPendingFile) from its creation to
+  // its rename or removal, recorded and forgotten with the cleanup signals blocked, so that a
+  // handler finds every temporary file that exists.
   SignalBlock block;
   // mkostemp opens with O_CREAT | O_EXCL: an entry of that name, a link included, fails it.
   int fd = ::mkostemp(path.data(), O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return nullptr;
-  std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-  pending = 1;
-  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(fd, path));
-  if (!file) {
+  if (!dos::SetPendingFile(path)) {
     ::close(fd);
     ::unlink(path.c_str());
-    pending = 0;
+    return nullptr;
+  }
+  // Should memory run out here, the program's end for lack of memory removes the file.
+  std::unique_ptr<OutputFile> file(new (std::nothrow) OutputFile(fd, std::move(path)));
+  if (!file) {
+    ::close(fd);
+    dos::RemovePendingFile();
   }
   return file;
 }
@@ -101,7 +102,7 @@ void OutputFile::Discard() {
   fd_ = -1;
   if (!path_.empty()) ::unlink(path_.c_str());
   path_.clear();
-  pending = 0;
+  dos::ClearPendingFile();
 }
 
 bool OutputFile::Write(const void* data, std::size_t size) {
@@ -138,7 +139,7 @@ bool OutputFile::Commit(const std::string& target, mode_t mode, std::time_t mtim
     return false;
   }
   path_.clear();
-  pending = 0;
+  dos::ClearPendingFile();
   return true;
 }
 

@@ -3,7 +3,8 @@
 // directory it goes to, and renamed over its target only when it is whole, so the target
 // never holds a part-written file and a planted link is never followed. The temporary file
 // is removed when the object goes without Commit, and also when the program is ended by
-// SIGTERM, SIGHUP or SIGINT (see RemoveOnSignals).
+// SIGTERM, SIGHUP or SIGINT (see RemoveOnSignals) or for lack of memory: it is the file in the
+// making (dos/PendingFile.h) while it exists.
 #include <sys/types.h>
 
 #include <ctime>

@@ -8,14 +8,14 @@ namespace objects {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t Replacement = 0xFFFD;
 
 // The symbol a control character is shown as: the Control Pictures block for C0 and DEL, the
 // replacement character for the C1 controls, which have no pictures.
 char32_t ControlPicture(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
-  return kReplacement;
+  return Replacement;
 }
 
 bool IsCombiningMark(utf8proc_category_t category) {
@@ -29,24 +29,24 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-constexpr unsigned char kWidthMask = Utf8WidthMask;
-constexpr unsigned char kAlone = Utf8StandsAlone;
-constexpr unsigned char kJoinsBefore = Utf8JoinsBefore;
+constexpr unsigned char WidthMask = Utf8WidthMask;
+constexpr unsigned char Alone = Utf8StandsAlone;
+constexpr unsigned char JoinsBefore = Utf8JoinsBefore;
 
 // The bits of any character, from utf8proc.
 unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
   const utf8proc_property_t* property = utf8proc_get_property(c);
   const int width = utf8proc_charwidth(c);
-  unsigned char bits = static_cast<unsigned char>(width & kWidthMask);
+  unsigned char bits = static_cast<unsigned char>(width & WidthMask);
   const auto bound = property->boundclass;
   if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
-    bits |= kAlone;
+    bits |= Alone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
       bound == UTF8PROC_BOUNDCLASS_E_ZWG)
-    bits |= kJoinsBefore;
+    bits |= JoinsBefore;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)
     bits |= Utf8Extends;
@@ -55,19 +55,19 @@ unsigned char BitsOf(utf8proc_int32_t c) {
 
 // The bits of C, from a table made once for the first two planes (the Basic Multilingual
 // Plane, and the emoji and other symbols of the next).
-constexpr utf8proc_int32_t kTableSize = static_cast<utf8proc_int32_t>(Utf8ClassCount);
+constexpr utf8proc_int32_t TableSize = static_cast<utf8proc_int32_t>(Utf8ClassCount);
 
 // Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
-std::array<unsigned char, kTableSize> gTable;
+std::array<unsigned char, TableSize> gTable;
 bool gTableMade = false;
 
 [[gnu::noinline]] void MakeTable() {
-  for (utf8proc_int32_t i = 0; i < kTableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+  for (utf8proc_int32_t i = 0; i < TableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
   gTableMade = true;
 }
 
 inline unsigned char Bits(char32_t c) {
-  if (c >= static_cast<char32_t>(kTableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
+  if (c >= static_cast<char32_t>(TableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
   if (!gTableMade) MakeTable();
   return gTable[c];
 }
@@ -88,24 +88,24 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   // Multilingual Plane that stands alone, with nothing after it that joins it.
   char32_t c = p[0];
   std::size_t n = 1;
-  unsigned bits = kAlone | 1;
+  unsigned bits = Alone | 1;
   if (c < 0x20 || c >= 0x7F) {
     n = DecodeMultiByte(p, size, c);
     if (n == 0) return FullCluster(text);
     bits = Bits(c);
   }
-  if (bits & kAlone) {
+  if (bits & Alone) {
     bool alone = n == size || p[n] < 0x80;
     if (!alone) {
       char32_t next = 0;
       // After a character that stands alone, only a mark or joiner continues the cluster; a
       // byte that starts no valid character ends it.
-      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & kJoinsBefore) == 0;
+      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & JoinsBefore) == 0;
     }
     if (alone) {
       Utf8Cluster cluster;
       cluster.size = n;
-      cluster.width = static_cast<int>(bits & kWidthMask);
+      cluster.width = static_cast<int>(bits & WidthMask);
       cluster.base = c;
       return cluster;
     }
@@ -122,7 +122,7 @@ bool Utf8MayJoinBefore(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (p[0] < 0x80) return false;
   char32_t c = 0;
-  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & kJoinsBefore) != 0;
+  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & JoinsBefore) != 0;
 }
 
 namespace {
@@ -136,7 +136,7 @@ Utf8Cluster FullCluster(std::string_view text) {
   if (n == 0) {
     cluster.size = 1;
     cluster.width = 1;
-    cluster.base = kReplacement;
+    cluster.base = Replacement;
     return cluster;
   }
   cluster.size = n;

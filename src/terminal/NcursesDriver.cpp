@@ -41,7 +41,7 @@ constexpr const char* MouseReportsOff = "\x1b[?1002l\x1b[?1006l\x1b[?1000l";
 constexpr int FirstOwnKeyCode = 0x6000;
 
 // Ctrl+Z, the terminal's suspend key.
-constexpr wint_t kSuspendKey = 0x1A;
+constexpr wint_t SuspendKey = 0x1A;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -59,6 +59,8 @@ void WriteRaw(std::FILE* out, const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = write(fileno(out), p, left);
+    // The stop and continue handlers do not restart calls: a write they cut short goes on.
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -468,7 +470,7 @@ bool NcursesDriver::GetEvent(Event& ev, int timeoutMs) {
     }
     // The suspend key (raw mode turns it into a character): the program's job stops when a
     // job-control shell can continue it; otherwise it is a key like any other.
-    if (r == OK && ch == kSuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
+    if (r == OK && ch == SuspendKey && !s.keys.Pending() && TerminalGuard::CanStop()) {
       StopJob();
       continue;
     }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dos/Exec.h"
+#include "dos/PendingFile.h"
 
 namespace terminal {
 
@@ -20,12 +21,12 @@ namespace {
 // Taken whatever was there before: the signals a user or the system sends to end a program,
 // and the faults.
 constexpr std::array<int, 9> AlwaysTaken = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                             SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+                                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 // Taken only while they would end the program unhandled: a signal ignored or handled by
 // someone else (a profiler's SIGPROF, a SIGPIPE ignored by the parent) stays so.
 constexpr std::array<int, 12> TakenWhenDefault = {SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
-                                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
-                                                   SIGTRAP,   SIGIO,   SIGPWR,  SIGSTKFLT};
+                                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
+                                                  SIGTRAP,   SIGIO,   SIGPWR,  SIGSTKFLT};
 
 // How long a child without the terminal may take to end after SIGTERM.
 constexpr int ChildGraceMs = 2000;
@@ -78,6 +79,8 @@ void Restore() {
   const int saved = errno;
   const int background = dos::BackgroundJob();
   if (background > 0) EndBackgroundJob(background);
+  // A file half copied under a temporary name would stay behind, hidden.
+  dos::RemovePendingFile();
   // A child holding the terminal (the DOS shell) loses it, and its job ends as it would when
   // the terminal closed. SIGTTOU is blocked here, so the terminal can be taken back from
   // the background.
@@ -92,6 +95,7 @@ void Restore() {
     std::size_t left = static_cast<std::size_t>(gResetLength);
     while (left > 0) {
       const ssize_t n = write(g.outFd, p, left);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       p += n;
       left -= static_cast<std::size_t>(n);

@@ -10,7 +10,9 @@
 // A child job that holds the terminal (dos::ForegroundJob) loses it first and its job ends with
 // SIGHUP; a child that runs without the terminal (dos::BackgroundJob) is ended with SIGTERM
 // (SIGKILL when it is still there two seconds later) and waited for, so that nothing the program
-// started goes on writing after it. Everything the handler does is async-signal-safe.
+// started goes on writing after it. A temporary file the program was writing
+// (dos::SetPendingFile, as dos::File::CreateBeside makes one) is removed. Everything the
+// handler does is async-signal-safe.
 //
 // Stop (SIGTSTP) and continue (SIGCONT) are only noted: the driver gives the terminal back and
 // stops the program at its next look for input (StopJob), and takes the terminal again after a
@@ -39,10 +41,10 @@ class TerminalGuard {
   // and only restores the modes.
   void SetActive(bool active);
 
-  // Does what the handler does before the signal ends the program (ends the child jobs, writes
-  // the reset string, restores the modes), for a program that must end at once without its
-  // destructors, as when memory is exhausted. Allocates nothing; nothing happens while no guard
-  // is installed.
+  // Does what the handler does before the signal ends the program (ends the child jobs,
+  // removes the file in the making, writes the reset string, restores the modes), for a program
+  // that must end at once without its destructors, as when memory is exhausted. Allocates nothing;
+  // nothing happens while no guard is installed.
   static void RestoreNow();
 
   // True once after a stop signal (SIGTSTP) came.

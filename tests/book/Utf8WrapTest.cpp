@@ -135,7 +135,7 @@ TEST(WrapUtf8Text, CharactersAndLineEndsAcrossReadBlocks) {
 
 // Pieces that end a quick scan of plain bytes or of standalone characters: text that is not
 // ASCII, marks and joiners, bytes that are not valid UTF-8, and line ends.
-const char* const kEdgePieces[] = {
+const char* const EdgePieces[] = {
     "\xC3\xA9",                      // é
     "\xE6\x97\xA5",                  // 日, two columns
     "\xF0\x9F\x98\x80",              // an emoji, two columns
@@ -168,7 +168,7 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
   const std::string plain = "abc de,fghij klmnopq rstu vwxyz ABCDE FGH";
   std::vector<std::string> texts;
   std::vector<std::string> longTexts;
-  for (const char* piece : kEdgePieces) {
+  for (const char* piece : EdgePieces) {
     // Each piece at every offset of two 16-byte groups, alone and after a plain byte and a mark.
     for (std::size_t at = 0; at <= 33; ++at) {
       texts.push_back(Pieces({plain.substr(0, at), piece, plain}));
@@ -190,7 +190,7 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
   // A long mix of every piece and plain words.
   std::string mix = "\xEF\xBB\xBF";
   for (unsigned i = 0; mix.size() < 100000; ++i) {
-    mix += kEdgePieces[(i * 7) % std::size(kEdgePieces)];
+    mix += EdgePieces[(i * 7) % std::size(EdgePieces)];
     mix += plain.substr(i % 11, (i * 5) % 17);
   }
   longTexts.push_back(mix);

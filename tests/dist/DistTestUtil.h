@@ -34,7 +34,8 @@ enum : int {
   exArchiveMissing = 2,
   exDamagedArchive = 4,
   exNameNotFound = 5,
-  exWriteFailed = 6
+  exWriteFailed = 6,
+  exNoMemory = 8
 };
 
 // A fresh directory under /tmp, removed with everything in it afterwards.

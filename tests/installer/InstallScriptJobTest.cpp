@@ -63,8 +63,10 @@ class InstallScriptJob : public ::testing::Test {
     // Makes the file named last in the tail unless Code says the start failed.
     job.RunArchiver = [this](std::string_view tail) {
       tails.emplace_back(tail);
-      if (code != dos::deOk) return code;
       const std::vector<std::string> args = dos::SplitQuotedTail(tail);
+      // A failing archiver leaves what was there: here an older copy of the file.
+      if (code == ArchiverFailed) target.Write("P/D/" + args.back(), "old");
+      if (code != dos::deOk) return code;
       target.Write("P/D/" + args.back(), "x");
       return 0;
     };
@@ -110,6 +112,10 @@ TEST_F(InstallScriptJob, CancelsAndFailuresEndTheRunWithoutAReadmePath) {
        {"file one 1",
         "error Not enough memory to proceed with installation.  Please free some memory and "
         "try again."}},
+      {"the archiver failed over an older copy",
+       0,
+       ArchiverFailed,
+       {"file one 1", "error Error creating output file.  Aborting installation."}},
       {"no archiver: the text screen, then no file",
        0,
        dos::deFileNotFound,

@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "dos/Exec.h"
+#include "dos/File.h"
 
 namespace terminal {
 namespace {
@@ -176,6 +178,59 @@ TEST(TerminalGuard, FatalSignalEndsTheDetachedChildFirst) {
   std::filesystem::remove(script);
   std::filesystem::remove(ended);
 }
+
+// How a program with a copy under way ends: by a fatal signal, or at once for lack of memory
+// (RestoreNow, then _exit).
+struct CutShort {
+  const char* title;
+  int signal;  // 0: RestoreNow
+};
+
+void PrintTo(const CutShort& c, std::ostream* os) {
+  *os << c.title;
+}
+
+class GuardCutShortTest : public ::testing::TestWithParam<CutShort> {};
+
+// A file being copied through a temporary name beside its target leaves nothing behind, the
+// temporary file least of all, when the program ends in the middle of the copy.
+TEST_P(GuardCutShortTest, RemovesTheFileInTheMaking) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0);
+  std::string pattern = ::testing::TempDir() + "guard-copy-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  const int sig = GetParam().signal;
+  const Outcome o = RunGuarded(pty, true, [&] {
+    std::string temp;
+    auto copy = dos::File::CreateBeside(dir + "/vendinfo.diz", temp);
+    std::size_t written = 0;
+    if (!copy || copy->Write("half", 4, written) != 0 || !std::filesystem::exists(temp)) _exit(91);
+    if (sig == 0) {
+      TerminalGuard::RestoreNow();
+      _exit(1);
+    }
+    raise(sig);
+  });
+  const bool empty = std::filesystem::is_empty(dir);
+  std::filesystem::remove_all(dir);
+  if (sig == 0) {
+    ASSERT_TRUE(WIFEXITED(o.status)) << "status " << o.status;
+    EXPECT_EQ(WEXITSTATUS(o.status), 1);
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(o.status)) << "status " << o.status;
+    EXPECT_EQ(WTERMSIG(o.status), sig);
+  }
+  EXPECT_EQ(o.written, "RESET");
+  EXPECT_TRUE(empty) << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, GuardCutShortTest,
+                         ::testing::Values(CutShort{"SIGTERM", SIGTERM}, CutShort{"SIGHUP", SIGHUP},
+                                           CutShort{"SIGINT", SIGINT}, CutShort{"RestoreNow", 0}),
+                         [](const ::testing::TestParamInfo<CutShort>& p) {
+                           return std::string(p.param.title);
+                         });
 
 // A stop is only noted, for the driver to follow when it has given the terminal back.
 TEST(TerminalGuard, StopAndContinueAreNotedOnce) {

@@ -6,8 +6,14 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# The link line: the Makefile generator keeps it in link.txt, Ninja in its build file.
 link="$build/src/installer/CMakeFiles/install_program.dir/link.txt"
-[ -f "$link" ] || fail "no link line $link"
+if [ ! -f "$link" ] && [ -f "$build/build.ninja" ]; then
+  link=$(mktemp)
+  trap 'rm -f "$link"' EXIT
+  ninja -C "$build" -t commands bin/install_program | tail -n 1 >"$link"
+fi
+[ -s "$link" ] || fail "no link line for install_program in $build"
 viewer_libs='lib(viewer|views|book|containers)\.a'
 if grep -Eq "$viewer_libs" "$link"; then
   fail "install links $(grep -Eo "$viewer_libs" "$link" | sort -u | tr '\n' ' ')"

@@ -9,21 +9,32 @@ fail() {
   exit 1
 }
 screen_libs='lib(tv|terminal|viewer)\.a|ncurses|tinfo|curses'
-# The functions defined in the framework and terminal libraries. The objects library shares
-# their namespace, so the check compares symbols rather than namespaces.
+# The functions defined in the framework and terminal libraries.
 text_symbols() { nm --defined-only "$@" 2>/dev/null | awk '$2 == "T" { print $3 }' | sort -u; }
 for lib in "$build/src/tv/libtv.a" "$build/src/terminal/libterminal.a"; do
   [ -f "$lib" ] || fail "no library $lib"
 done
 screen_symbols=$(text_symbols "$build/src/tv/libtv.a" "$build/src/terminal/libterminal.a")
 [ -n "$screen_symbols" ] || fail "no symbols read from the framework libraries"
+# The link line of program $1: the Makefile generator keeps it in link.txt, Ninja in its
+# build file.
+link_line() {
+  local txt="$build/tests/CMakeFiles/$1.dir/link.txt"
+  if [ -f "$txt" ]; then
+    cat "$txt"
+  elif [ -f "$build/build.ninja" ]; then
+    ninja -C "$build" -t commands "bin/$1" | tail -n 1
+  fi
+}
 found=0
 for dir in "$build"/tests/CMakeFiles/containers_*.dir "$build"/tests/CMakeFiles/book_*.dir; do
-  [ -f "$dir/link.txt" ] || continue
+  [ -d "$dir" ] || continue
   name=$(basename "$dir" .dir)
+  link=$(link_line "$name")
+  [ -n "$link" ] || continue
   found=$((found + 1))
-  if grep -Eo "$screen_libs" "$dir/link.txt" | head -1 | grep -q .; then
-    fail "$name links $(grep -Eo "$screen_libs" "$dir/link.txt" | sort -u | tr '\n' ' ')"
+  if grep -Eo "$screen_libs" <<<"$link" | head -1 | grep -q .; then
+    fail "$name links $(grep -Eo "$screen_libs" <<<"$link" | sort -u | tr '\n' ' ')"
   fi
   bin="$build/bin/$name"
   [ -x "$bin" ] || fail "$name is not built"

@@ -25,10 +25,10 @@ constexpr std::uint8_t Hit = 0x71;    // its selected text
 constexpr std::uint8_t Other = 0x30;  // its marked text
 
 // Runs of letters written as counts: "2t3h" is "tthhh".
-std::string Runs(const std::string& spec) {
+std::string Runs(const std::string& counts) {
   std::string s;
   int n = 0;
-  for (char c : spec) {
+  for (char c : counts) {
     if (c >= '0' && c <= '9') {
       n = n * 10 + (c - '0');
     } else {
