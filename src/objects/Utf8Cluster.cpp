@@ -40,12 +40,15 @@ unsigned char BitsOf(utf8proc_int32_t c) {
   const int width = utf8proc_charwidth(c);
   unsigned char bits = static_cast<unsigned char>(width & WidthMask);
   const auto bound = property->boundclass;
-  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+  // A Hangul syllable joins only the vowel and final jamo after it, which count as joiners.
+  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+       bound == UTF8PROC_BOUNDCLASS_LV || bound == UTF8PROC_BOUNDCLASS_LVT) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
     bits |= Alone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
-      bound == UTF8PROC_BOUNDCLASS_E_ZWG)
+      bound == UTF8PROC_BOUNDCLASS_E_ZWG || bound == UTF8PROC_BOUNDCLASS_V ||
+      bound == UTF8PROC_BOUNDCLASS_T)
     bits |= JoinsBefore;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)

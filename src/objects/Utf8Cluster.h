@@ -25,7 +25,8 @@ struct Utf8Cluster {
 [[nodiscard]] Utf8Cluster NextUtf8Cluster(std::string_view text);
 
 // Whether the first character of Text (not empty) may belong to the cluster of a character
-// before it: a mark or a joiner. False for ASCII and for bytes that are not valid UTF-8.
+// before it: a mark, a joiner, a Hangul vowel or final jamo. False for ASCII and for bytes that are
+// not valid UTF-8.
 [[nodiscard]] bool Utf8MayJoinBefore(std::string_view text);
 
 // How many bytes after the end of a text can still change its last cluster (marks joining it).
@@ -40,7 +41,8 @@ enum : std::uint8_t {
   // A cluster on its own unless the next character joins it: it takes a column or two, and no
   // rule joins it to what follows.
   Utf8StandsAlone = 4,
-  // Joins a Utf8StandsAlone character before it: a mark, a joiner.
+  // May join a Utf8StandsAlone character before it: a mark, a joiner, a Hangul vowel or final
+  // jamo.
   Utf8JoinsBefore = 8,
   // Joins any Utf8StandsAlone character before it, and no character that stands alone joins
   // it in turn: an extending mark, a spacing mark, a zero-width joiner.

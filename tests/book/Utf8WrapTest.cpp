@@ -148,6 +148,8 @@ const char* const EdgePieces[] = {
     "\x01",                          // a control character
     "\xF0\xA0\x80\x80",              // a wide character beyond the second plane
     "\xE1\x84\x80\xE1\x85\xA1",      // Hangul jamo that make one cluster
+    "\xEA\xB0\x80\xE1\x86\xA8",      // a Hangul syllable and a final jamo: one cluster
+    "\xED\x95\x9C\xE1\x85\xA1",      // a Hangul syllable and a vowel jamo: two
     "\r\n",
     "\r",
     "\n",
