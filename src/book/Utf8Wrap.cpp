@@ -70,6 +70,11 @@ class Utf8LineBuilder {
   //
   // Appends the run of plain ASCII bytes from P to End; the 16 bytes from End on can be read.
   void PutPlain(LineState& at, const unsigned char* p, const unsigned char* end);
+#if defined(__SSE2__)
+  // When the run of plain bytes at P (16 bytes readable) is shorter than 16 bytes, appends
+  // all of it but its last byte and returns its length; otherwise appends nothing, returns 0.
+  std::size_t PutShortRun(LineState& at, const unsigned char* p);
+#endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
   // Wrap and EndLine on the local state.
@@ -179,6 +184,39 @@ inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
   }
 }
 
+#if defined(__SSE2__)
+inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed, bytes from 0x80 up are below 0x20 too.
+  const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)))));
+  if (other == 0) return 0;
+  const unsigned run = static_cast<unsigned>(__builtin_ctz(other));
+  const unsigned take = run - 1;
+  if (take == 0) return run;
+  if (at.columns + take >= width_ || at.length + take >= MaxLineBytes) {
+    PutPlain(at, p, p + take);
+    return run;
+  }
+  // The bytes fit without filling the line: stored as one group, those beyond TAKE past the
+  // line's end.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
+  const unsigned breaks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))) &
+      ((1u << take) - 1);
+  if (breaks) {
+    const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+    at.breakEnd = at.length + lastBreak;
+    at.breakColumns = at.columns + lastBreak;
+  }
+  at.length += take;
+  at.columns += take;
+  at.sourceColumn += take;
+  return run;
+}
+#endif
+
 std::string_view Rest(const unsigned char* p, const unsigned char* end) {
   return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
 }
@@ -225,8 +263,14 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       if (pending) putPending();
       afterCr_ = false;
       // All but the last byte of a run of plain bytes are clusters of their own.
-      const std::size_t run = PlainRun(p, end);
-      if (run > 1) PutPlain(at, p, p + run - 1);
+      std::size_t run = 0;
+#if defined(__SSE2__)
+      if (end - p >= 16) run = PutShortRun(at, p);
+#endif
+      if (run == 0) {
+        run = PlainRun(p, end);
+        if (run > 1) PutPlain(at, p, p + run - 1);
+      }
       p += run;
       pending = p - 1;
       pendingSize = pendingWidth = 1;
