@@ -113,7 +113,15 @@ void Utf8LineBuilder::Wrap() {
   store_.Add(line_ + start, at_.breakEnd - start);
   at_.length -= at_.breakEnd;
   at_.columns -= at_.breakColumns;
+#if defined(__SSE2__)
+  // Moved down in groups, lowest first: each group is loaded before a store can reach it.
+  for (unsigned i = 0; i < at_.length; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + at_.breakEnd + i)));
+  }
+#else
   std::memmove(line_, line_ + at_.breakEnd, at_.length);
+#endif
   at_.breakEnd = at_.breakColumns = 0;
 }
 
@@ -245,7 +253,8 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
                                            bool last) {
   const unsigned char* safeEnd =
       last ? end : (static_cast<std::size_t>(end - p) > KeepBack ? end - KeepBack : p);
-  const std::uint8_t* classes = objects::Utf8Classes();
+  // The character classes, once a byte that is not ASCII comes.
+  const std::uint8_t* classes = nullptr;
   // The last character read when it is a cluster of its own unless the next character joins
   // it: it goes on the line once the next character is known, so that each character is
   // decoded once.
@@ -277,6 +286,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       continue;
     }
     if (c >= 0x80) {
+      if (!classes) classes = objects::Utf8Classes();
       char32_t code = 0;
       const std::size_t n =
           objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
