@@ -13,6 +13,13 @@
 //
 //   page_latency held REPS COUNT DOWN READY OPEN HOME QUIT PROGRAM [ARGS...]
 //
+// The line mode sends KEYS single DOWN keys one at a time, each once the frame of the one before
+// has come, and prints the median time from the key to the last byte of its frame and the
+// median size of a frame (the pseudo-terminal joins writes: run the program under strace to
+// count them).
+//
+//   page_latency line KEYS DOWN READY OPEN QUIT PROGRAM [ARGS...]
+//
 // Keys are written as text with \e for ESC and \r for Enter.
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -47,8 +54,9 @@ void Send(std::string_view keys) {
 
 // Reads until Marker has been seen (when given) and the output has been quiet for QuietMs.
 // Gives the time of the last byte read, or nothing when no byte came within WaitMs.
+// Bytes, when given, counts what came.
 bool ReadFrame(Clock::time_point& last, int waitMs, std::string_view marker = {},
-               std::string* text = nullptr) {
+               std::string* text = nullptr, std::size_t* bytes = nullptr) {
   std::string own;
   std::string& seen = text ? *text : own;
   bool any = false;
@@ -61,6 +69,7 @@ bool ReadFrame(Clock::time_point& last, int waitMs, std::string_view marker = {}
     if (n <= 0) return false;
     last = Clock::now();
     any = true;
+    if (bytes) *bytes += static_cast<std::size_t>(n);
     if (text || !marker.empty()) seen.append(buf, static_cast<std::size_t>(n));
   }
 }
@@ -169,8 +178,51 @@ int Held(int argc, char** argv) {
   return 0;
 }
 
+int Line(int argc, char** argv) {
+  if (argc < 8) {
+    std::fprintf(stderr, "usage: page_latency line KEYS DOWN READY OPEN QUIT PROGRAM...\n");
+    return 2;
+  }
+  const int keys = std::max(1, std::atoi(argv[2]));
+  const std::string down = Unescape(argv[3]);
+  const std::string open = Unescape(argv[5]), quit = Unescape(argv[6]);
+  pid_t child = StartOnPty(argv + 7, 200, 60, master);
+  if (child < 0) return 2;
+  Clock::time_point last;
+  if (!ReadFrame(last, 120000, argv[4])) {
+    std::fprintf(stderr, "page_latency: no first screen\n");
+    return 1;
+  }
+  if (!open.empty()) Key(open);
+  std::vector<double> ms, bytes;
+  for (int i = 0; i < keys; ++i) {
+    const Clock::time_point sent = Clock::now();
+    Send(down);
+    std::size_t size = 0;
+    if (!ReadFrame(last, FirstByteMs, {}, nullptr, &size)) {
+      std::fprintf(stderr, "page_latency: no frame after a key\n");
+      return 1;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(last - sent).count());
+    bytes.push_back(static_cast<double>(size));
+  }
+  Send(quit);
+  char buf[4096];
+  while (read(master, buf, sizeof buf) > 0) {
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::sort(ms.begin(), ms.end());
+  std::sort(bytes.begin(), bytes.end());
+  const std::size_t mid = ms.size() / 2;
+  std::printf("%d single Down keys: a frame of %.0f bytes (median)\n", keys, bytes[mid]);
+  std::printf("median %.3f\n", ms[mid]);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "held") return Held(argc, argv);
+  if (argc > 1 && std::string_view(argv[1]) == "line") return Line(argc, argv);
   if (argc < 3) {
     std::fprintf(stderr, "usage: page_latency RUNS PROGRAM [ARGS...]\n");
     return 2;

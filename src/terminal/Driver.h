@@ -20,7 +20,8 @@ class Driver {
   // since the last Flush.
   virtual void Flush(const ScreenBuffer& screen) = 0;
 
-  // Places the hardware cursor; hidden when Visible is false. Insert selects a block cursor.
+  // Places the hardware cursor with the next Flush; hidden when Visible is false. Insert
+  // selects a block cursor.
   virtual void SetCursor(Point where, bool visible, bool insert) = 0;
 
   // Waits at most TimeoutMs milliseconds (-1: without limit) for input and fills Ev with a key,

@@ -239,6 +239,8 @@ void NcursesDriver::State::PlaceCursor() {
   const int shape = cursorVisible ? (cursorInsert ? 2 : 1) : 0;
   if (shape != cursorShape) {
     // Some terminals make the cursor "very visible" without showing it: show it first.
+    // curs_set sends its sequence at once: a frame that shows or hides the cursor is two
+    // writes.
     curs_set(shape == 0 ? 0 : 1);
     if (shape == 2) curs_set(2);
     cursorShape = shape;
@@ -332,6 +334,12 @@ std::unique_ptr<NcursesDriver> NcursesDriver::Create() {
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += TermString(cap);
   s->guard->SetResetString(reset);
 
+  // Until the screen has once come back from endwin, ncurses flushes its output at every move
+  // of the cursor, and a frame reaches the terminal in as many writes as it has jumps. Leaving
+  // and retaking the screen before the first frame puts it in the state where doupdate sends
+  // a frame in one write.
+  def_prog_mode();
+  endwin();
   s->FollowSize();
   erase();
   refresh();
@@ -400,16 +408,12 @@ void NcursesDriver::Flush(const ScreenBuffer& screen) {
   doupdate();
 }
 
+// The cursor goes out with the next frame (Flush), in the same write.
 void NcursesDriver::SetCursor(Point where, bool visible, bool insert) {
   State& s = *s_;
-  if (where == s.cursor && visible == s.cursorVisible && insert == s.cursorInsert) return;
   s.cursor = where;
   s.cursorVisible = visible;
   s.cursorInsert = insert;
-  if (s.suspended) return;
-  s.PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 namespace {

@@ -121,8 +121,8 @@ int main() {
   bool cursorBlock = false;
   for (;;) {
     Draw(screen, d, last, log);
-    d.Flush(screen);
     d.SetCursor({2, 13}, cursorVisible, cursorBlock);
+    d.Flush(screen);
     Event ev;
     if (!d.GetEvent(ev, -1)) continue;
     char number[16];
