@@ -206,7 +206,7 @@ inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned ch
     PutPlain(at, p, p + take);
     return run;
   }
-  // The bytes fit without filling the line: stored as one group, those beyond TAKE past the
+  // The bytes fit without filling the line: stored as one group, those beyond Take past the
   // line's end.
   _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
   const unsigned breaks =
@@ -332,7 +332,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     }
     afterCr_ = false;
     if (c == '\t') {
-      // TabSpaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
+      // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
       static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
       const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
       PutPlain(at, spaces, spaces + (TabStop - at.sourceColumn % TabStop));
