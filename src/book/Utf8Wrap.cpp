@@ -74,6 +74,10 @@ class Utf8LineBuilder {
   // When the run of plain bytes at P (16 bytes readable) is shorter than 16 bytes, appends
   // all of it but its last byte and returns its length; otherwise appends nothing, returns 0.
   std::size_t PutShortRun(LineState& at, const unsigned char* p);
+  // Takes the ASCII text from P on (printable bytes, CR, LF and tabs) 16 bytes at a time, while
+  // 17 bytes are left before End, and returns where it stopped: at a byte of another kind, or
+  // at the plain byte before a byte that is not ASCII, which may join it.
+  const unsigned char* ScanAscii(LineState& at, const unsigned char* p, const unsigned char* end);
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -225,6 +229,74 @@ inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned ch
 }
 #endif
 
+#if defined(__SSE2__)
+// In ASCII a byte is a column and a cluster, so a line is built as DOS text's is: each group
+// of 16 bytes is stored whole, the bytes up to the first that is not plain or up to the end
+// of the line taken, and the byte that stopped it dealt with on its own.
+const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned char* p,
+                                                const unsigned char* end) {
+  const __m128i low = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i comma = _mm_set1_epi8(',');
+  const unsigned limit = width_;
+  bool afterCr = afterCr_;
+  while (end - p > 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed, bytes from 0x80 up are below 0x20 too. The byte after the group stops it as well.
+    const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(
+                               _mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del)))) |
+                           (1u << 16);
+    const unsigned stop = static_cast<unsigned>(__builtin_ctz(other));
+    const unsigned room = std::min(limit - at.columns, MaxLineBytes - at.length);
+    unsigned take = std::min(stop, room);
+    const unsigned char next = p[stop];
+    // A byte that is not ASCII may join the plain byte before it.
+    if (take == stop && next >= 0x80 && take > 0) --take;
+    if (take > 0) {
+      afterCr = false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
+      const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                                  _mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma)))) &
+                              ((2u << (take - 1)) - 1);
+      if (breaks) {
+        const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+        at.breakEnd = at.length + lastBreak;
+        at.breakColumns = at.columns + lastBreak;
+      }
+      at.length += take;
+      at.columns += take;
+      at.sourceColumn += take;
+      p += take;
+      if (take == room) {
+        Wrap(at);
+        continue;
+      }
+    }
+    if (take < stop || stop == 16) {
+      if (take < stop) break;  // before a byte that is not ASCII
+      continue;
+    }
+    if (next == '\r' || next == '\n') {
+      if (next == '\r' || !afterCr) EndLine(at);
+      afterCr = next == '\r';
+      at.sourceColumn = 0;
+      ++p;
+    } else if (next == '\t') {
+      afterCr = false;
+      static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
+      const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
+      PutPlain(at, spaces, spaces + (TabStop - at.sourceColumn % TabStop));
+      ++p;
+    } else {
+      break;
+    }
+  }
+  afterCr_ = afterCr;
+  return p;
+}
+#endif
+
 std::string_view Rest(const unsigned char* p, const unsigned char* end) {
   return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
 }
@@ -267,6 +339,16 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     pending = nullptr;
   };
   while (p < safeEnd) {
+#if defined(__SSE2__)
+    if (*p < 0x80 && (IsPlain(*p) || *p == '\r' || *p == '\n' || *p == '\t') && end - p > 16) {
+      if (pending) putPending();
+      const unsigned char* q = ScanAscii(at, p, end);
+      if (q != p) {
+        p = q;
+        continue;
+      }
+    }
+#endif
     const unsigned char c = *p;
     if (IsPlain(c)) {
       if (pending) putPending();

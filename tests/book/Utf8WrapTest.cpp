@@ -175,6 +175,8 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
     for (std::size_t at = 0; at <= 33; ++at) {
       texts.push_back(Pieces({plain.substr(0, at), piece, plain}));
       texts.push_back(Pieces({plain.substr(0, at), piece, "\xCC\x81", piece, "x"}));
+      // Plain stretches of every length up to two groups between pieces, to the text's end.
+      texts.push_back(Pieces({piece, plain.substr(0, at), piece, plain.substr(0, at), piece}));
     }
     // Each piece on both sides of the end of the first read block, and of where the bytes
     // that wait for the next block begin.
@@ -187,6 +189,9 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
       std::string text(at, 'a');
       for (std::size_t i = 5; i < at; i += 9) text[i] = ' ';
       longTexts.push_back(Pieces({text, piece, "\xCC\x81\xCC\x82", piece, plain}));
+      // Short lines with every kind of line end and tabs up to the piece.
+      for (std::size_t i = 11; i < at; i += 23) text[i] = "\r\n\t"[i % 3];
+      longTexts.push_back(Pieces({text, piece, plain}));
     }
   }
   // A long mix of every piece and plain words.
@@ -196,6 +201,13 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
     mix += plain.substr(i % 11, (i * 5) % 17);
   }
   longTexts.push_back(mix);
+  // Pieces between plain stretches of up to two groups, over both read-block edges.
+  std::string longRuns;
+  for (unsigned i = 0; longRuns.size() < 70000; ++i) {
+    longRuns += EdgePieces[(i * 5) % std::size(EdgePieces)];
+    longRuns += plain.substr(i % 7, (i * 13) % 34);
+  }
+  longTexts.push_back(longRuns);
   const auto check = [](std::uint8_t width, const std::string& text) {
     ASSERT_EQ(WrapAs(width, text), ClusterAtATime(width, text))
         << "width " << int{width} << ", " << text.size() << " bytes: " << text.substr(0, 80);
@@ -204,6 +216,8 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
     for (const auto& text : texts) check(width, text);
   for (const auto& text : longTexts) check(70, text);
   check(3, mix);
+  check(3, longRuns);
+  check(16, longRuns);
 }
 
 }  // namespace
