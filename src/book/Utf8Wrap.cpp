@@ -59,7 +59,7 @@ class Utf8LineBuilder {
   const unsigned char* Scan(const unsigned char* p, const unsigned char* end, bool last);
 
   void Finish() {
-    if (at_.length > 0) EndLine();
+    if (at_.length > 0) EndLine(at_);
     store_.Done();
   }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
@@ -81,21 +81,10 @@ class Utf8LineBuilder {
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
-  // Wrap and EndLine on the local state.
-  void Wrap(LineState& at) {
-    at_ = at;
-    Wrap();
-    at = at_;
-  }
+  [[gnu::noinline]] void Wrap(LineState& at);
   void EndLine(LineState& at) {
-    at_ = at;
-    EndLine();
-    at = at_;
-  }
-  [[gnu::noinline]] void Wrap();
-  void EndLine() {
-    store_.Add(line_, at_.length);
-    at_.length = at_.columns = at_.breakEnd = at_.breakColumns = 0;
+    store_.Add(line_, at.length);
+    at.length = at.columns = at.breakEnd = at.breakColumns = 0;
   }
 
   const unsigned width_;
@@ -107,26 +96,26 @@ class Utf8LineBuilder {
 
 // The wrap step of a full line: the part up to its last break (without leading spaces) is
 // stored and the rest begins the next line; a line without a break is stored whole.
-void Utf8LineBuilder::Wrap() {
-  if (at_.breakEnd == 0) {
-    EndLine();
+void Utf8LineBuilder::Wrap(LineState& at) {
+  if (at.breakEnd == 0) {
+    EndLine(at);
     return;
   }
   unsigned start = 0;
-  while (start < at_.breakEnd && line_[start] == ' ') ++start;
-  store_.Add(line_ + start, at_.breakEnd - start);
-  at_.length -= at_.breakEnd;
-  at_.columns -= at_.breakColumns;
+  while (start < at.breakEnd && line_[start] == ' ') ++start;
+  store_.Add(line_ + start, at.breakEnd - start);
+  at.length -= at.breakEnd;
+  at.columns -= at.breakColumns;
 #if defined(__SSE2__)
   // Moved down in groups, lowest first: each group is loaded before a store can reach it.
-  for (unsigned i = 0; i < at_.length; i += 16) {
+  for (unsigned i = 0; i < at.length; i += 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + at_.breakEnd + i)));
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + at.breakEnd + i)));
   }
 #else
-  std::memmove(line_, line_ + at_.breakEnd, at_.length);
+  std::memmove(line_, line_ + at.breakEnd, at.length);
 #endif
-  at_.breakEnd = at_.breakColumns = 0;
+  at.breakEnd = at.breakColumns = 0;
 }
 
 inline void Utf8LineBuilder::Put(LineState& at, const unsigned char* p, unsigned size,
@@ -240,7 +229,22 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i comma = _mm_set1_epi8(',');
   const unsigned limit = width_;
+  // The state in plain locals, so that it stays in registers; copied back around the calls
+  // that take it.
+  unsigned length = at.length;
+  unsigned columns = at.columns;
+  unsigned breakEnd = at.breakEnd;
+  unsigned breakColumns = at.breakColumns;
+  unsigned sourceColumn = at.sourceColumn;
   bool afterCr = afterCr_;
+  const auto save = [&] { at = {length, columns, breakEnd, breakColumns, sourceColumn}; };
+  const auto load = [&] {
+    length = at.length;
+    columns = at.columns;
+    breakEnd = at.breakEnd;
+    breakColumns = at.breakColumns;
+    sourceColumn = at.sourceColumn;
+  };
   while (end - p > 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Signed, bytes from 0x80 up are below 0x20 too. The byte after the group stops it as well.
@@ -248,28 +252,30 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
                                _mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del)))) |
                            (1u << 16);
     const unsigned stop = static_cast<unsigned>(__builtin_ctz(other));
-    const unsigned room = std::min(limit - at.columns, MaxLineBytes - at.length);
+    const unsigned room = std::min(limit - columns, MaxLineBytes - length);
     unsigned take = std::min(stop, room);
     const unsigned char next = p[stop];
     // A byte that is not ASCII may join the plain byte before it.
     if (take == stop && next >= 0x80 && take > 0) --take;
     if (take > 0) {
       afterCr = false;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
       const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
                                   _mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma)))) &
                               ((2u << (take - 1)) - 1);
       if (breaks) {
         const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
-        at.breakEnd = at.length + lastBreak;
-        at.breakColumns = at.columns + lastBreak;
+        breakEnd = length + lastBreak;
+        breakColumns = columns + lastBreak;
       }
-      at.length += take;
-      at.columns += take;
-      at.sourceColumn += take;
+      length += take;
+      columns += take;
+      sourceColumn += take;
       p += take;
       if (take == room) {
+        save();
         Wrap(at);
+        load();
         continue;
       }
     }
@@ -278,20 +284,37 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
       continue;
     }
     if (next == '\r' || next == '\n') {
-      if (next == '\r' || !afterCr) EndLine(at);
+      if (next == '\r' || !afterCr) {
+        store_.Add(line_, length);
+        length = columns = breakEnd = breakColumns = 0;
+      }
       afterCr = next == '\r';
-      at.sourceColumn = 0;
+      sourceColumn = 0;
       ++p;
     } else if (next == '\t') {
       afterCr = false;
-      static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
-      const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
-      PutPlain(at, spaces, spaces + (TabStop - at.sourceColumn % TabStop));
+      const unsigned spaces = TabStop - sourceColumn % TabStop;
+      if (spaces < room - take) {
+        // The spaces fit without filling the line: stored as eight, the last one a break.
+        std::memset(line_ + length, ' ', TabStop);
+        length += spaces;
+        columns += spaces;
+        sourceColumn += spaces;
+        breakEnd = length;
+        breakColumns = columns;
+      } else {
+        static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
+        const auto* tabSpaces = reinterpret_cast<const unsigned char*>(TabSpaces);
+        save();
+        PutPlain(at, tabSpaces, tabSpaces + spaces);
+        load();
+      }
       ++p;
     } else {
       break;
     }
   }
+  save();
   afterCr_ = afterCr;
   return p;
 }
