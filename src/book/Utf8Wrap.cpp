@@ -246,6 +246,29 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
     sourceColumn = at.sourceColumn;
   };
   while (end - p > 16) {
+    // First whole groups of plain bytes followed by an ASCII byte, while they leave the line
+    // short of full.
+    for (unsigned room = std::min(limit - columns, MaxLineBytes - length);
+         room > 16 && end - p > 16; room -= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del))) ||
+          p[16] >= 0x80)
+        break;
+      afterCr = false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
+      const unsigned breaks = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
+      if (breaks) {
+        const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+        breakEnd = length + lastBreak;
+        breakColumns = columns + lastBreak;
+      }
+      length += 16;
+      columns += 16;
+      sourceColumn += 16;
+      p += 16;
+    }
+    if (end - p <= 16) break;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Signed, bytes from 0x80 up are below 0x20 too. The byte after the group stops it as well.
     const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(
