@@ -77,7 +77,8 @@ class Utf8LineBuilder {
   // Takes the ASCII text from P on (printable bytes, CR, LF and tabs) 16 bytes at a time, while
   // 17 bytes are left before End, and returns where it stopped: at a byte of another kind, or
   // at the plain byte before a byte that is not ASCII, which may join it.
-  const unsigned char* ScanAscii(LineState& at, const unsigned char* p, const unsigned char* end);
+  [[gnu::noinline]] const unsigned char* ScanAscii(LineState& at, const unsigned char* p,
+                                                   const unsigned char* end);
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -385,20 +386,22 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     pending = nullptr;
   };
   while (p < safeEnd) {
-#if defined(__SSE2__)
-    if (*p < 0x80 && (IsPlain(*p) || *p == '\r' || *p == '\n' || *p == '\t') && end - p > 16) {
-      if (pending) putPending();
-      const unsigned char* q = ScanAscii(at, p, end);
-      if (q != p) {
-        p = q;
-        continue;
-      }
-    }
-#endif
     const unsigned char c = *p;
     if (IsPlain(c)) {
       if (pending) putPending();
       afterCr_ = false;
+#if defined(__SSE2__)
+      // The ASCII scan, where the next 32 bytes are all ASCII: for less it does not pay.
+      if (end - p > 32 && _mm_movemask_epi8(_mm_or_si128(
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)))) == 0) {
+        const unsigned char* q = ScanAscii(at, p, end);
+        if (q != p) {
+          p = q;
+          continue;
+        }
+      }
+#endif
       // All but the last byte of a run of plain bytes are clusters of their own.
       std::size_t run = 0;
 #if defined(__SSE2__)
