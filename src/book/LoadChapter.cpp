@@ -183,6 +183,10 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
   unsigned char buffer[ReadBufferSize];
   while (s.Status == objects::stOk && read < size) {
     std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBufferSize));
+    // The lines of the rest take about its bytes, a length byte for each wrapped line more and
+    // their line ends less: the next text region is made for that much.
+    const auto rest = static_cast<std::size_t>(size - read);
+    lines.ExpectText(rest + rest / 32 + 256);
     s.Read(buffer, n);
     if (s.Status == objects::stOk) {
       builder.Scan(buffer, buffer + n);
