@@ -22,6 +22,9 @@ constexpr std::size_t ReadBlockBytes = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
 constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
+// The bytes that can wait: those kept back, and a character before them whose cluster is not
+// yet known to end.
+constexpr std::size_t MaxWaiting = KeepBack + 4;
 constexpr unsigned MaxLineBytes = 255;
 // Room after the end of the line and of the read buffer, so that copies and scans can work in
 // whole 16-byte groups.
@@ -33,6 +36,20 @@ constexpr bool IsPlain(unsigned char c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+// A byte after which a line may be broken.
+constexpr bool IsBreak(unsigned char c) {
+  return c == ' ' || c == ',';
+}
+
+// Where the line being built stands.
+struct LineState {
+  unsigned length = 0;        // bytes of the line being built
+  unsigned columns = 0;       // its display columns
+  unsigned breakEnd = 0;      // bytes up to and including its last break; 0: none
+  unsigned breakColumns = 0;  // the columns of those bytes
+  unsigned sourceColumn = 0;  // the column in the file's own line, for tabs
+};
+
 class Utf8LineBuilder {
  public:
   Utf8LineBuilder(unsigned width, LargeStringCollection& lines) : width_(width), store_(lines) {}
@@ -42,74 +59,104 @@ class Utf8LineBuilder {
   const unsigned char* Scan(const unsigned char* p, const unsigned char* end, bool last);
 
   void Finish() {
-    if (length_ > 0) EndLine();
+    if (at_.length > 0) EndLine();
     store_.Done();
   }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
+  // The scan keeps the state in a local copy (At), so that it stays in registers while bytes
+  // are stored into the line; the rare steps that store a line work on the member.
+  //
   // Appends the run of plain ASCII bytes from P to End; the 16 bytes from End on can be read.
-  void PutPlain(const unsigned char* p, const unsigned char* end);
+  void PutPlain(LineState& at, const unsigned char* p, const unsigned char* end);
+#if defined(__SSE2__)
+  // When the run of plain bytes at P (16 bytes readable) is shorter than 16 bytes, appends
+  // all of it but its last byte and returns its length; otherwise appends nothing, returns 0.
+  std::size_t PutShortRun(LineState& at, const unsigned char* p);
+#endif
   // Appends one cluster of Size bytes at P that takes Width columns.
-  void Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak);
-  void Wrap();
+  void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
+  // Wrap and EndLine on the local state.
+  void Wrap(LineState& at) {
+    at_ = at;
+    Wrap();
+    at = at_;
+  }
+  void EndLine(LineState& at) {
+    at_ = at;
+    EndLine();
+    at = at_;
+  }
+  [[gnu::noinline]] void Wrap();
   void EndLine() {
-    store_.Add(line_, length_);
-    length_ = columns_ = breakEnd_ = breakColumns_ = 0;
+    store_.Add(line_, at_.length);
+    at_.length = at_.columns = at_.breakEnd = at_.breakColumns = 0;
   }
 
   const unsigned width_;
   LineStore store_;
   unsigned char line_[MaxLineBytes + Slack];
-  unsigned length_ = 0;        // bytes of the line being built
-  unsigned columns_ = 0;       // its display columns
-  unsigned breakEnd_ = 0;      // bytes up to and including its last break; 0: none
-  unsigned breakColumns_ = 0;  // the columns of those bytes
-  unsigned sourceColumn_ = 0;  // the column in the file's own line, for tabs
-  bool afterCr_ = false;       // the last byte was a CR, so an LF now ends no line
+  LineState at_;
+  bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
 
 // The wrap step of a full line: the part up to its last break (without leading spaces) is
 // stored and the rest begins the next line; a line without a break is stored whole.
 void Utf8LineBuilder::Wrap() {
-  if (breakEnd_ == 0) {
+  if (at_.breakEnd == 0) {
     EndLine();
     return;
   }
   unsigned start = 0;
-  while (start < breakEnd_ && line_[start] == ' ') ++start;
-  store_.Add(line_ + start, breakEnd_ - start);
-  length_ -= breakEnd_;
-  columns_ -= breakColumns_;
-  std::memmove(line_, line_ + breakEnd_, length_);
-  breakEnd_ = breakColumns_ = 0;
+  while (start < at_.breakEnd && line_[start] == ' ') ++start;
+  store_.Add(line_ + start, at_.breakEnd - start);
+  at_.length -= at_.breakEnd;
+  at_.columns -= at_.breakColumns;
+#if defined(__SSE2__)
+  // Moved down in groups, lowest first: each group is loaded before a store can reach it.
+  for (unsigned i = 0; i < at_.length; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + at_.breakEnd + i)));
+  }
+#else
+  std::memmove(line_, line_ + at_.breakEnd, at_.length);
+#endif
+  at_.breakEnd = at_.breakColumns = 0;
 }
 
-void Utf8LineBuilder::Put(const unsigned char* p, unsigned size, unsigned width, bool isBreak) {
-  while (length_ > 0 && (columns_ + width > width_ || length_ + size > MaxLineBytes)) Wrap();
+inline void Utf8LineBuilder::Put(LineState& at, const unsigned char* p, unsigned size,
+                                 unsigned width, bool isBreak) {
+  const unsigned limit = width_;
+  if (at.columns + width > limit || at.length + size > MaxLineBytes) [[unlikely]] {
+    while (at.length > 0 && (at.columns + width > limit || at.length + size > MaxLineBytes))
+      Wrap(at);
+  }
   // Most clusters are one character of up to four bytes: copied as four.
-  if (size <= 4) {
-    std::memcpy(line_ + length_, p, 4);
+  if (size <= 4) [[likely]] {
+    std::memcpy(line_ + at.length, p, 4);
   } else {
-    std::memcpy(line_ + length_, p, size);
+    std::memcpy(line_ + at.length, p, size);
   }
-  length_ += size;
-  columns_ += width;
-  sourceColumn_ += width;
+  at.length += size;
+  at.columns += width;
+  at.sourceColumn += width;
   if (isBreak) {
-    breakEnd_ = length_;
-    breakColumns_ = columns_;
+    at.breakEnd = at.length;
+    at.breakColumns = at.columns;
   }
-  if (columns_ >= width_ || length_ >= MaxLineBytes) Wrap();
+  if (at.columns >= limit || at.length >= MaxLineBytes) [[unlikely]]
+    Wrap(at);
 }
 
-void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end) {
+inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
+                                      const unsigned char* end) {
+  const unsigned limit = width_;
   while (p != end) {
-    // As many bytes as fit before the line is full; a byte is a column. The state is kept in
-    // locals while the bytes go in, so that the loop keeps it in registers.
-    const unsigned length = length_;
-    const unsigned columns = columns_;
-    const unsigned room = std::min(width_ - columns, MaxLineBytes - length);
+    // As many bytes as fit before the line is full; a byte is a column.
+    const unsigned length = at.length;
+    const unsigned columns = at.columns;
+    const unsigned room = std::min(limit - columns, MaxLineBytes - length);
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
     unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
@@ -127,23 +174,56 @@ void Utf8LineBuilder::PutPlain(const unsigned char* p, const unsigned char* end)
 #else
     std::memcpy(line_ + length, p, take);
     for (unsigned i = take; i > 0; --i) {
-      if (p[i - 1] == ' ' || p[i - 1] == ',') {
+      if (IsBreak(p[i - 1])) {
         lastBreak = i;
         break;
       }
     }
 #endif
     if (lastBreak) {
-      breakEnd_ = length + lastBreak;
-      breakColumns_ = columns + lastBreak;
+      at.breakEnd = length + lastBreak;
+      at.breakColumns = columns + lastBreak;
     }
-    length_ = length + take;
-    columns_ = columns + take;
-    sourceColumn_ += take;
+    at.length = length + take;
+    at.columns = columns + take;
+    at.sourceColumn += take;
     p += take;
-    if (columns_ >= width_ || length_ >= MaxLineBytes) Wrap();
+    if (at.columns >= limit || at.length >= MaxLineBytes) Wrap(at);
   }
 }
+
+#if defined(__SSE2__)
+inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed, bytes from 0x80 up are below 0x20 too.
+  const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)))));
+  if (other == 0) return 0;
+  const unsigned run = static_cast<unsigned>(__builtin_ctz(other));
+  const unsigned take = run - 1;
+  if (take == 0) return run;
+  if (at.columns + take >= width_ || at.length + take >= MaxLineBytes) {
+    PutPlain(at, p, p + take);
+    return run;
+  }
+  // The bytes fit without filling the line: stored as one group, those beyond Take past the
+  // line's end.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
+  const unsigned breaks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))) &
+      ((1u << take) - 1);
+  if (breaks) {
+    const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+    at.breakEnd = at.length + lastBreak;
+    at.breakColumns = at.columns + lastBreak;
+  }
+  at.length += take;
+  at.columns += take;
+  at.sourceColumn += take;
+  return run;
+}
+#endif
 
 std::string_view Rest(const unsigned char* p, const unsigned char* end) {
   return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
@@ -173,12 +253,80 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
                                            bool last) {
   const unsigned char* safeEnd =
       last ? end : (static_cast<std::size_t>(end - p) > KeepBack ? end - KeepBack : p);
+  // The character classes, once a byte that is not ASCII comes.
+  const std::uint8_t* classes = nullptr;
+  // The last character read when it is a cluster of its own unless the next character joins
+  // it: it goes on the line once the next character is known, so that each character is
+  // decoded once.
+  const unsigned char* pending = nullptr;
+  unsigned pendingSize = 0;
+  unsigned pendingWidth = 0;
+  LineState at = at_;
+  const auto putPending = [&] {
+    Put(at, pending, pendingSize, pendingWidth, IsBreak(*pending));
+    pending = nullptr;
+  };
   while (p < safeEnd) {
     const unsigned char c = *p;
+    if (IsPlain(c)) {
+      if (pending) putPending();
+      afterCr_ = false;
+      // All but the last byte of a run of plain bytes are clusters of their own.
+      std::size_t run = 0;
+#if defined(__SSE2__)
+      if (end - p >= 16) run = PutShortRun(at, p);
+#endif
+      if (run == 0) {
+        run = PlainRun(p, end);
+        if (run > 1) PutPlain(at, p, p + run - 1);
+      }
+      p += run;
+      pending = p - 1;
+      pendingSize = pendingWidth = 1;
+      continue;
+    }
+    if (c >= 0x80) {
+      if (!classes) classes = objects::Utf8Classes();
+      char32_t code = 0;
+      const std::size_t n =
+          objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
+      if (n != 0 && code < objects::Utf8ClassCount) {
+        const unsigned bits = classes[code];
+        if (bits & objects::Utf8JoinsBefore) {
+          if (pending && (bits & objects::Utf8Extends) && p + n < end && p[n] < 0x80) {
+            // A mark after a character that stands alone, with ASCII next: the two are the
+            // cluster.
+            Put(at, pending, pendingSize + static_cast<unsigned>(n), pendingWidth,
+                IsBreak(*pending));
+            pending = nullptr;
+            p += n;
+            continue;
+          }
+          if (pending) {
+            // The pending character begins a longer cluster.
+            const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
+            Put(at, pending, static_cast<unsigned>(cluster.size),
+                static_cast<unsigned>(cluster.width), IsBreak(*pending));
+            p = pending + cluster.size;
+            pending = nullptr;
+            continue;
+          }
+        } else if (bits & objects::Utf8StandsAlone) {
+          if (pending) putPending();
+          afterCr_ = false;
+          pending = p;
+          pendingSize = static_cast<unsigned>(n);
+          pendingWidth = bits & objects::Utf8WidthMask;
+          p += n;
+          continue;
+        }
+      }
+    }
+    if (pending) putPending();
     if (c == '\r' || c == '\n') {
-      if (c == '\r' || !afterCr_) EndLine();
+      if (c == '\r' || !afterCr_) EndLine(at);
       afterCr_ = c == '\r';
-      sourceColumn_ = 0;
+      at.sourceColumn = 0;
       ++p;
       continue;
     }
@@ -187,25 +335,23 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       // Spaces to the next tab stop, as a run of plain bytes (with room to read beyond it).
       static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
       const auto* spaces = reinterpret_cast<const unsigned char*>(TabSpaces);
-      PutPlain(spaces, spaces + (TabStop - sourceColumn_ % TabStop));
+      PutPlain(at, spaces, spaces + (TabStop - at.sourceColumn % TabStop));
       ++p;
       continue;
     }
-    std::size_t run = PlainRun(p, end);
-    // The last plain byte before a mark goes as a cluster with it, and one at the end of the
-    // block waits for the next block, which may begin with a mark.
-    if (run > 0 && (p + run == end ? !last : objects::Utf8MayJoinBefore(Rest(p + run, end)))) --run;
-    if (run > 0) {
-      PutPlain(p, p + run);
-      p += run;
-      continue;
-    }
-    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(
-        std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)));
-    Put(p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
-        c == ' ' || c == ',');
+    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(p, end));
+    Put(at, p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
+        IsBreak(c));
     p += cluster.size;
   }
+  if (pending) {
+    // Whether the next character joins it is known once the next block is read.
+    if (!last)
+      p = pending;
+    else
+      putPending();
+  }
+  at_ = at;
   return p;
 }
 
@@ -219,7 +365,7 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
   // The bytes kept back from the last block stand at the start of the buffer.
-  std::array<unsigned char, ReadBlockBytes + KeepBack + Slack> buffer{};
+  std::array<unsigned char, ReadBlockBytes + MaxWaiting + Slack> buffer{};
   std::size_t kept = 0;
   bool first = true;
   while (s.Status == objects::stOk && read < size) {

@@ -29,15 +29,9 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-// What the common path needs to know of a character: its width and how it joins its neighbours.
-enum : unsigned char {
-  WidthMask = 3,
-  // A character that is a cluster on its own unless the next one joins it (it takes a column
-  // or two, and no rule joins it to what follows).
-  Alone = 4,
-  // A character that joins an Alone character before it (a mark, a joiner).
-  JoinsBefore = 8,
-};
+constexpr unsigned char WidthMask = Utf8WidthMask;
+constexpr unsigned char Alone = Utf8StandsAlone;
+constexpr unsigned char JoinsBefore = Utf8JoinsBefore;
 
 // The bits of any character, from utf8proc.
 unsigned char BitsOf(utf8proc_int32_t c) {
@@ -46,19 +40,25 @@ unsigned char BitsOf(utf8proc_int32_t c) {
   const int width = utf8proc_charwidth(c);
   unsigned char bits = static_cast<unsigned char>(width & WidthMask);
   const auto bound = property->boundclass;
-  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC) &&
+  // A Hangul syllable joins only the vowel and final jamo after it, which count as joiners.
+  if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
+       bound == UTF8PROC_BOUNDCLASS_LV || bound == UTF8PROC_BOUNDCLASS_LVT) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
     bits |= Alone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
-      bound == UTF8PROC_BOUNDCLASS_E_ZWG)
+      bound == UTF8PROC_BOUNDCLASS_E_ZWG || bound == UTF8PROC_BOUNDCLASS_V ||
+      bound == UTF8PROC_BOUNDCLASS_T)
     bits |= JoinsBefore;
+  if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+      bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)
+    bits |= Utf8Extends;
   return bits;
 }
 
 // The bits of C, from a table made once for the first two planes (the Basic Multilingual
 // Plane, and the emoji and other symbols of the next).
-constexpr utf8proc_int32_t TableSize = 0x20000;
+constexpr utf8proc_int32_t TableSize = static_cast<utf8proc_int32_t>(Utf8ClassCount);
 
 // Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
 std::array<unsigned char, TableSize> gTable;
@@ -75,36 +75,8 @@ inline unsigned char Bits(char32_t c) {
   return gTable[c];
 }
 
-bool IsContinuation(unsigned char b) {
-  return (b & 0xC0) == 0x80;
-}
-
-// Decodes a valid sequence of two to four bytes at P; 0 bytes for anything else (ASCII, or not
-// valid UTF-8).
 std::size_t DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
-  const unsigned char b0 = p[0];
-  if (b0 >= 0xC2 && b0 < 0xE0) {
-    if (left < 2 || !IsContinuation(p[1])) return 0;
-    c = static_cast<char32_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
-    return 2;
-  }
-  if (b0 >= 0xE0 && b0 < 0xF0) {
-    if (left < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2])) return 0;
-    // Neither an overlong form nor a surrogate.
-    if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
-    c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 < 0xF5) {
-    if (left < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) || !IsContinuation(p[3]))
-      return 0;
-    // Neither an overlong form nor beyond U+10FFFF.
-    if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] >= 0x90)) return 0;
-    c = static_cast<char32_t>((b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
-                              (p[3] & 0x3F));
-    return 4;
-  }
-  return 0;
+  return Utf8DecodeMultiByte(p, left, c);
 }
 
 // The cluster at the start of Text by the full rules.
@@ -142,6 +114,11 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
     }
   }
   return FullCluster(text);
+}
+
+const std::uint8_t* Utf8Classes() {
+  if (!gTableMade) MakeTable();
+  return gTable.data();
 }
 
 bool Utf8MayJoinBefore(std::string_view text) {

@@ -7,6 +7,7 @@
 // part of valid UTF-8 is a cluster of its own, one column wide, shown as U+FFFD. A control
 // character is shown as a visible symbol, never as itself.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace objects {
@@ -24,12 +25,60 @@ struct Utf8Cluster {
 [[nodiscard]] Utf8Cluster NextUtf8Cluster(std::string_view text);
 
 // Whether the first character of Text (not empty) may belong to the cluster of a character
-// before it: a mark or a joiner. False for ASCII and for bytes that are not valid UTF-8.
+// before it: a mark, a joiner, a Hangul vowel or final jamo. False for ASCII and for bytes that are
+// not valid UTF-8.
 [[nodiscard]] bool Utf8MayJoinBefore(std::string_view text);
 
 // How many bytes after the end of a text can still change its last cluster (marks joining it).
 // A cluster of more bytes than this is cut there.
 inline constexpr std::size_t MaxClusterLookahead = 64;
+
+// What a quick scan of text needs to know of a character below U+20000 (the Basic Multilingual
+// Plane and the next), made from utf8proc on first use: its columns and how it joins its
+// neighbours. A character without Utf8StandsAlone or Utf8JoinsBefore needs NextUtf8Cluster.
+enum : std::uint8_t {
+  Utf8WidthMask = 3,
+  // A cluster on its own unless the next character joins it: it takes a column or two, and no
+  // rule joins it to what follows.
+  Utf8StandsAlone = 4,
+  // May join a Utf8StandsAlone character before it: a mark, a joiner, a Hangul vowel or final
+  // jamo.
+  Utf8JoinsBefore = 8,
+  // Joins any Utf8StandsAlone character before it, and no character that stands alone joins
+  // it in turn: an extending mark, a spacing mark, a zero-width joiner.
+  Utf8Extends = 16,
+};
+inline constexpr char32_t Utf8ClassCount = 0x20000;
+// The classes of the characters below Utf8ClassCount.
+[[nodiscard]] const std::uint8_t* Utf8Classes();
+
+// Decodes a valid sequence of two to four bytes at P (Left bytes readable) into C; 0 bytes for
+// anything else (ASCII, or not valid UTF-8).
+inline std::size_t Utf8DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
+  const auto continues = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  const unsigned char b0 = p[0];
+  if (b0 >= 0xC2 && b0 < 0xE0) {
+    if (left < 2 || !continues(p[1])) return 0;
+    c = static_cast<char32_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 < 0xF0) {
+    if (left < 3 || !continues(p[1]) || !continues(p[2])) return 0;
+    // Neither an overlong form nor a surrogate.
+    if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
+    c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 < 0xF5) {
+    if (left < 4 || !continues(p[1]) || !continues(p[2]) || !continues(p[3])) return 0;
+    // Neither an overlong form nor beyond U+10FFFF.
+    if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] >= 0x90)) return 0;
+    c = static_cast<char32_t>((b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
+                              (p[3] & 0x3F));
+    return 4;
+  }
+  return 0;
+}
 
 // The display columns of Text.
 [[nodiscard]] int Utf8Width(std::string_view text);

@@ -116,26 +116,40 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+char32_t NextUtf8Char(std::string_view text, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
+  if (extra == 0) c = lead;
+  ++i;
+  for (int k = 0; k < extra; ++k, ++i) {
+    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return U'\uFFFD';
+    c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+  }
+  return extra < 0 ? U'\uFFFD' : c;
+}
+
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-    if (extra == 0) c = lead;
-    ++i;
-    for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-        extra = -1;
-        break;
-      }
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    const int b = extra < 0 ? -1 : c < 0x20 ? static_cast<int>(c) : Cp437FromUnicode(c);
+    const char32_t c = NextUtf8Char(text, i);
+    const int b = c < 0x20 ? static_cast<int>(c) : Cp437FromUnicode(c);
     out += static_cast<char>(b < 0 ? '?' : b);
   }
   return out;
+}
+
+bool Utf8ToCp437Exactly(std::string_view text, std::string& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char32_t c = NextUtf8Char(text, i);
+    const int b = c < 0x20 ? static_cast<int>(c) : Cp437FromUnicode(c);
+    if (b < 0) return false;
+    out += static_cast<char>(b);
+  }
+  return true;
 }
 
 Cp437Fallback Cp437FallbackOf(std::uint8_t ch) {

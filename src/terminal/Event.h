@@ -48,9 +48,13 @@ struct MouseEvent {
   std::uint16_t controlKeyState = 0;
 };
 
+// A typed character also carries its Unicode value (Text). A character that code page 437
+// lacks comes with key code 0 and only Text: the views that take CP437 characters ignore it,
+// and those that take any character use Text.
 struct KeyDownEvent {
   std::uint16_t keyCode = 0;
   std::uint16_t controlKeyState = 0;
+  char32_t text = 0;  // the character typed, 0 for keys that type none
   [[nodiscard]] std::uint8_t charCode() const { return keyCode & 0xFF; }
   [[nodiscard]] std::uint8_t scanCode() const { return keyCode >> 8; }
 };

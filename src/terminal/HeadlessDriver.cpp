@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "terminal/Cp437.h"
+#include "terminal/KeyInput.h"
 
 namespace terminal {
 
@@ -106,6 +107,19 @@ void HeadlessDriver::PushText(std::string_view text) {
   for (char ch : text) PushKey(KeyCodeOf(ch));
 }
 
+void HeadlessDriver::PushTyped(std::string_view text) {
+  KeyInput input;
+  for (std::size_t i = 0; i < text.size();) {
+    KeyDownEvent key;
+    if (input.Feed(NextUtf8Char(text, i), false, key)) {
+      Event ev;
+      ev.what = evKeyDown;
+      ev.keyDown = key;
+      PushEvent(ev);
+    }
+  }
+}
+
 void HeadlessDriver::PushMouse(std::uint16_t what, Point where, std::uint8_t buttons,
                                bool doubleClick) {
   Event ev;
@@ -165,10 +179,14 @@ std::string HeadlessDriver::Text(int y) const {
 }
 
 std::string HeadlessDriver::Utf8(int y) const {
+  return Utf8Row(screen_, y);
+}
+
+std::string Utf8Row(const ScreenBuffer& screen, int y) {
   std::string out;
-  if (y < 0 || y >= screen_.Rows()) return out;
-  const terminal::Cell* row = screen_.Row(y);
-  const int cols = screen_.Cols();
+  if (y < 0 || y >= screen.Rows()) return out;
+  const terminal::Cell* row = screen.Row(y);
+  const int cols = screen.Cols();
   for (int x = 0; x < cols; ++x) {
     const terminal::Cell& cell = row[x];
     if (cell.uc == 0) {

@@ -43,6 +43,8 @@ class HeadlessDriver final : public Driver {
   void PushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
   // Each character as the key that types it (KeyCodeOf): "\r" is Enter, "\x1b" Esc.
   void PushText(std::string_view text);
+  // Each character of the UTF-8 text Text as a terminal's key input decodes it (KeyInput).
+  void PushTyped(std::string_view text);
   void PushMouse(std::uint16_t what, Point where, std::uint8_t buttons, bool doubleClick = false);
   // A press and a release of Buttons at Where.
   void PushClick(Point where, std::uint8_t buttons = mbLeftButton);
@@ -125,5 +127,8 @@ class HeadlessDriver final : public Driver {
   int endTurn_ = 0;
   bool ranOut_ = false;
 };
+
+// Row Y of Screen as UTF-8, as HeadlessDriver::Utf8 gives it.
+[[nodiscard]] std::string Utf8Row(const ScreenBuffer& screen, int y);
 
 }  // namespace terminal

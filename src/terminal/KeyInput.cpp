@@ -96,11 +96,14 @@ bool CharKey(std::uint32_t c, KeyDownEvent& key) {
     key.controlKeyState = kbCtrlShift;
   } else if (c < 0x7F) {
     key.keyCode = KeyCodeOf(static_cast<char>(c));
+    key.text = c;
+  } else if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c < 0xA0) {
+    return false;
   } else {
-    // Typed non-ASCII characters are taken where code page 437 has them.
+    // A non-ASCII character has its CP437 byte as the key code where code page 437 has it.
     const int b = Cp437FromUnicode(static_cast<char32_t>(c));
-    if (b < 0x80) return false;
-    key.keyCode = static_cast<std::uint16_t>(b);
+    if (b >= 0x80) key.keyCode = static_cast<std::uint16_t>(b);
+    key.text = c;
   }
   return true;
 }
@@ -124,9 +127,12 @@ bool AltCharKey(std::uint32_t c, KeyDownEvent& key) {
     key = {static_cast<std::uint16_t>(c == '-' ? 0x8200 : 0x8300), kbAltShift};
     return true;
   }
-  if (!CharKey(c, key)) return false;
+  if (!CharKey(c, key) || key.keyCode == 0) return false;
   // Punctuation keys with Alt have their scan code and no character.
-  if (c > 0x20 && c < 0x7F && key.scanCode() != 0) key.keyCode &= 0xFF00;
+  if (c > 0x20 && c < 0x7F && key.scanCode() != 0) {
+    key.keyCode &= 0xFF00;
+    key.text = 0;
+  }
   key.controlKeyState |= kbAltShift;
   return true;
 }

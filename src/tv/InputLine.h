@@ -14,6 +14,11 @@
 // Data record: a char array of MaxLen + 1 bytes holding the text followed by a NUL (the rest
 // of the array NUL as well), so that a dialog record can hold it as `char name[MaxLen + 1]`.
 // SetData reads up to the first NUL, at most MaxLen characters.
+//
+// In UTF-8 mode (SetUtf8) the text is UTF-8 and takes any character typed (a key's Unicode
+// character, or the character of its CP437 byte); MaxLen then counts bytes, so the data record
+// keeps its size, and a character that would not fit whole is refused. Positions stay byte
+// offsets but always fall between characters; the text is drawn by display columns.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,6 +41,9 @@ class InputLine : public View {
   void SetData(const void* rec) override;
 
   [[nodiscard]] const std::string& Text() const { return data_; }
+  // Switches UTF-8 mode on or off (off by default); set it before the text.
+  void SetUtf8(bool enable) { utf8_ = enable; }
+  [[nodiscard]] bool Utf8() const { return utf8_; }
   // Replaces the text (cut to MaxLen characters) and selects all of it.
   void SetText(std::string_view text);
   // Selects the whole text (the cursor goes to its end), or nothing (the cursor stays).
@@ -54,6 +62,17 @@ class InputLine : public View {
   [[nodiscard]] int TextWidth() const;
   [[nodiscard]] int Len() const { return static_cast<int>(data_.size()); }
   [[nodiscard]] bool CanScroll(int delta) const;
+  // The positions of the character after and before Pos.
+  [[nodiscard]] int NextPos(int pos) const;
+  [[nodiscard]] int PrevPos(int pos) const;
+  // The display columns of the text from From to To.
+  [[nodiscard]] int Columns(int from, int to) const;
+  // The position Column display columns after FirstPos (the end of the text at most).
+  [[nodiscard]] int PosAtColumn(int column) const;
+  // Cuts Data_ to MaxLen bytes, between characters in UTF-8 mode.
+  void CutToMaxLen();
+  // Puts the typed character of Key at the cursor; false when the key types none.
+  bool TypeChar(const KeyDownEvent& key);
   // The text position under the screen point Where.
   [[nodiscard]] int MousePos(Point where) const;
   void DeleteSelection();
@@ -69,6 +88,7 @@ class InputLine : public View {
   int firstPos_ = 0;
   int selStart_ = 0;
   int selEnd_ = 0;
+  bool utf8_ = false;
 };
 
 }  // namespace tv

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "objects/CaseFold.h"
+#include "terminal/Cp437.h"
 #include "tv/Group.h"
 
 namespace tv {
@@ -39,7 +41,23 @@ MenuItem* MenuView::FindItem(char ch) const {
   ch = Upper(ch);
   if (!menu || ch == 0) return nullptr;
   for (MenuItem* item = menu->items.get(); item; item = item->next.get())
-    if (!item->IsSeparator() && HotKey(item->Name()) == ch) return item;
+    // The hot key byte of a UTF-8 name is ASCII or the start of a character (FindUtf8Item).
+    if (!item->IsSeparator() && HotKey(item->Name()) == ch &&
+        !(item->utf8 && static_cast<unsigned char>(ch) >= 0x80))
+      return item;
+  return nullptr;
+}
+
+MenuItem* MenuView::FindUtf8Item(char32_t ch) const {
+  if (!menu || ch < 0x80) return nullptr;
+  const char32_t folded = objects::SimpleCaseFold(ch);
+  for (MenuItem* item = menu->items.get(); item; item = item->next.get()) {
+    if (item->IsSeparator() || !item->utf8) continue;
+    const std::string_view name = item->Name();
+    std::size_t at = name.find('~');
+    if (at == std::string_view::npos || ++at >= name.size()) continue;
+    if (objects::SimpleCaseFold(terminal::NextUtf8Char(name, at)) == folded) return item;
+  }
   return nullptr;
 }
 
@@ -308,7 +326,9 @@ MenuView::Step MenuView::HandleKey(Event& event) {
     return {Outcome::Close, false};
   }
   char ch = alt ? alt : static_cast<char>(event.keyDown.charCode());
-  if (MenuItem* item = FindItem(ch)) {
+  MenuItem* hot = FindItem(ch);
+  if (!hot && !alt) hot = FindUtf8Item(event.keyDown.text);
+  if (MenuItem* item = hot) {
     SetCurrentItem(item);
     if (item->IsSubMenu()) return {Outcome::Stay, true};
     return ItemEnabled(item) ? Step{Outcome::Choose, false} : Step{};

@@ -30,6 +30,9 @@ class MenuView : public View {
   // The item of this menu whose hot-key letter is Ch (either case), or null. Separators and
   // items without a hot key never match.
   [[nodiscard]] MenuItem* FindItem(char ch) const;
+  // The entry with a UTF-8 name whose hot key is the non-ASCII character Ch, letter case
+  // folded; null when there is none (also for ASCII, which FindItem handles).
+  [[nodiscard]] MenuItem* FindUtf8Item(char32_t ch) const;
   // The command item, anywhere in this menu and its submenus, whose shortcut key is KeyCode;
   // null when there is none.
   [[nodiscard]] MenuItem* FindShortcut(std::uint16_t keyCode) const;

@@ -1,5 +1,7 @@
 #include "tv/OffscreenRoot.h"
 
+#include "terminal/HeadlessDriver.h"
+
 namespace tv {
 
 OffscreenRoot::OffscreenRoot(int cols, int rows) : Group(Rect(0, 0, cols, rows)) {
@@ -43,6 +45,10 @@ std::string OffscreenRoot::Text(int y) const {
   if (y < 0 || y >= screen_.Rows()) return out;
   for (int x = 0; x < screen_.Cols(); ++x) out += static_cast<char>(screen_.At(x, y).ch);
   return out;
+}
+
+std::string OffscreenRoot::Utf8(int y) const {
+  return terminal::Utf8Row(screen_, y);
 }
 
 Palette OffscreenRoot::GetPalette() const {

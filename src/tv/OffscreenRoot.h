@@ -49,6 +49,8 @@ class OffscreenRoot : public Group, public ViewRoot {
 
   // Row Y of the screen buffer as CP437 bytes, and the attribute at X, Y.
   [[nodiscard]] std::string Text(int y) const;
+  // Row Y as UTF-8 (a wide character once).
+  [[nodiscard]] std::string Utf8(int y) const;
   [[nodiscard]] std::uint8_t Attr(int x, int y) const { return screen_.At(x, y).attr; }
 
   [[nodiscard]] Palette GetPalette() const override;

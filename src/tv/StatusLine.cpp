@@ -148,7 +148,8 @@ void StatusLine::HandleEvent(Event& event) {
     }
     case evKeyDown:
       for (StatusItem* item = ItemsFor(CurrentHelpCtx()); item; item = item->next.get()) {
-        if (item->keyCode == event.keyDown.keyCode && CommandEnabled(item->command)) {
+        if (item->keyCode != kbNoKey && item->keyCode == event.keyDown.keyCode &&
+            CommandEnabled(item->command)) {
           event = MakeEvent(evCommand, item->command);
           break;
         }

@@ -15,6 +15,7 @@ std::unique_ptr<Dialog> SearchDialog() {
 
   auto* text =
       dialog->Insert(std::make_unique<InputLine>(Rect(15, 2, 45, 3), sizeof SearchData::Text - 1));
+  text->SetUtf8(true);
   dialog->Insert(std::make_unique<Label>(Rect(1, 2, 14, 3), "~T~ext to find", text));
 
   auto* scope = dialog->Insert(std::make_unique<RadioButtons>(

@@ -9,7 +9,7 @@ namespace viewer {
 
 // The record of the Search dialog, in the order of its controls.
 struct SearchData {
-  char Text[256];       // the text to find, at most 255 characters, NUL-terminated
+  char Text[256];       // the text to find, UTF-8, at most 255 bytes, NUL-terminated
   std::uint16_t Scope;  // 0: from the chapter in front, 1: from the first chapter of the book
 };
 

@@ -116,21 +116,42 @@ bool FindInChapter(const SearchPattern& pattern, const ChapterSection& chapter, 
   return ScanLines(pattern, lines, first, last, line, column);
 }
 
-bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
-                const BookFile& book, std::int32_t* column) {
+namespace {
+
+// FindInBook with the patterns for DOS chapters (none when the text cannot occur in them) and
+// for UTF-8 chapters.
+bool FindWithPatterns(const SearchPattern* pattern, const Utf8SearchPattern& utf8Pattern,
+                      std::int16_t& section, std::int32_t& line, const BookFile& book,
+                      std::int32_t* column) {
   if (section < 1) return false;
-  const SearchPattern pattern(text);
-  const Utf8SearchPattern utf8Pattern(terminal::Cp437ToUtf8(text));
   while (section < book.Count()) {
     const ChapterSection& chapter = *book.Chapter(section);
     const std::int32_t last = chapter.Lines().Count() - 1;
     if (chapter.Utf8() ? FindInUtf8Chapter(utf8Pattern, chapter, line, last, line, column)
-                       : FindInChapter(pattern, chapter, line, last, line, column))
+                       : pattern && FindInChapter(*pattern, chapter, line, last, line, column))
       return true;
     line = 0;
     ++section;
   }
   return false;
+}
+
+}  // namespace
+
+bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
+                const BookFile& book, std::int32_t* column) {
+  const SearchPattern pattern(text);
+  return FindWithPatterns(&pattern, Utf8SearchPattern(terminal::Cp437ToUtf8(text)), section, line,
+                          book, column);
+}
+
+bool FindUtf8InBook(std::string_view text, std::int16_t& section, std::int32_t& line,
+                    const BookFile& book, std::int32_t* column) {
+  std::string bytes;
+  const bool inCp437 = terminal::Utf8ToCp437Exactly(text, bytes);
+  const SearchPattern pattern(bytes);
+  return FindWithPatterns(inCp437 ? &pattern : nullptr, Utf8SearchPattern(text), section, line,
+                          book, column);
 }
 
 }  // namespace viewer

@@ -1,9 +1,9 @@
 #pragma once
 // Finding a text in the wrapped lines of the open book, line by line, without regard to the case
-// of a..z in DOS chapters, and by Unicode's simple case folding in UTF-8 chapters (the search
-// text, code page 437, is then taken as the characters it shows). A match lies within one
-// stored line; an empty line (a null item) and the empty text
-// never match. Section 0, the book section, is never searched.
+// of a..z in DOS chapters, and by Unicode's simple case folding in UTF-8 chapters (a search
+// text in code page 437 is then taken as the characters it shows). A match lies within one
+// stored line; an empty line (a null item) and the empty text never match. Section 0, the book
+// section, is never searched.
 #include <cstdint>
 #include <string_view>
 
@@ -35,5 +35,9 @@ namespace viewer {
 // given, gets the hit's offset in its line as for FindInChapter.
 [[nodiscard]] bool FindInBook(std::string_view text, std::int16_t& section, std::int32_t& line,
                               const book::BookFile& book, std::int32_t* column = nullptr);
+// FindInBook for a UTF-8 text: DOS chapters are searched for its CP437 bytes, and skipped when a
+// character of it has none (such a text cannot occur in them).
+[[nodiscard]] bool FindUtf8InBook(std::string_view text, std::int16_t& section, std::int32_t& line,
+                                  const book::BookFile& book, std::int32_t* column = nullptr);
 
 }  // namespace viewer

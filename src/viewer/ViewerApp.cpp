@@ -9,6 +9,7 @@
 #include "dos/Drives.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
+#include "terminal/Cp437.h"
 #include "tv/Button.h"
 #include "tv/CommandSet.h"
 #include "tv/Dialog.h"
@@ -362,14 +363,16 @@ void ViewerApp::Search() {
 
 void ViewerApp::SearchNext() {
   ++SearchLine;
-  if (CurrentBook && FindInBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
+  if (CurrentBook && FindUtf8InBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
     ShowSearchHit();
     return;
   }
   // The text stays marked where it shows; the search starts afresh, so no hit is current.
   Marks.ClearHit();
   RedrawMarks();
-  MessageBox(*GetDesktop(), "\"" + SearchText + "\" not found.", mfInformation | mfOKButton);
+  // The box shows CP437: a character it lacks shows as "?".
+  MessageBox(*GetDesktop(), "\"" + terminal::Utf8ToCp437(SearchText) + "\" not found.",
+             mfInformation | mfOKButton);
   SearchSection = 1;
   SearchLine = -1;
 }
@@ -379,7 +382,7 @@ void ViewerApp::ShowSearchHit() {
   // its scroll show together. The desktop is not locked: a lock would also hide the
   // out-of-memory box that OpenChapter shows when the window cannot be made.
   const ChapterSection* chapter = CurrentBook->Chapter(SearchSection);
-  Marks.SetText(SearchText);
+  Marks.SetUtf8Text(SearchText);
   const std::size_t start = Marks.SetHit(*chapter, SearchLine);
   OpenChapter(ChapterCommand(SearchSection));
   RedrawMarks();

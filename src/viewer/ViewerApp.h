@@ -75,7 +75,7 @@ class ViewerApp : public tv::Program {
   // Chapter windows on the desktop; offset of the next one. It is counted again after every
   // event, so it stays right however a window goes.
   std::int16_t WindowCount = 0;
-  std::string SearchText;          // the last text searched for
+  std::string SearchText;          // the last text searched for, UTF-8
   std::int16_t SearchSection = 1;  // the section where Search Next goes on
   std::int32_t SearchLine = 0;     // the line of the last hit in that section
   // What the chapter windows mark: the text of the last hit, and that hit, until a new text is

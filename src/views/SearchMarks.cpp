@@ -27,6 +27,13 @@ void SearchMarks::SetText(std::string_view text) {
   ClearHit();
 }
 
+void SearchMarks::SetUtf8Text(std::string_view text) {
+  std::string bytes;
+  SetText(terminal::Utf8ToCp437Exactly(text, bytes) ? bytes : std::string());
+  utf8Text_.clear();
+  objects::AppendCaseFolded(utf8Text_, text);
+}
+
 std::size_t SearchMarks::SetHit(const ChapterSection& chapter, std::int32_t line) {
   ClearHit();
   LargeStringCollection& lines = chapter.Lines();

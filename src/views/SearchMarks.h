@@ -23,6 +23,9 @@ class SearchMarks {
   // Marks Text (its first 255 characters) everywhere, with no hit; the empty text marks
   // nothing.
   void SetText(std::string_view text);
+  // SetText for a UTF-8 text: DOS chapters mark its CP437 bytes, or nothing when a character
+  // has none there.
+  void SetUtf8Text(std::string_view text);
   // Makes the first occurrence of the text in line Line of Chapter the hit and gives its start;
   // npos, and no hit, when that line does not hold the text.
   std::size_t SetHit(const book::ChapterSection& chapter, std::int32_t line);
@@ -31,7 +34,7 @@ class SearchMarks {
   // Marks nothing.
   void Clear();
 
-  [[nodiscard]] bool Empty() const { return length_ == 0; }
+  [[nodiscard]] bool Empty() const { return length_ == 0 && utf8Text_.empty(); }
   [[nodiscard]] std::size_t Length() const { return length_; }
   // The start of the first occurrence of the text in Line at or after From; npos when there
   // is none (always for the empty text).

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "WrapReference.h"
 #include "book/LoadChapter.h"
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
+#include "objects/Utf8Cluster.h"
 
 using namespace book;
 using namespace containers;
@@ -126,6 +131,79 @@ TEST(WrapUtf8Text, CharactersAndLineEndsAcrossReadBlocks) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ASSERT_EQ(lines[i], i % 2 ? eAcute : std::string("日x")) << "line " << i;
   }
+}
+
+// Pieces that end a quick scan of plain bytes or of standalone characters: text that is not
+// ASCII, marks and joiners, bytes that are not valid UTF-8, and line ends.
+const char* const EdgePieces[] = {
+    "\xC3\xA9",                      // é
+    "\xE6\x97\xA5",                  // 日, two columns
+    "\xF0\x9F\x98\x80",              // an emoji, two columns
+    "\xCC\x81",                      // a combining acute accent
+    "\xE2\x80\x8D\xF0\x9F\x98\x80",  // a joiner and an emoji
+    "\xFF",                          // never valid
+    "\xE6\x97",                      // a character cut short
+    "\xED\xA0\x80",                  // a surrogate
+    "\xC0\xAF",                      // an overlong form
+    "\x01",                          // a control character
+    "\xF0\xA0\x80\x80",              // a wide character beyond the second plane
+    "\xE1\x84\x80\xE1\x85\xA1",      // Hangul jamo that make one cluster
+    "\xEA\xB0\x80\xE1\x86\xA8",      // a Hangul syllable and a final jamo: one cluster
+    "\xED\x95\x9C\xE1\x85\xA1",      // a Hangul syllable and a vowel jamo: two
+    "\r\n",
+    "\r",
+    "\n",
+    "\t",
+    " ",
+    ",",
+};
+
+std::string Pieces(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (auto part : parts) out += part;
+  return out;
+}
+
+// The loader's scan keeps nothing but what the cluster-at-a-time wrap keeps, wherever a piece
+// falls in a 16-byte group or a read block.
+TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
+  const std::string plain = "abc de,fghij klmnopq rstu vwxyz ABCDE FGH";
+  std::vector<std::string> texts;
+  std::vector<std::string> longTexts;
+  for (const char* piece : EdgePieces) {
+    // Each piece at every offset of two 16-byte groups, alone and after a plain byte and a mark.
+    for (std::size_t at = 0; at <= 33; ++at) {
+      texts.push_back(Pieces({plain.substr(0, at), piece, plain}));
+      texts.push_back(Pieces({plain.substr(0, at), piece, "\xCC\x81", piece, "x"}));
+    }
+    // Each piece on both sides of the end of the first read block, and of where the bytes
+    // that wait for the next block begin.
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 32768 - objects::MaxClusterLookahead - 12;
+         at <= 32768 - objects::MaxClusterLookahead; ++at)
+      offsets.push_back(at);
+    for (std::size_t at = 32768 - 12; at <= 32768 + 4; ++at) offsets.push_back(at);
+    for (const std::size_t at : offsets) {
+      std::string text(at, 'a');
+      for (std::size_t i = 5; i < at; i += 9) text[i] = ' ';
+      longTexts.push_back(Pieces({text, piece, "\xCC\x81\xCC\x82", piece, plain}));
+    }
+  }
+  // A long mix of every piece and plain words.
+  std::string mix = "\xEF\xBB\xBF";
+  for (unsigned i = 0; mix.size() < 100000; ++i) {
+    mix += EdgePieces[(i * 7) % std::size(EdgePieces)];
+    mix += plain.substr(i % 11, (i * 5) % 17);
+  }
+  longTexts.push_back(mix);
+  const auto check = [](std::uint8_t width, const std::string& text) {
+    ASSERT_EQ(WrapAs(width, text), ClusterAtATime(width, text))
+        << "width " << int{width} << ", " << text.size() << " bytes: " << text.substr(0, 80);
+  };
+  for (const std::uint8_t width : {1, 2, 7, 16, 70, 255})
+    for (const auto& text : texts) check(width, text);
+  for (const auto& text : longTexts) check(70, text);
+  check(3, mix);
 }
 
 }  // namespace

@@ -212,31 +212,45 @@ TEST_F(KeyInputTest, CharacterKeys) {
   const struct {
     std::uint32_t ch;
     const char* keys;
+    char32_t text;  // the character the key carries
   } cases[] = {
-      {'a', "1E61/0000 "},
-      {'A', "1E41/0000 "},
-      {'5', "0635/0000 "},
-      {' ', "3920/0000 "},
-      {'~', "297E/0000 "},
-      {'\r', "1C0D/0000 "},
-      {'\n', "1C0A/0004 "},
-      {'\t', "0F09/0000 "},
-      {0x7F, "0E08/0000 "},
-      {0x08, "0E08/0000 "},
-      {0x03, "2E03/0004 "},
-      {0x11, "1011/0004 "},
-      {0x13, "1F13/0004 "},
-      {0x1A, "2C1A/0004 "},
-      {0x1C, "2B1C/0004 "},
-      {0xE9, "0082/0000 "},    // é typed as UTF-8 becomes its code page 437 byte
-      {0x2591, "00B0/0000 "},  // so does a shade
-      {0x263A, ""},            // the glyph of a control byte is no typed character
-      {0x20AC, ""},            // euro sign: not in code page 437
-      {0, ""},
+      {'a', "1E61/0000 ", 'a'},
+      {'A', "1E41/0000 ", 'A'},
+      {'5', "0635/0000 ", '5'},
+      {' ', "3920/0000 ", ' '},
+      {'~', "297E/0000 ", '~'},
+      {'\r', "1C0D/0000 ", 0},
+      {'\n', "1C0A/0004 ", 0},
+      {'\t', "0F09/0000 ", 0},
+      {0x7F, "0E08/0000 ", 0},
+      {0x08, "0E08/0000 ", 0},
+      {0x03, "2E03/0004 ", 0},
+      {0x11, "1011/0004 ", 0},
+      {0x13, "1F13/0004 ", 0},
+      {0x1A, "2C1A/0004 ", 0},
+      {0x1C, "2B1C/0004 ", 0},
+      {0xE9, "0082/0000 ", 0xE9},      // é typed as UTF-8 has its code page 437 byte
+      {0x2591, "00B0/0000 ", 0x2591},  // so does a shade
+      // Characters without a typed CP437 byte come with key code 0 and only the character:
+      {0x263A, "0000/0000 ", 0x263A},  // the glyph of a control byte
+      {0x20AC, "0000/0000 ", 0x20AC},  // euro sign: not in code page 437
+      {0x3C9, "0000/0000 ", 0x3C9},    // small omega
+      {0x65E5, "0000/0000 ", 0x65E5},  // a wide character
+      {0x85, "", 0},                   // a C1 control character is no typed character
+      {0xD800, "", 0},                 // nor is a lone surrogate
+      {0, "", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Show(Keys({In{c.ch}})), c.keys) << "char " << c.ch;
+    const auto keys = Keys({In{c.ch}});
+    EXPECT_EQ(Show(keys), c.keys) << "char " << c.ch;
+    if (!keys.empty()) {
+      EXPECT_EQ(keys[0].text, c.text) << "char " << c.ch;
+    }
   }
+  // With Alt, a character key keeps its character only where it keeps its character code.
+  EXPECT_EQ(Show(Keys("\x1b,")), "3300/0008 ");
+  EXPECT_EQ(Keys("\x1b,")[0].text, 0u);
+  EXPECT_TRUE(Keys({In{0x1B}, In{0x3C9}}).empty());
 }
 
 TEST_F(KeyInputTest, EscapePrefix) {

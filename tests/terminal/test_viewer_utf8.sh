@@ -2,7 +2,8 @@
 # their columns (wide ones over two, marks over their base, control characters and invalid
 # bytes as symbols), with UTF-8 chapter names, and finds a word whatever the case of its
 # accented letters; the same book without the key shows the bytes as code page 437. A folder
-# and a Markdown file open as books of their own.
+# and a Markdown file open as books of their own. A search text takes characters beyond code
+# page 437.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 
@@ -13,7 +14,7 @@ printf 'Héllo wörld — “quotes” ✓\nSecond line\n\n  indented line\n' >"
 # More lines than the window is high, so that a search hit can come to the top.
 seq 1 30 >>"$work/hello.txt"
 # Ten columns wide: six wide characters wrap after five.
-printf '日本語日本語\n1234567|\n日本語a|\ncafe\xcc\x81 \x01 \xff end\n' >"$work/wide.txt"
+printf '日本語日本語\n1234567|\n日本語a|\ncafe\xcc\x81 \x01 \xff end\nΩMEGA\n' >"$work/wide.txt"
 book() {
   printf '[Book]\r\n%s\r\nMargins=TRUE\r\nMarginLeft=0\r\nMarginRight=10\r\n' "$1"
   printf '[Héllo wörld]\r\nFILE=hello.txt\r\nShow=TRUE\r\n'
@@ -81,6 +82,17 @@ tt_keys Enter
 tt_wait_text "═ Héllo wörld ═"
 tt_expect "hit at the top" "wörld —" "$(text_row 2 1)"
 echo "ok: a search for WÖRLD finds wörld"
+# A character that code page 437 lacks, typed as UTF-8, finds its capital.
+tt_keys M-s
+tt_wait_text "Text to find"
+tt_text "ω"
+tt_wait_text " ω "
+tt_keys Enter
+# The hit brings the other chapter's window to the front.
+tt_wait_text "═ Wide 日本 ═"
+tt_wait_text "─ Héllo wörld ─"
+tt_wait_text "ΩMEGA"
+echo "ok: ω typed into the search finds ΩMEGA"
 tt_keys M-x
 tt_wait_exit
 tt_expect "exit status" 0 "$TT_RC"
@@ -110,6 +122,14 @@ tt_wait_text "═ H├⌐llo w├╢rld ═"
 tt_expect "row 2" "H├⌐llo" "$(text_row 2 1)"
 tt_expect "row 3" "w├╢rld" "$(text_row 3 1)"
 echo "ok: the same book without the key shows the bytes as code page 437"
+# DOS text cannot hold ω: it is not found, and the box shows it as "?".
+tt_keys M-s
+tt_wait_text "Text to find"
+tt_text "ω"
+tt_keys Enter
+tt_wait_text '"?" not found.'
+tt_keys Enter
+tt_wait_gone "not found"
 tt_keys M-x
 tt_wait_exit
 

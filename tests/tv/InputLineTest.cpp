@@ -141,6 +141,89 @@ TEST_F(InputLineTest, KeysItDoesNotUseGoOnToTheDialog) {
   }
 }
 
+// The key of a character typed on a UTF-8 terminal that code page 437 lacks.
+Event Typed(char32_t c) {
+  Event e = testing::KeyPress(kbNoKey);
+  e.keyDown.text = c;
+  return e;
+}
+
+TEST_F(InputLineTest, ACharacterWithoutACp437ByteIsLeftToTheDialog) {
+  Make(12, 20, "abc");
+  Event e = Typed(U'\u03C9');
+  line->HandleEvent(e);
+  EXPECT_EQ(e.what, evKeyDown);
+  EXPECT_EQ(line->Text(), "abc");
+}
+
+class Utf8InputLineTest : public InputLineTest {
+ protected:
+  InputLine* MakeUtf8(int width, int maxLen) {
+    line = root.Insert(std::make_unique<InputLine>(Rect(2, 1, 2 + width, 2), maxLen));
+    line->SetUtf8(true);
+    line->SetText("");
+    return line;
+  }
+  // The line on the screen as UTF-8, without the blanks at its end.
+  std::string ShownUtf8() {
+    root.Paint();
+    std::string row = root.Utf8(1).substr(2);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+  }
+};
+
+TEST_F(Utf8InputLineTest, TakesAnyCharacterAndEditsWholeCharacters) {
+  MakeUtf8(10, 8);  // eight bytes
+  testing::Feed(root, Typed(U'\u03C9'));
+  Type(root, "a");
+  testing::Feed(root, testing::KeyPress(0x82));  // é as a CP437 key
+  testing::Feed(root, Typed(U'\u65E5'));         // a wide character
+  EXPECT_EQ(line->Text(), "ωaé日");
+  Type(root, "x");  // a ninth byte does not fit
+  EXPECT_EQ(line->Text(), "ωaé日");
+  EXPECT_EQ(ShownUtf8(), " ωaé日");
+  EXPECT_EQ(line->cursor.x, 6);  // five columns of text
+
+  PressKey(root, kbLeft);
+  EXPECT_EQ(line->CurPos(), 5);
+  root.Paint();
+  EXPECT_EQ(line->cursor.x, 4);
+  PressKey(root, kbBack);
+  EXPECT_EQ(line->Text(), "ωa日");
+  PressKey(root, kbDel);
+  EXPECT_EQ(line->Text(), "ωa");
+  PressKey(root, kbHome);
+  PressKey(root, kbRight, kbLeftShift);
+  EXPECT_EQ(line->SelEnd(), 2);
+  testing::Feed(root, Typed(U'\u0142'));  // replaces the selection
+  EXPECT_EQ(line->Text(), "ła");
+  PressKey(root, kbIns);
+  testing::Feed(root, Typed(U'\u65E5'));  // overwrites a one-byte character with three
+  EXPECT_EQ(line->Text(), "ł日");
+}
+
+TEST_F(Utf8InputLineTest, ScrollsByColumnsAndCutsTheDataRecordBetweenCharacters) {
+  MakeUtf8(6, 30);  // four columns of text between the arrows
+  line->SetText("日本語ab");
+  EXPECT_EQ(ShownUtf8(), "\u25C4ab");
+  EXPECT_EQ(line->cursor.x, 3);
+  PressKey(root, kbHome);
+  EXPECT_EQ(ShownUtf8(), " 日本\u25BA");
+  PressKey(root, kbRight);
+  PressKey(root, kbRight);
+  EXPECT_EQ(ShownUtf8(), "\u25C4本語\u25BA");
+  EXPECT_EQ(line->cursor.x, 3);
+
+  MakeUtf8(12, 4);
+  char rec[5] = "a\xCF\x89\xCF";  // the second ω lacks its last byte
+  rec[4] = '\x89';
+  line->SetData(rec);
+  EXPECT_EQ(line->Text(), "aω");
+  line->SetText("日本");
+  EXPECT_EQ(line->Text(), "日");
+}
+
 TEST_F(InputLineTest, InsertShowsABlockCursorForOverwrite) {
   Make(12, 20, "abc");
   EXPECT_FALSE(line->Overwrite());

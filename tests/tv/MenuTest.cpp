@@ -236,6 +236,31 @@ TEST_F(MenuTest, EntriesCanBeLinkedInAtRunTime) {
   EXPECT_EQ(Row(0), "  File  Edit  Window  Help");
 }
 
+TEST_F(MenuTest, ANonAsciiHotKeyOfAUtf8NameRespondsInEitherCase) {
+  MenuItem* file = Bar()->menu->items.get();
+  driver->PushCall([&] {
+    auto items = NewItem("~\u00E9~tude", "", kbNoKey, 1101, hcNoContext,
+                         NewItem("~\u03C9~mega", "", kbNoKey, 1102, hcNoContext,
+                                 NewItem("~a~lpha", "", kbNoKey, 1103, hcNoContext)));
+    for (MenuItem* i = items.get(); i; i = i->next.get()) i->utf8 = true;
+    auto entry = NewSubMenu("~I~ndex", hcNoContext, NewMenu(std::move(items)));
+    entry->next = std::move(file->next);
+    file->next = std::move(entry);
+    Bar()->DrawView();
+  });
+  const char* typed[] = {"\u00C9", "\u03A9", "A", "\u03C9"};
+  for (const char* t : typed) {
+    driver->PushKey(kbAltI);
+    driver->PushTyped(t);
+  }
+  // The CP437 byte of the first UTF-8 byte of é (├) is no hot key.
+  driver->PushKey(kbAltI);
+  driver->PushTyped("\u251C");
+  driver->PushKey(kbEsc);
+  Run();
+  EXPECT_EQ(app->commands, (std::vector<std::uint16_t>{1101, 1102, 1103, 1102}));
+}
+
 TEST_F(MenuTest, AnEmptySubmenuOpensAnEmptyBox) {
   MenuItem* file = Bar()->menu->items.get();
   auto entry = NewSubMenu("~I~ndex", hcNoContext, NewMenu());

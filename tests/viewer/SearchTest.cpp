@@ -10,6 +10,7 @@
 #include "../terminal/StartHeadless.h"
 #include "TestBook.h"
 #include "dos/Heap.h"
+#include "terminal/Cp437.h"
 #include "tv/InputLine.h"
 #include "tv/RadioButtons.h"
 #include "viewer/SearchDialog.h"
@@ -255,14 +256,15 @@ TEST_F(SearchTest, LetterCaseMattersOnlyAboveZ) {
     const char* text;
     int section;  // where it is found; 0 for nowhere
   };
-  const Case cases[] = {{"needle", 1},     {"NEEDLE", 1}, {"nEeDlE", 1},
-                        {"gr\x94\xe1", 2}, {"GR\x94", 2}, {"gr\x99", 0}};
+  // The search text is UTF-8; a DOS chapter is searched for its CP437 bytes.
+  const Case cases[] = {{"needle", 1}, {"NEEDLE", 1}, {"nEeDlE", 1},
+                        {"größ", 2},   {"GRö", 2},    {"grÖ", 0}};
   for (const Case& c : cases) {
     app->SearchText = c.text;
     app->SearchSection = 1;
     app->SearchLine = -1;
     notFoundShown = false;
-    if (c.section == 0) ExpectNotFoundBox(c.text);
+    if (c.section == 0) ExpectNotFoundBox(terminal::Utf8ToCp437(c.text));
     app->SearchNext();
     app->ProcessEvents();
     EXPECT_EQ(notFoundShown, c.section == 0) << c.text;
@@ -402,6 +404,52 @@ TEST_F(SearchTest, AHitBeyondTheRightEdgeScrollsItsWindowSideways) {
   EXPECT_EQ(Row(3).substr(static_cast<std::size_t>(1 + 210 - x), 6), "needle");
   EXPECT_EQ(Colours(Front(), 1, v->size.x).substr(static_cast<std::size_t>(210 - x), 8),
             "hhhhhhtt");
+}
+
+TEST_F(SearchTest, AnyTypedCharacterIsSearchedForInEachChaptersOwnText) {
+  // The DOS chapter holds "café Ω" in code page 437; ω cannot occur in it.
+  OpenBook({{"Dos", "caf\x82 \xEA\r"}, {"Greek", "alpha\n\u03A9mega\n", true, true}});
+  const auto searchTyped = [this](const std::string& text) {
+    driver->PushKey(kbAltS);
+    driver->PushTyped(text);
+    driver->PushKey(kbEnter);
+  };
+  const struct {
+    const char* typed;  // UTF-8, as a terminal sends it
+    int section;        // 0: not found
+    int line;
+  } cases[] = {
+      {"\u03A9", 1, 0},  // Ω has a CP437 byte: the DOS chapter first
+      {"É", 0, 0},       // DOS text folds a to z only
+      {"café", 1, 0},
+      {"\u03C9", 2, 1},  // ω finds the capital in the UTF-8 chapter only
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    notFoundShown = false;
+    searchTyped(c.typed);
+    if (c.section == 0) ExpectNotFoundBox(terminal::Utf8ToCp437(c.typed));
+    app->ProcessEvents();
+    EXPECT_EQ(app->SearchText, c.typed);
+    EXPECT_EQ(notFoundShown, c.section == 0);
+    if (c.section != 0) {
+      EXPECT_EQ(app->SearchSection, c.section);
+      EXPECT_EQ(app->SearchLine, c.line);
+    }
+  }
+  // The dialog comes back with the last text, shown as characters.
+  driver->PushKey(kbAltS);
+  driver->PushCall([this] {
+    bool shown = false;
+    for (int y = 0; y < driver->Size().y; ++y)
+      shown = shown || driver->Utf8(y).find(" \u03C9 ") != std::string::npos;
+    EXPECT_TRUE(shown) << driver->Dump();
+  });
+  driver->PushKey(kbEnter);
+  app->ProcessEvents();
+  EXPECT_EQ(app->SearchSection, 2);
+  // Search Next after the last hit: the box shows what code page 437 lacks as "?".
+  SearchNextNotFound("?");
 }
 
 }  // namespace

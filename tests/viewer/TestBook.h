@@ -9,6 +9,7 @@ struct ChapterSpec {
   std::string name;
   std::string text;  // the chapter file's bytes
   bool show = true;
+  bool utf8 = false;  // a chapter of UTF-8 text
 };
 
 // The book file text for Chapters, whose files are CHn.TXT beside it.
@@ -17,6 +18,7 @@ inline std::string BookText(const std::vector<ChapterSpec>& chapters) {
   for (std::size_t i = 0; i < chapters.size(); ++i) {
     s += "[" + chapters[i].name + "]\r\nFILE=CH" + std::to_string(i + 1) + ".TXT\r\n";
     if (chapters[i].show) s += "Show=TRUE\r\n";
+    if (chapters[i].utf8) s += "Text=UTF-8\r\n";
   }
   return s;
 }

@@ -224,6 +224,14 @@ TEST_F(SearchMarksTest, Utf8ChaptersMarkLettersOfAnyCaseInTheirColumns) {
   EXPECT_EQ(marks.Find("xÉTÉ", 0, false, length), SearchMarks::npos);  // DOS text: bytes
   marks.SetText("\xEA");                                               // Ω
   EXPECT_EQ(Colours(w, 1), Runs("2o16t"));
+  // A UTF-8 search text: DOS text is searched for its CP437 bytes, and for nothing when a
+  // character has none.
+  marks.SetUtf8Text("ω");
+  EXPECT_EQ(Colours(w, 1), Runs("2o16t"));
+  EXPECT_EQ(marks.Find("\xEA", 0, false, length), SearchMarks::npos);
+  marks.SetUtf8Text("É");
+  EXPECT_EQ(marks.Find("x\x90", 0, false, length), 1u);
+  EXPECT_EQ(length, 1u);
 }
 
 }  // namespace
