@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t ReadBufferSize = 32768;
 // The blocks WrapText reads: larger than the stream's buffer, so that they go straight from the
-// file into the block, and few enough reads for a large chapter.
+// file into the block, and few enough reads for a large chapter. The block lives on the stack.
 constexpr std::size_t ReadBlockSize = 131072;
 
 // What a byte does to the line being built.
@@ -207,6 +207,7 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
     read += static_cast<std::int64_t>(n);
   }
   builder.Finish();
+  lines.ExpectText(0);
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
   return s.Status == objects::stOk;
