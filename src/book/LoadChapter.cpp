@@ -26,6 +26,9 @@ namespace book {
 namespace {
 
 constexpr std::size_t ReadBufferSize = 32768;
+// The blocks WrapText reads: larger than the stream's buffer, so that they go straight from the
+// file into the block, and few enough reads for a large chapter. The block lives on the stack.
+constexpr std::size_t ReadBlockSize = 131072;
 
 // What a byte does to the line being built.
 enum ByteKind : unsigned char { TextByte, BreakByte, CrByte, LfByte };
@@ -179,10 +182,14 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
-  static_assert(ReadBufferSize <= 65536);
-  unsigned char buffer[ReadBufferSize];
+  static_assert(ReadBlockSize >= ReadBufferSize && ReadBlockSize <= 131072);
+  unsigned char buffer[ReadBlockSize];
   while (s.Status == objects::stOk && read < size) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBufferSize));
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockSize));
+    // The lines of the rest take about its bytes, a length byte for each wrapped line more and
+    // their line ends less: the next text region is made for that much.
+    const auto rest = static_cast<std::size_t>(size - read);
+    lines.ExpectText(rest + rest / 32 + 256);
     s.Read(buffer, n);
     if (s.Status == objects::stOk) {
       builder.Scan(buffer, buffer + n);
@@ -200,6 +207,7 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
     read += static_cast<std::int64_t>(n);
   }
   builder.Finish();
+  lines.ExpectText(0);
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
   return s.Status == objects::stOk;

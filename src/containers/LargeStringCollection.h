@@ -73,6 +73,9 @@ class LargeStringCollection : public IndexedContainer {
     ++count_;
     return true;
   }
+  // Tells how many bytes of text (a length byte per string included) are still to come, so that
+  // the next text region is made to fit them (TextRegions::Expect).
+  void ExpectText(std::size_t bytes) { text_.Expect(bytes); }
   // Gives back the unused end of the newest text region, once no more text is coming.
   void TrimText() { text_.Trim(); }
   // The text regions, for what wants to know where the texts lie.

@@ -7,9 +7,10 @@ namespace containers {
 
 namespace {
 
-// The first regions of a store: small ones, so that a short chapter takes little memory.
+// The first regions of a store: small ones, so that a short chapter takes little memory; the
+// third is a whole huge page.
 constexpr std::size_t FirstRegionBytes = 4096;
-constexpr std::size_t RegionGrowth = 16;
+constexpr std::size_t RegionGrowth = 32;
 
 }  // namespace
 
@@ -59,12 +60,26 @@ std::size_t TextRegions::Regions() const {
 }
 
 bool TextRegions::AddRegion(std::size_t need) {
-  std::size_t size = nextSize_ == 0 ? FirstRegionBytes : nextSize_ * RegionGrowth;
-  size = std::min(size, regionBytes_);
+  const std::size_t growth =
+      std::min(nextSize_ == 0 ? FirstRegionBytes : nextSize_ * RegionGrowth, regionBytes_);
+  std::size_t size = growth;
+  // A region larger than the text said to come is cut to fit it, so that no room it will not
+  // use is ever resident (a huge page would be, whole). Such a region is about to be written
+  // through: its pages are had at once.
+  bool filled = false;
+  if (expected_ > 0) {
+    const std::size_t fit =
+        (HeaderSize + expected_ + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    if (fit < size) {
+      size = fit;
+      filled = true;
+      expected_ = 0;
+    }
+  }
   const std::size_t bytes = std::max(size, HeaderSize + need);
-  void* block = dos::HeapAllocRegion(bytes);
+  void* block = dos::HeapAllocRegion(bytes, filled);
   if (!block) return false;
-  nextSize_ = size;
+  nextSize_ = growth;
   newest_ = new (block) Region{newest_, bytes};
   cursor_ = static_cast<unsigned char*>(block) + HeaderSize;
   end_ = static_cast<unsigned char*>(block) + bytes;
@@ -81,6 +96,7 @@ void TextRegions::FreeAll() {
   cursor_ = end_ = nullptr;
   live_ = 0;
   nextSize_ = 0;
+  expected_ = 0;
 }
 
 }  // namespace containers

@@ -38,6 +38,11 @@ class TextRegions {
     return Place(text.data(), n);
   }
 
+  // Tells how many bytes of strings (each its text and a length byte) are still to come, as far
+  // as known: a region that growth would make larger is made to fit them, so that a text's last
+  // region holds no room it will not use. 0: not known.
+  void Expect(std::size_t bytes) { expected_ = bytes; }
+
   // Whether S points into one of the regions.
   [[nodiscard]] bool Owns(const void* s) const;
 
@@ -83,6 +88,7 @@ class TextRegions {
   unsigned char* end_ = nullptr;             // end of the newest region's room
   std::size_t live_ = 0;
   std::size_t nextSize_ = 0;  // size of the next region; 0: the first
+  std::size_t expected_ = 0;  // bytes of strings still to come; 0: not known
 };
 
 }  // namespace containers

@@ -207,7 +207,7 @@ bool WithinBudget(std::size_t size) {
 #ifdef VELOMAR_HEAP_CHECKED
 
 // Regions are blocks of the checked heap, so that the sanitizer sees overruns of them too.
-void* MapRegion(std::size_t size) {
+void* MapRegion(std::size_t size, bool) {
   return RawAlloc(size);
 }
 
@@ -238,19 +238,22 @@ std::size_t WholePages(std::size_t size) {
   return (size + PageSize() - 1) / PageSize() * PageSize();
 }
 
-void* MapPages(std::size_t bytes) {
-  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+void* MapPages(std::size_t bytes, bool filled = false) {
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (filled ? MAP_POPULATE : 0);
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
   return map == MAP_FAILED ? nullptr : map;
 }
 
 // A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
 // part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
 // the larger mapping cannot be had (a tight address-space limit), an unaligned one does.
-void* MapRegion(std::size_t size) {
+void* MapRegion(std::size_t size, bool filled) {
   const std::size_t bytes = WholePages(size);
   const bool huge = size >= RegionHugeSize;
   const std::size_t extra = huge ? RegionHugeSize : 0;
-  void* map = MapPages(bytes + extra);
+  // A huge region takes a fault per huge page anyway; filling would only take its ordinary
+  // pages before the madvise.
+  void* map = MapPages(bytes + extra, filled && !huge);
   if (!map && huge) {
     map = MapPages(bytes);
     if (map) footprint += bytes;
@@ -288,9 +291,9 @@ void UnmapRegion(void* region, std::size_t size) {
 
 }  // namespace
 
-void* HeapAllocRegion(std::size_t size) {
+void* HeapAllocRegion(std::size_t size, bool filled) {
   if (size == 0 || !WithinBudget(size)) return nullptr;
-  void* region = MapRegion(size);
+  void* region = MapRegion(size, filled);
   if (!region) {
     ++failures;
     return nullptr;

@@ -24,8 +24,10 @@ void HeapFree(void* block, std::size_t size);
 // the host in whole pages, asked for huge pages when Size is RegionHugeSize or more and falling
 // back to ordinary pages. Counted in the budget like any block: null when Size is 0, when the
 // budget would be exceeded or the host refuses. A region is freed with the size it has now.
+// Filled asks for the ordinary pages of the region to be had at once rather than one fault at a
+// time, for a region that is about to be written through.
 inline constexpr std::size_t RegionHugeSize = std::size_t{2} << 20;
-[[nodiscard]] void* HeapAllocRegion(std::size_t size);
+[[nodiscard]] void* HeapAllocRegion(std::size_t size, bool filled = false);
 // Gives back the end of a region beyond its first NewSize bytes (NewSize <= Size, not 0).
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize);
 void HeapFreeRegion(void* region, std::size_t size);

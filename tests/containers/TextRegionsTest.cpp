@@ -64,6 +64,41 @@ TEST_F(TextRegionsTest, ATextLongerThanARegionGetsARegionOfItsOwn) {
   EXPECT_EQ(RegionText(store.NewStr(std::string(300, 'c'))), std::string(255, 'c'));
 }
 
+// A store told how much text is coming cuts a region that growth would make larger to fit it:
+// no more than the text needs is held, and every string is intact when the store was told too
+// little or too much.
+TEST_F(TextRegionsTest, ARegionIsCutToTheTextSaidToCome) {
+  struct Case {
+    int strings;
+    std::size_t said;     // 0: the text's own size
+    std::size_t regions;  // regions held once every string is made
+  };
+  const Case cases[] = {
+      {3000, 0, 2},         // about 70 KB: the second region fits it
+      {3000, 1000, 3},      // told too little: one small region more, then growth goes on
+      {3000, 1u << 20, 2},  // told more than growth makes: growth as without being told
+      {3, 0, 1},            // a short text stays in one small region
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strings * 1000 + static_cast<int>(c.said));
+    std::size_t bytes = 0;
+    for (int i = 0; i < c.strings; ++i) bytes += Line(i).size() + 1;
+    TextRegions store;
+    store.Expect(c.said ? c.said : bytes);
+    std::vector<dos::HeapString> made;
+    for (int i = 0; i < c.strings; ++i) made.push_back(store.NewStr(Line(i)));
+    for (int i = 0; i < c.strings; ++i) {
+      ASSERT_NE(made[static_cast<std::size_t>(i)], nullptr) << i;
+      EXPECT_EQ(RegionText(made[static_cast<std::size_t>(i)]), Line(i));
+    }
+    EXPECT_EQ(store.Regions(), c.regions);
+    if (c.said == 0) {
+      EXPECT_LE(dos::HeapUsed() - base, bytes + 3 * 4096);
+    }
+    for (int i = 0; i < c.strings; ++i) store.Release();
+  }
+}
+
 TEST_F(TextRegionsTest, TheLastStringGivenBackFreesEveryRegion) {
   TextRegions store(512);
   for (int i = 0; i < 100; ++i) ASSERT_NE(store.NewStr(Line(i)), nullptr);
