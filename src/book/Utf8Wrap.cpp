@@ -297,9 +297,22 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
       sourceColumn += take;
       p += take;
       if (take == room) {
-        save();
-        Wrap(at);
-        load();
+        // The wrap step (Wrap) on the locals.
+        if (breakEnd == 0) {
+          store_.Add(line_, length);
+          length = columns = breakColumns = 0;
+          continue;
+        }
+        unsigned start = 0;
+        while (start < breakEnd && line_[start] == ' ') ++start;
+        store_.Add(line_ + start, breakEnd - start);
+        length -= breakEnd;
+        columns -= breakColumns;
+        for (unsigned i = 0; i < length; i += 16) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + i),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + breakEnd + i)));
+        }
+        breakEnd = breakColumns = 0;
         continue;
       }
     }
