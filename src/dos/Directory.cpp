@@ -39,11 +39,7 @@ int RmDir(std::string_view path) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return dePathNotFound;
   if (!S_ISDIR(st.st_mode)) return deAccessDenied;
-  char* real = ::realpath(host.c_str(), nullptr);
-  while (!real && errno == ENOMEM) {
-    HostShortage();
-    real = ::realpath(host.c_str(), nullptr);
-  }
+  char* real = RetryOnShortage([&] { return ::realpath(host.c_str(), nullptr); });
   bool isCurrent = real && HostCurrentDir() == real;
   std::free(real);
   if (isCurrent) return deCurrentDirectory;

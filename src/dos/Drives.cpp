@@ -34,11 +34,7 @@ int LetterIndex(char drive) {
 // current directory (which the host reports without links) can be compared with it.
 std::string CanonicalRoot(std::string_view dir) {
   std::string folded = FoldHostPath(dir);
-  char* real = ::realpath(folded.c_str(), nullptr);
-  while (!real && errno == ENOMEM) {
-    HostShortage();
-    real = ::realpath(folded.c_str(), nullptr);
-  }
+  char* real = RetryOnShortage([&] { return ::realpath(folded.c_str(), nullptr); });
   if (!real) return folded;
   std::string result = real;
   std::free(real);

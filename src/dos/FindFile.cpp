@@ -74,11 +74,7 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   if (pattern.empty()) return deNoMoreFiles;
   // The directory stream's buffer comes from the host allocator: a shortage is no missing
   // directory.
-  DIR* d = ::opendir(dir.c_str());
-  while (!d && errno == ENOMEM) {
-    HostShortage();
-    d = ::opendir(dir.c_str());
-  }
+  DIR* d = RetryOnShortage([&] { return ::opendir(dir.c_str()); });
   if (!d) return dePathNotFound;
   std::vector<SearchRec> found;
   while (dirent* e = ::readdir(d)) {

@@ -3,6 +3,7 @@
 // budget can make any of them fail. A test sets a budget and watches the out-of-memory paths.
 //
 // Blocks are freed with the size they were allocated with, as the classic heap demanded.
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -63,6 +64,19 @@ void SetHeapBudget(std::optional<std::size_t> bytes);
 // returns, so that the caller can try once more, or, with the reserve already gone, ends the
 // program through OnExhausted.
 void HostShortage();
+
+// Calls Make (a host service that returns a pointer, null on failure) and calls it again, after
+// HostShortage, for as long as it fails for lack of memory (errno ENOMEM): a shortage is never
+// taken for the service's own failure, such as a missing directory.
+template <class Make>
+auto RetryOnShortage(Make make) {
+  auto made = make();
+  while (!made && errno == ENOMEM) {
+    HostShortage();
+    made = make();
+  }
+  return made;
+}
 
 // Ends the program as new does when the host is exhausted: through OnExhausted.
 [[noreturn]] void EndForLackOfMemory();

@@ -87,11 +87,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 // The entry of Dir whose name equals Name without regard to letter case; the first in byte
 // order when there are several. Empty when there is none.
 std::string FindIgnoringCase(const std::string& dir, std::string_view name) {
-  DIR* d = ::opendir(dir.c_str());
-  while (!d && errno == ENOMEM) {
-    HostShortage();
-    d = ::opendir(dir.c_str());
-  }
+  DIR* d = RetryOnShortage([&] { return ::opendir(dir.c_str()); });
   if (!d) return {};
   std::string best;
   while (dirent* e = ::readdir(d)) {
