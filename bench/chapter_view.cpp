@@ -82,8 +82,7 @@ struct Screen {
 };
 
 // Page Down from the first line to the last, then from the top again.
-void BM_PageThroughChapter(benchmark::State& state) {
-  Screen s;
+void PageThrough(benchmark::State& state, Screen& s) {
   for (auto _ : state) {
     if (s.Top() + Rows >= ChapterLines) {
       state.PauseTiming();
@@ -95,6 +94,11 @@ void BM_PageThroughChapter(benchmark::State& state) {
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_PageThroughChapter(benchmark::State& state) {
+  Screen s;
+  PageThrough(state, s);
+}
 BENCHMARK(BM_PageThroughChapter)->Unit(benchmark::kMicrosecond);
 
 // The same with a search text marked all over every row (48 occurrences in each) and a hit.
@@ -104,16 +108,7 @@ void BM_PageThroughMarkedChapter(benchmark::State& state) {
   marks.SetText("XXXX");
   (void)marks.SetHit(LongChapter(), 0);
   s.window->Interior()->SetMarks(&marks);
-  for (auto _ : state) {
-    if (s.Top() + Rows >= ChapterLines) {
-      state.PauseTiming();
-      s.window->Interior()->ScrollTo(0, 0);
-      state.ResumeTiming();
-    }
-    s.Press(tv::kbPgDn);
-  }
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  PageThrough(state, s);
 }
 BENCHMARK(BM_PageThroughMarkedChapter)->Unit(benchmark::kMicrosecond);
 

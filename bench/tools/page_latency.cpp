@@ -136,6 +136,30 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
+// Starts Program on the pseudo-terminal at 200 x 60 and reads its output until Ready shows:
+// the child, or -1 (said on standard error) when it could not start or never got there.
+pid_t StartUntil(char** program, const char* ready) {
+  pid_t child = StartOnPty(program, 200, 60, master);
+  if (child < 0) return -1;
+  Clock::time_point last;
+  if (!ReadFrame(last, 120000, ready)) {
+    std::fprintf(stderr, "page_latency: no first screen\n");
+    return -1;
+  }
+  return child;
+}
+
+// Sends Quit, reads what the program still writes and waits for it: its wait status.
+int QuitAndWait(pid_t child, const std::string& quit) {
+  Send(quit);
+  char buf[4096];
+  while (read(master, buf, sizeof buf) > 0) {
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
 int Held(int argc, char** argv) {
   if (argc < 10) {
     std::fprintf(stderr,
@@ -146,13 +170,9 @@ int Held(int argc, char** argv) {
   const int count = std::max(1, std::atoi(argv[3]));
   const std::string down = Unescape(argv[4]);
   const std::string open = Unescape(argv[6]), home = Unescape(argv[7]), quit = Unescape(argv[8]);
-  pid_t child = StartOnPty(argv + 9, 200, 60, master);
-  if (child < 0) return 2;
+  pid_t child = StartUntil(argv + 9, argv[5]);
+  if (child < 0) return 1;
   Clock::time_point last;
-  if (!ReadFrame(last, 120000, argv[5])) {
-    std::fprintf(stderr, "page_latency: no first screen\n");
-    return 1;
-  }
   if (!open.empty()) Key(open);
   std::string burst;
   for (int i = 0; i < count; ++i) burst += down;
@@ -166,12 +186,7 @@ int Held(int argc, char** argv) {
       return 1;
     }
   }
-  Send(quit);
-  char buf[4096];
-  while (read(master, buf, sizeof buf) > 0) {
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  (void)QuitAndWait(child, quit);  // the figures count, not how the program ended
   std::sort(ms.begin(), ms.end());
   std::printf("%d Down keys at once: min %.2f ms, max %.2f ms\n", count, ms.front(), ms.back());
   std::printf("median %.3f\n", ms[ms.size() / 2]);
@@ -186,13 +201,9 @@ int Line(int argc, char** argv) {
   const int keys = std::max(1, std::atoi(argv[2]));
   const std::string down = Unescape(argv[3]);
   const std::string open = Unescape(argv[5]), quit = Unescape(argv[6]);
-  pid_t child = StartOnPty(argv + 7, 200, 60, master);
-  if (child < 0) return 2;
+  pid_t child = StartUntil(argv + 7, argv[4]);
+  if (child < 0) return 1;
   Clock::time_point last;
-  if (!ReadFrame(last, 120000, argv[4])) {
-    std::fprintf(stderr, "page_latency: no first screen\n");
-    return 1;
-  }
   if (!open.empty()) Key(open);
   std::vector<double> ms, bytes;
   for (int i = 0; i < keys; ++i) {
@@ -206,12 +217,7 @@ int Line(int argc, char** argv) {
     ms.push_back(std::chrono::duration<double, std::milli>(last - sent).count());
     bytes.push_back(static_cast<double>(size));
   }
-  Send(quit);
-  char buf[4096];
-  while (read(master, buf, sizeof buf) > 0) {
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = QuitAndWait(child, quit);
   std::sort(ms.begin(), ms.end());
   std::sort(bytes.begin(), bytes.end());
   const std::size_t mid = ms.size() / 2;
