@@ -434,6 +434,15 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       char32_t code = 0;
       const std::size_t n =
           objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
+      if (n != 0 && code >= objects::Utf8ClassCount && pending) {
+        // A character beyond the table may still be a mark that joins the pending one.
+        const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
+        Put(at, pending, static_cast<unsigned>(cluster.size),
+            static_cast<unsigned>(cluster.width), IsBreak(*pending));
+        p = pending + cluster.size;
+        pending = nullptr;
+        continue;
+      }
       if (n != 0 && code < objects::Utf8ClassCount) {
         const unsigned bits = classes[code];
         if (bits & objects::Utf8JoinsBefore) {

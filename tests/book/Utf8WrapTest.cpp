@@ -147,6 +147,7 @@ const char* const EdgePieces[] = {
     "\xC0\xAF",                      // an overlong form
     "\x01",                          // a control character
     "\xF0\xA0\x80\x80",              // a wide character beyond the second plane
+    "\xF3\xA0\x84\x80",              // a variation selector beyond the second plane: a mark
     "\xE1\x84\x80\xE1\x85\xA1",      // Hangul jamo that make one cluster
     "\xEA\xB0\x80\xE1\x86\xA8",      // a Hangul syllable and a final jamo: one cluster
     "\xED\x95\x9C\xE1\x85\xA1",      // a Hangul syllable and a vowel jamo: two
