@@ -79,6 +79,15 @@ class Utf8LineBuilder {
   // at the plain byte before a byte that is not ASCII, which may join it.
   [[gnu::noinline]] const unsigned char* ScanAscii(LineState& at, const unsigned char* p,
                                                    const unsigned char* end);
+  // Takes the text from P on 16 bytes at a time while it is made of characters that are
+  // clusters of their own (printable ASCII and characters that stand alone) and ChunkRead bytes
+  // are left before End; returns where it stopped: at a byte of another kind, or at the
+  // character before one that may join it.
+  [[gnu::noinline]] const unsigned char* ScanSimple(LineState& at, const unsigned char* p,
+                                                    const unsigned char* end);
+  // Appends the first Size bytes of the group V as clusters that fit in the line; Extra marks
+  // the bytes of its characters beyond their columns.
+  void PutGroup(LineState& at, __m128i v, unsigned size, unsigned extra);
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -89,6 +98,7 @@ class Utf8LineBuilder {
   }
 
   const unsigned width_;
+  const std::uint8_t* classes_ = nullptr;  // the character classes, once a chunk needs them
   LineStore store_;
   unsigned char line_[MaxLineBytes + Slack];
   LineState at_;
@@ -357,6 +367,172 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
 }
 #endif
 
+#if defined(__SSE2__)
+// The bytes of a group below bit K.
+constexpr unsigned Below(unsigned k) {
+  return (1u << k) - 1;
+}
+
+// The bits set in a 16-bit mask, without the popcnt instruction that the target may lack.
+constexpr unsigned Count16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555);
+  x = (x & 0x3333) + ((x >> 2) & 0x3333);
+  x = (x + (x >> 4)) & 0x0F0F;
+  return (x + (x >> 8)) & 0x1F;
+}
+
+// The display columns of the first K bytes of a group (K at the start of a character), where
+// Extra marks the bytes of its characters that take no column of their own.
+constexpr unsigned GroupColumns(unsigned k, unsigned extra) {
+  return k - Count16(extra & Below(k));
+}
+
+inline void Utf8LineBuilder::PutGroup(LineState& at, __m128i v, unsigned size,
+                                      unsigned extra) {
+  // The whole group is stored; the bytes beyond Size lie past the line's end.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
+  const unsigned breaks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))) &
+      Below(size);
+  if (breaks) {
+    const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+    at.breakEnd = at.length + lastBreak;
+    at.breakColumns = at.columns + GroupColumns(lastBreak, extra);
+  }
+  const unsigned columns = GroupColumns(size, extra);
+  at.length += size;
+  at.columns += columns;
+  at.sourceColumn += columns;
+  // Each character takes a column and a byte at least, so only the last one can fill the line.
+  if (at.columns >= width_ || at.length >= MaxLineBytes) Wrap(at);
+}
+
+// The bytes a chunk reads: its group, and the next, where a character that starts in the first
+// may end and its continuation bytes are checked.
+constexpr std::ptrdiff_t ChunkRead = 32;
+
+// The highest bit set in a mask that is not zero.
+inline unsigned HighestBit(unsigned x) {
+  return 31 - static_cast<unsigned>(__builtin_clz(x));
+}
+
+// Each group of 16 bytes is taken apart with a few compares: the bytes that end the chunk
+// (controls, line ends and tabs), the lead bytes of characters that are not ASCII, and the
+// continuation bytes. Only the lead bytes are visited, each decoded without a branch on its
+// length (the text mixes lengths at random, which would defeat branch prediction), and the
+// continuation bytes are checked all at once. The characters that lie wholly in the group are
+// clusters of their own, none of them joining the one before; but the last one may be joined
+// by the character after it: then it is left for the next group, or, where the group ends at a
+// character that is not simple, for the caller.
+const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned char* p,
+                                                 const unsigned char* end) {
+  // The smallest code of a character of 2, 3 and 4 bytes: below it, an overlong form.
+  static constexpr std::uint32_t MinCode[5] = {0, 0, 0x80, 0x800, 0x10000};
+  const __m128i low = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i lowestLead = _mm_set1_epi8(static_cast<char>(0xC0));
+  const unsigned limit = width_;
+  while (end - p >= ChunkRead) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
+    const unsigned controls =
+        (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, low))) & ~high) |
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, del)));
+    const unsigned continues =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead))) |
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(next, lowestLead))) << 16;
+    // The chunk ends before the first control byte, or at the end of the group.
+    unsigned stop = static_cast<unsigned>(__builtin_ctz(controls | 1u << 16));
+    // Whether the character at Stop may join the last character before it.
+    bool joined = false;
+    unsigned covered = 0;  // the continuation bytes the decoded characters take
+    unsigned extra = 0;    // the bytes of the decoded characters beyond their columns
+    for (unsigned leads = high & ~continues & Below(stop); leads != 0; leads &= leads - 1) {
+      if (!classes_) classes_ = objects::Utf8Classes();
+      const unsigned i = static_cast<unsigned>(__builtin_ctz(leads));
+      const unsigned char* c = p + i;
+      const unsigned lead = c[0];
+      const unsigned n = 2 + (lead >= 0xE0) + (lead >= 0xF0);
+      // The code as if of four bytes, then shifted down to the length of the character. The
+      // continuation bytes are checked below.
+      const std::uint32_t code =
+          ((lead & (0x7Fu >> n)) << 18 | (c[1] & 0x3Fu) << 12 | (c[2] & 0x3Fu) << 6 |
+           (c[3] & 0x3Fu)) >>
+          (6 * (4 - n));
+      const bool valid = lead >= 0xC2 && lead < 0xF5 && code >= MinCode[n];
+      const bool known = code < objects::Utf8ClassCount;
+      const unsigned bits = classes_[known ? code : 0];
+      if (!valid || !known ||
+          (bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) !=
+              objects::Utf8StandsAlone) [[unlikely]] {
+        // A character beyond the table may be a mark; one that is not valid joins nothing.
+        stop = i;
+        joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
+        break;
+      }
+      const unsigned columns = bits & objects::Utf8WidthMask;
+      covered |= Below(n - 1) << (i + 1);
+      extra |= Below(n - columns) << (i + columns);
+    }
+    if (covered & ~continues) [[unlikely]] {
+      // A character short of its continuation bytes is not valid, and joins nothing.
+      stop = HighestBit(~continues & Below(static_cast<unsigned>(__builtin_ctz(covered & ~continues))));
+      joined = false;
+    }
+    // So is a continuation byte that no character takes.
+    if (const unsigned stray = continues & ~covered & Below(stop)) {
+      stop = static_cast<unsigned>(__builtin_ctz(stray));
+      joined = false;
+    }
+    const bool groupEnd = stop == 16;
+    unsigned size = stop;
+    if (groupEnd) {
+      if (covered >> 16 & 1) {
+        // A character that stands alone runs past the group: the next group starts with it.
+        size = HighestBit(~continues & Below(16));
+      } else if (p[16] >= 0x80) {
+        joined = true;  // not yet known
+      }
+    }
+    if (joined) {
+      // The last character waits for the one that may join it.
+      const unsigned starts = ~continues & Below(size);
+      size = starts ? HighestBit(starts) : 0;
+    }
+    if (size == 0) break;
+    const unsigned taken = size;
+    if (at.columns + GroupColumns(size, extra) > limit || at.length + size > MaxLineBytes) {
+      // The chunk does not fit in the line: it is cut after the last character that fits.
+      size = 0;
+      for (unsigned k = 1; k <= taken; ++k) {
+        if (k < taken && (continues >> k & 1)) continue;
+        if (at.columns + GroupColumns(k, extra) > limit || at.length + k > MaxLineBytes) break;
+        size = k;
+      }
+      if (size == 0) {
+        // Not even the first character fits: as for any cluster, the line is wrapped first,
+        // and a character too wide for an empty line stands on it alone.
+        unsigned first = 1;
+        while (continues >> first & 1) ++first;
+        const unsigned columns = GroupColumns(first, extra);
+        while (at.length > 0 && (at.columns + columns > limit || at.length + first > MaxLineBytes))
+          Wrap(at);
+        if (at.columns + columns <= limit && at.length + first <= MaxLineBytes) continue;
+        size = first;
+      }
+    }
+    PutGroup(at, v, size, extra);
+    p += size;
+    // Where the chunk ended at a character that is not simple, the caller goes on.
+    if (size == taken && !groupEnd) break;
+  }
+  return p;
+}
+#endif
+
 std::string_view Rest(const unsigned char* p, const unsigned char* end) {
   return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p)};
 }
@@ -409,6 +585,13 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)))) == 0) {
         const unsigned char* q = ScanAscii(at, p, end);
+        if (q != p) {
+          p = q;
+          continue;
+        }
+      }
+      if (end - p >= ChunkRead) {
+        const unsigned char* q = ScanSimple(at, p, end);
         if (q != p) {
           p = q;
           continue;
@@ -467,6 +650,15 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
         } else if (bits & objects::Utf8StandsAlone) {
           if (pending) putPending();
           afterCr_ = false;
+#if defined(__SSE2__)
+          if (end - p >= ChunkRead) {
+            const unsigned char* q = ScanSimple(at, p, end);
+            if (q != p) {
+              p = q;
+              continue;
+            }
+          }
+#endif
           pending = p;
           pendingSize = static_cast<unsigned>(n);
           pendingWidth = bits & objects::Utf8WidthMask;
