@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -79,15 +80,15 @@ class Utf8LineBuilder {
   // at the plain byte before a byte that is not ASCII, which may join it.
   [[gnu::noinline]] const unsigned char* ScanAscii(LineState& at, const unsigned char* p,
                                                    const unsigned char* end);
-  // Takes the text from P on 16 bytes at a time while it is made of characters that are
+  // Takes the text from P on 32 bytes at a time while it is made of characters that are
   // clusters of their own (printable ASCII and characters that stand alone) and ChunkRead bytes
   // are left before End; returns where it stopped: at a byte of another kind, or at the
   // character before one that may join it.
   [[gnu::noinline]] const unsigned char* ScanSimple(LineState& at, const unsigned char* p,
                                                     const unsigned char* end);
-  // Appends the first Size bytes of the group V as clusters that fit in the line; Extra marks
-  // the bytes of its characters beyond their columns.
-  void PutGroup(LineState& at, __m128i v, unsigned size, unsigned extra);
+  // Appends the first Size bytes of the group at P as clusters that fit in the line; Extra
+  // marks the bytes of its characters beyond their columns.
+  void PutGroup(LineState& at, const unsigned char* p, unsigned size, std::uint64_t extra);
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -100,7 +101,8 @@ class Utf8LineBuilder {
   const unsigned width_;
   const std::uint8_t* classes_ = nullptr;  // the character classes, once a chunk needs them
   LineStore store_;
-  unsigned char line_[MaxLineBytes + Slack];
+  // Room for a group to be stored whole at any length below the limit.
+  unsigned char line_[MaxLineBytes + 32];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
@@ -368,35 +370,52 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
 #endif
 
 #if defined(__SSE2__)
-// The bytes of a group below bit K.
-constexpr unsigned Below(unsigned k) {
-  return (1u << k) - 1;
+// A chunk: a group of bytes taken at once, as two SSE2 registers.
+constexpr unsigned GroupBytes = 32;
+// The bytes a chunk reads: its group, and after it the rest of a character that starts in it,
+// whose continuation bytes are checked with the group's.
+constexpr std::ptrdiff_t ChunkRead = GroupBytes + 16;
+
+// The bits of a mask below bit K.
+constexpr std::uint64_t Below(unsigned k) {
+  return (std::uint64_t{1} << k) - 1;
 }
 
-// The bits set in a 16-bit mask, without the popcnt instruction that the target may lack.
-constexpr unsigned Count16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555);
-  x = (x & 0x3333) + ((x >> 2) & 0x3333);
-  x = (x + (x >> 4)) & 0x0F0F;
-  return (x + (x >> 8)) & 0x1F;
+// The bits set in a 32-bit mask, without the popcnt instruction that the target may lack.
+constexpr unsigned Count32(std::uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555);
+  x = (x & 0x33333333) + ((x >> 2) & 0x33333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F;
+  return (x * 0x01010101) >> 24;
+}
+
+// The highest bit set in a mask that is not zero.
+inline unsigned HighestBit(std::uint64_t x) {
+  return 63 - static_cast<unsigned>(__builtin_clzll(x));
 }
 
 // The display columns of the first K bytes of a group (K at the start of a character), where
 // Extra marks the bytes of its characters that take no column of their own.
-constexpr unsigned GroupColumns(unsigned k, unsigned extra) {
-  return k - Count16(extra & Below(k));
+inline unsigned GroupColumns(unsigned k, std::uint64_t extra) {
+  return k - Count32(static_cast<std::uint32_t>(extra & Below(k)));
 }
 
-inline void Utf8LineBuilder::PutGroup(LineState& at, __m128i v, unsigned size,
-                                      unsigned extra) {
+// Bit I tells whether byte I of V is a space or a comma.
+inline std::uint64_t BreakBits(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
+}
+
+inline void Utf8LineBuilder::PutGroup(LineState& at, const unsigned char* p, unsigned size,
+                                      std::uint64_t extra) {
   // The whole group is stored; the bytes beyond Size lie past the line's end.
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
-  const unsigned breaks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))) &
-      Below(size);
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length + 16), v1);
+  const std::uint64_t breaks = (BreakBits(v0) | BreakBits(v1) << 16) & Below(size);
   if (breaks) {
-    const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
+    const unsigned lastBreak = HighestBit(breaks) + 1;
     at.breakEnd = at.length + lastBreak;
     at.breakColumns = at.columns + GroupColumns(lastBreak, extra);
   }
@@ -408,16 +427,37 @@ inline void Utf8LineBuilder::PutGroup(LineState& at, __m128i v, unsigned size,
   if (at.columns >= width_ || at.length >= MaxLineBytes) Wrap(at);
 }
 
-// The bytes a chunk reads: its group, and the next, where a character that starts in the first
-// may end and its continuation bytes are checked.
-constexpr std::ptrdiff_t ChunkRead = 32;
+// What a chunk needs to know of a byte from 0xC0 up that begins a character.
+struct LeadForm {
+  std::uint8_t shift;      // the bits to drop from four bytes read, for the character's own
+  std::uint8_t continues;  // its continuation bytes, as bits after the lead byte's
+  std::uint8_t extra[3];   // its bytes beyond its columns, for 0 (unused), 1 and 2 columns
+  std::uint32_t mask;      // the bits of its code
+  std::uint32_t least;     // its smallest code: below is an overlong form
+};
 
-// The highest bit set in a mask that is not zero.
-inline unsigned HighestBit(unsigned x) {
-  return 31 - static_cast<unsigned>(__builtin_clz(x));
+constexpr LeadForm MakeLeadForm(unsigned lead) {
+  const unsigned n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  LeadForm form{};
+  form.shift = static_cast<std::uint8_t>(8 * (4 - n));
+  form.continues = static_cast<std::uint8_t>(((1u << n) - 1) & ~1u);
+  for (unsigned columns = 1; columns <= 2; ++columns)
+    form.extra[columns] = static_cast<std::uint8_t>(((1u << n) - 1) & ~((1u << columns) - 1));
+  form.mask = (1u << (5 * n + 1)) - 1;
+  form.least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  // Bytes that begin no valid character take no code at all.
+  if (lead < 0xC2 || lead >= 0xF5) form.least = 0xFFFFFFFF;
+  return form;
 }
 
-// Each group of 16 bytes is taken apart with a few compares: the bytes that end the chunk
+constexpr std::array<LeadForm, 64> MakeLeadForms() {
+  std::array<LeadForm, 64> forms{};
+  for (unsigned i = 0; i < 64; ++i) forms[i] = MakeLeadForm(0xC0 + i);
+  return forms;
+}
+constexpr std::array<LeadForm, 64> LeadForms = MakeLeadForms();
+
+// Each group of 32 bytes is taken apart with a few compares: the bytes that end the chunk
 // (controls, line ends and tabs), the lead bytes of characters that are not ASCII, and the
 // continuation bytes. Only the lead bytes are visited, each decoded without a branch on its
 // length (the text mixes lengths at random, which would defeat branch prediction), and the
@@ -427,42 +467,47 @@ inline unsigned HighestBit(unsigned x) {
 // character that is not simple, for the caller.
 const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned char* p,
                                                  const unsigned char* end) {
-  // The smallest code of a character of 2, 3 and 4 bytes: below it, an overlong form.
-  static constexpr std::uint32_t MinCode[5] = {0, 0, 0x80, 0x800, 0x10000};
   const __m128i low = _mm_set1_epi8(0x20);
   const __m128i del = _mm_set1_epi8(0x7F);
   const __m128i lowestLead = _mm_set1_epi8(static_cast<char>(0xC0));
+  // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
+  const auto controlBits = [&](__m128i v) -> std::uint64_t {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(v, _mm_cmplt_epi8(v, low)),
+                                       _mm_cmpeq_epi8(v, del))) &
+        0xFFFF);
+  };
+  const auto continueBits = [&](__m128i v) -> std::uint64_t {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
+  };
   const unsigned limit = width_;
   while (end - p >= ChunkRead) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-    // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
-    const unsigned controls =
-        (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, low))) & ~high) |
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, del)));
-    const unsigned continues =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead))) |
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(next, lowestLead))) << 16;
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const std::uint64_t high = static_cast<unsigned>(_mm_movemask_epi8(v0)) |
+                               static_cast<std::uint64_t>(_mm_movemask_epi8(v1)) << 16;
+    const std::uint64_t controls = controlBits(v0) | controlBits(v1) << 16;
+    const std::uint64_t continues =
+        continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32;
     // The chunk ends before the first control byte, or at the end of the group.
-    unsigned stop = static_cast<unsigned>(__builtin_ctz(controls | 1u << 16));
+    unsigned stop = static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
     // Whether the character at Stop may join the last character before it.
     bool joined = false;
-    unsigned covered = 0;  // the continuation bytes the decoded characters take
-    unsigned extra = 0;    // the bytes of the decoded characters beyond their columns
-    for (unsigned leads = high & ~continues & Below(stop); leads != 0; leads &= leads - 1) {
+    std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
+    std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
+    for (std::uint64_t leads = high & ~continues & Below(stop); leads != 0; leads &= leads - 1) {
       if (!classes_) classes_ = objects::Utf8Classes();
-      const unsigned i = static_cast<unsigned>(__builtin_ctz(leads));
-      const unsigned char* c = p + i;
-      const unsigned lead = c[0];
-      const unsigned n = 2 + (lead >= 0xE0) + (lead >= 0xF0);
-      // The code as if of four bytes, then shifted down to the length of the character. The
+      const unsigned i = static_cast<unsigned>(__builtin_ctzll(leads));
+      const LeadForm& form = LeadForms[p[i] - 0xC0];
+      // The bytes of the character with its lead byte highest, and from them its code: the
       // continuation bytes are checked below.
+      std::uint32_t bytes;
+      std::memcpy(&bytes, p + i, 4);
+      const std::uint32_t x = __builtin_bswap32(bytes) >> form.shift;
       const std::uint32_t code =
-          ((lead & (0x7Fu >> n)) << 18 | (c[1] & 0x3Fu) << 12 | (c[2] & 0x3Fu) << 6 |
-           (c[3] & 0x3Fu)) >>
-          (6 * (4 - n));
-      const bool valid = lead >= 0xC2 && lead < 0xF5 && code >= MinCode[n];
+          ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
+      const bool valid = code >= form.least;
       const bool known = code < objects::Utf8ClassCount;
       const unsigned bits = classes_[known ? code : 0];
       if (!valid || !known ||
@@ -473,45 +518,41 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
         break;
       }
-      const unsigned columns = bits & objects::Utf8WidthMask;
-      covered |= Below(n - 1) << (i + 1);
-      extra |= Below(n - columns) << (i + columns);
+      covered |= std::uint64_t{form.continues} << i;
+      extra |= std::uint64_t{form.extra[bits & objects::Utf8WidthMask]} << i;
     }
     if (covered & ~continues) [[unlikely]] {
       // A character short of its continuation bytes is not valid, and joins nothing.
-      stop = HighestBit(~continues & Below(static_cast<unsigned>(__builtin_ctz(covered & ~continues))));
+      stop = HighestBit(~continues &
+                        Below(static_cast<unsigned>(__builtin_ctzll(covered & ~continues))));
       joined = false;
     }
     // So is a continuation byte that no character takes.
-    if (const unsigned stray = continues & ~covered & Below(stop)) {
-      stop = static_cast<unsigned>(__builtin_ctz(stray));
+    if (const std::uint64_t stray = continues & ~covered & Below(stop)) [[unlikely]] {
+      stop = static_cast<unsigned>(__builtin_ctzll(stray));
       joined = false;
     }
-    const bool groupEnd = stop == 16;
-    unsigned size = stop;
-    if (groupEnd) {
-      if (covered >> 16 & 1) {
-        // A character that stands alone runs past the group: the next group starts with it.
-        size = HighestBit(~continues & Below(16));
-      } else if (p[16] >= 0x80) {
-        joined = true;  // not yet known
-      }
-    }
-    if (joined) {
-      // The last character waits for the one that may join it.
-      const unsigned starts = ~continues & Below(size);
-      size = starts ? HighestBit(starts) : 0;
-    }
-    if (size == 0) break;
-    const unsigned taken = size;
+    // Where the group ends inside a character (which stands alone), the next group starts
+    // with it; where it ends at a byte that is not ASCII, that byte is not yet known, and the
+    // last character waits as for a character that may join it. The first byte of a chunk
+    // always starts a character.
+    const bool groupEnd = stop == GroupBytes;
+    joined |= groupEnd && ((covered >> GroupBytes & 1) || p[GroupBytes] >= 0x80);
+    const unsigned lastStart = HighestBit((~continues & Below(stop)) | 1);
+    const unsigned taken = joined ? lastStart : stop;
+    if (taken == 0) break;
+    unsigned size = taken;
     if (at.columns + GroupColumns(size, extra) > limit || at.length + size > MaxLineBytes) {
       // The chunk does not fit in the line: it is cut after the last character that fits.
-      size = 0;
-      for (unsigned k = 1; k <= taken; ++k) {
-        if (k < taken && (continues >> k & 1)) continue;
-        if (at.columns + GroupColumns(k, extra) > limit || at.length + k > MaxLineBytes) break;
-        size = k;
-      }
+      // The columns are the bytes outside Extra: the first of them that no longer fits
+      // marks the cut, moved back to the start of its character.
+      unsigned room = at.columns < limit ? limit - at.columns : 0;
+      std::uint64_t columnBytes = ~extra & Below(taken);
+      for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
+      size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : taken;
+      size = std::min(size, MaxLineBytes - at.length);
+      if (size < taken && (continues >> size & 1))
+        size = size > 0 ? HighestBit(~continues & Below(size)) : 0;
       if (size == 0) {
         // Not even the first character fits: as for any cluster, the line is wrapped first,
         // and a character too wide for an empty line stands on it alone.
@@ -524,7 +565,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         size = first;
       }
     }
-    PutGroup(at, v, size, extra);
+    PutGroup(at, p, size, extra);
     p += size;
     // Where the chunk ended at a character that is not simple, the caller goes on.
     if (size == taken && !groupEnd) break;
