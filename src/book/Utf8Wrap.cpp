@@ -19,7 +19,7 @@ namespace book {
 
 namespace {
 
-constexpr std::size_t ReadBlockBytes = 32768;
+constexpr std::size_t ReadBlockBytes = 131072;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
 constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
@@ -59,10 +59,12 @@ class Utf8LineBuilder {
   // stopped: short of End by the bytes that must wait for the next block, unless Last.
   const unsigned char* Scan(const unsigned char* p, const unsigned char* end, bool last);
 
+  // Appends what is left of the last line.
   void Finish() {
     if (at_.length > 0) EndLine(at_);
-    store_.Done();
   }
+  // Ends the load (LineStore::Done).
+  void Done() { store_.Done(); }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
@@ -757,6 +759,10 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   while (s.Status == objects::stOk && read < size) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockBytes));
+    // The lines of the rest take about its bytes, a length byte for each wrapped line more and
+    // their line ends less: the next text region is made for that much.
+    const auto rest = static_cast<std::size_t>(size - read);
+    lines.ExpectText(rest + rest / 32 + 256);
     s.Read(buffer.data() + kept, n);
     if (s.Status != objects::stOk) break;
     read += static_cast<std::int64_t>(n);
@@ -771,6 +777,8 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   // What a failed read left behind still counts.
   if (kept > 0) (void)builder.Scan(buffer.data(), buffer.data() + kept, true);
   builder.Finish();
+  lines.ExpectText(0);
+  builder.Done();
   if (cutShort) *cutShort = builder.Refused();
   return s.Status == objects::stOk;
 }
