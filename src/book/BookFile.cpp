@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "book/LoadChapter.h"
+#include "book/ParallelLoad.h"
 #include "book/TextUtils.h"
 #include "dos/FindFile.h"
 #include "dos/Path.h"
@@ -87,12 +88,18 @@ bool BookFile::ChapterIsUtf8(int index) const {
 }
 
 void BookFile::LoadChapters(BookReporter report) {
-  std::uint8_t width = WrapWidth();
-  chaptersCutShort_ = false;
+  const std::uint8_t width = WrapWidth();
+  std::vector<ChapterSection*> chapters;
   for (int i = 1; i < Count(); ++i) {
-    bool cutShort = false;
     Chapter(i)->SetUtf8(ChapterIsUtf8(i));
-    (void)LoadChapter(width, *Chapter(i), &cutShort, report);
+    chapters.push_back(Chapter(i));
+  }
+  const std::size_t loaded = LoadInParallel(chapters, width, report);
+  // What the parallel load left (all of it, or from where memory ran short), one at a time.
+  chaptersCutShort_ = false;
+  for (std::size_t i = loaded; i < chapters.size(); ++i) {
+    bool cutShort = false;
+    (void)LoadChapter(width, *chapters[i], &cutShort, report);
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
 }

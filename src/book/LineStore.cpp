@@ -13,15 +13,16 @@ void LineStore::Done() {
 }
 
 // Growing by the collection's own step of 10 would copy the last block of pointers every ten
-// lines. Room is taken ahead instead, doubling up to the end of the current block, so a long
-// chapter copies each pointer about twice. When that room cannot be had the collection's own
-// growth takes over, with its own outcome.
+// lines. Room is taken ahead instead, doubling up to the end of the current block (or at once
+// for the lines expected, within it), so a long chapter copies each pointer about twice. When that
+// room cannot be had the collection's own growth takes over, with its own outcome.
 void LineStore::Reserve() {
   if (lines_.Status() != coOk) return;
   const std::int32_t count = lines_.Count();
   const std::int32_t block = LargeStringCollection::SlotsPerBlock;
   std::int32_t blockEnd = (count / block + 1) * block;
-  std::int32_t want = std::min(blockEnd, count + std::max<std::int32_t>(count, lines_.Delta()));
+  const std::int32_t grown = count + std::max<std::int32_t>(count, lines_.Delta());
+  std::int32_t want = std::min(blockEnd, std::max(grown, expected_));
   if (want > count && !lines_.SetLimit(want)) lines_.ClearError();
 }
 

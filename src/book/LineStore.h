@@ -3,6 +3,9 @@
 // end to end in the collection's text regions (an empty line a null item), room for the slots
 // taken ahead so that a long chapter does not copy its pointers over and over. Once a line is
 // refused for lack of memory, every later line is dropped as well.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "containers/LargeStringCollection.h"
@@ -32,6 +35,15 @@ class LineStore {
     }
   }
 
+  // Tells how many bytes of text the lines are made from, wrapped at Width: the room taken
+  // ahead is then about what their lines need from the start (a line takes half the width or
+  // more, as a rule), not grown step by step, where each step leaves its old copy behind.
+  void Expect(std::size_t bytes, unsigned width) {
+    const std::size_t lines = bytes / std::max(1u, width / 2) + 1;
+    expected_ = static_cast<std::int32_t>(
+        std::min<std::size_t>(lines, containers::LargeStringCollection::MaxLimit));
+  }
+
   // Ends the load: gives back the room reserved ahead of the lines and the unused end of the
   // text regions, and clears the error of a refused line, which would otherwise hide every
   // stored line from At.
@@ -44,6 +56,7 @@ class LineStore {
   void Reserve();
 
   containers::LargeStringCollection& lines_;
+  std::int32_t expected_ = 0;  // lines expected in all, as far as known
   bool refused_ = false;
 };
 

@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t ReadBufferSize = 32768;
 // The blocks WrapText reads: larger than the stream's buffer, so that they go straight from the
 // file into the block, and few enough reads for a large chapter. The block lives on the stack.
-constexpr std::size_t ReadBlockSize = 131072;
+constexpr std::size_t ReadBlockSize = 32768;
 
 // What a byte does to the line being built.
 enum ByteKind : unsigned char { TextByte, BreakByte, CrByte, LfByte };
@@ -60,6 +60,9 @@ class LineBuilder {
 
   // Ends the load (LineStore::Done).
   void Done() { store_.Done(); }
+
+  // Tells how many bytes of text are to come (LineStore::Expect).
+  void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
 
   // Whether a line was dropped for lack of memory.
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
@@ -182,6 +185,7 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
   LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
+  if (size > read) builder.Expect(static_cast<std::size_t>(size - read));
   static_assert(ReadBlockSize >= ReadBufferSize && ReadBlockSize <= 131072);
   unsigned char buffer[ReadBlockSize];
   while (s.Status == objects::stOk && read < size) {
@@ -213,28 +217,40 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
   return s.Status == objects::stOk;
 }
 
-bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
-  if (cutShort) *cutShort = false;
+ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
+  ChapterFile file;
   LargeStringCollection& lines = section.Lines();
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
-  if (width == 0) return false;
+  if (width == 0) return file;
   std::string name = dos::CutName(section.ReadString("FILE"));
   int error = 0;
-  std::unique_ptr<objects::BufStream> stream =
-      objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
-  if (!stream) {
+  file.stream = objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
+  if (!file.stream) {
     // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
     if (error == dos::deNotEnoughMemory) {
-      if (cutShort) *cutShort = true;
+      file.cutShort = true;
     } else {
-      report(ReportKind::ErrorCancel, ChapterOpenError);
+      file.openFailed = true;
     }
-    return false;
   }
-  if (section.Utf8()) return WrapUtf8Text(width, *stream, lines, cutShort);
-  return WrapText(width, *stream, lines, cutShort);
+  return file;
+}
+
+bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& file,
+                     bool* cutShort) {
+  if (cutShort) *cutShort = file.cutShort;
+  if (!file.stream) return false;
+  LargeStringCollection& lines = section.Lines();
+  if (section.Utf8()) return WrapUtf8Text(width, *file.stream, lines, cutShort);
+  return WrapText(width, *file.stream, lines, cutShort);
+}
+
+bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
+  ChapterFile file = OpenChapterFile(width, section);
+  if (file.openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
+  return WrapChapterFile(width, section, file, cutShort);
 }
 
 }  // namespace book

@@ -7,10 +7,12 @@
 // space or comma, which stays at the end of the first part; the first part loses its leading
 // spaces and the rest begins the next line. A line with neither is cut hard at Width.
 #include <cstdint>
+#include <memory>
 
 #include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "containers/LargeStringCollection.h"
+#include "objects/BufStream.h"
 #include "objects/Stream.h"
 
 namespace book {
@@ -28,6 +30,19 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // lines).
 [[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
                                bool* cutShort = nullptr, BookReporter report = IgnoreReports);
+
+// LoadChapter in two steps, for a load that wraps several chapters at once: the first frees
+// the section's lines and opens its file, the second wraps the text into the lines. Only the
+// second may run beside other chapters' loads (on other threads), each chapter on its own.
+struct ChapterFile {
+  std::unique_ptr<objects::BufStream> stream;  // null when the file could not be opened
+  bool openFailed = false;                     // not for lack of memory: to be reported
+  bool cutShort = false;                       // the stream's buffer could not be had
+};
+[[nodiscard]] ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section);
+// True when the whole file was read without a stream error; CutShort as for LoadChapter.
+[[nodiscard]] bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& file,
+                                   bool* cutShort = nullptr);
 
 // Reads S from its current position to its end and appends its text wrapped at Width (1..255)
 // to Lines. Lines that cannot be stored for lack of memory are dropped, and so is every later

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -39,6 +40,9 @@
 namespace dos {
 namespace {
 
+// Guards the budget, the counts and the pools: a book's chapters may load on several threads.
+// The host reserve is not under it: new's handler takes it, on whatever thread.
+std::mutex heapLock;
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
@@ -101,6 +105,24 @@ void RawFree(void* block, std::size_t size) {
 
 #else
 
+std::size_t PageSize() {
+  static const std::size_t page = [] {
+    long n = sysconf(_SC_PAGESIZE);
+    return n > 0 ? static_cast<std::size_t>(n) : std::size_t{4096};
+  }();
+  return page;
+}
+
+std::size_t WholePages(std::size_t size) {
+  return (size + PageSize() - 1) / PageSize() * PageSize();
+}
+
+void* MapPages(std::size_t bytes, bool filled = false) {
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (filled ? MAP_POPULATE : 0);
+  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+  return map == MAP_FAILED ? nullptr : map;
+}
+
 // Small blocks are carved from chunks, one pool per multiple of Granule bytes; a freed
 // block goes onto its pool's free list. No block carries a header: the caller gives the size
 // back on free, so a short heap string costs its length rounded up to Granule. The chunks
@@ -110,6 +132,10 @@ constexpr std::size_t Granule = 8;
 constexpr std::size_t SmallMax = 256;
 constexpr std::size_t PoolCount = SmallMax / Granule;
 constexpr std::size_t ChunkSize = 64 * 1024;
+// Blocks from this size on are whole pages of their own, taken from the host and given back to
+// it when freed: a freed one never stays behind as a hole in the host allocator's heap (of
+// which each thread that allocates has its own).
+constexpr std::size_t LargeMin = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* Next;
@@ -157,6 +183,11 @@ void ReleaseChunks() {
 }
 
 void* RawAlloc(std::size_t size) {
+  if (size >= LargeMin) {
+    void* block = MapPages(WholePages(size));
+    if (block) footprint += WholePages(size);
+    return block;
+  }
   if (size > SmallMax) {
     void* block = std::malloc(size);
     if (block) footprint += size;
@@ -180,6 +211,11 @@ void* RawAlloc(std::size_t size) {
 }
 
 void RawFree(void* block, std::size_t size) {
+  if (size >= LargeMin) {
+    munmap(block, WholePages(size));
+    footprint -= WholePages(size);
+    return;
+  }
   if (size > SmallMax) {
     footprint -= size;
     std::free(block);
@@ -225,24 +261,6 @@ void UnmapRegion(void* region, std::size_t size) {
 }
 
 #else
-
-std::size_t PageSize() {
-  static const std::size_t page = [] {
-    long n = sysconf(_SC_PAGESIZE);
-    return n > 0 ? static_cast<std::size_t>(n) : std::size_t{4096};
-  }();
-  return page;
-}
-
-std::size_t WholePages(std::size_t size) {
-  return (size + PageSize() - 1) / PageSize() * PageSize();
-}
-
-void* MapPages(std::size_t bytes, bool filled = false) {
-  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (filled ? MAP_POPULATE : 0);
-  void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-  return map == MAP_FAILED ? nullptr : map;
-}
 
 // A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
 // part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
@@ -292,6 +310,7 @@ void UnmapRegion(void* region, std::size_t size) {
 }  // namespace
 
 void* HeapAllocRegion(std::size_t size, bool filled) {
+  const std::lock_guard lock(heapLock);
   if (size == 0 || !WithinBudget(size)) return nullptr;
   void* region = MapRegion(size, filled);
   if (!region) {
@@ -304,38 +323,46 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
 
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
+  const std::lock_guard lock(heapLock);
   UnmapRegionEnd(region, size, newSize);
   used -= std::min(size - newSize, used);
 }
 
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
+  const std::lock_guard lock(heapLock);
   used -= std::min(size, used);
   UnmapRegion(region, size);
 }
 
 void* HeapAlloc(std::size_t size) {
-  if (size == 0 || !WithinBudget(size)) return nullptr;
-  void* block = RawAlloc(size);
-  while (!block && hostRefusalEnds) {
+  for (;;) {
+    {
+      const std::lock_guard lock(heapLock);
+      if (size == 0 || !WithinBudget(size)) return nullptr;
+      if (void* block = RawAlloc(size)) {
+        used += size;
+        return block;
+      }
+      if (!hostRefusalEnds) {
+        ++failures;
+        return nullptr;
+      }
+    }
+    // Outside the lock: the shortage may end the program through a handler that frees blocks.
     OnHostShortage();
-    block = RawAlloc(size);
   }
-  if (block) {
-    used += size;
-  } else {
-    ++failures;
-  }
-  return block;
 }
 
 void HeapFree(void* block, std::size_t size) {
   if (!block) return;
+  const std::lock_guard lock(heapLock);
   used -= std::min(size, used);
   RawFree(block, size);
 }
 
 std::size_t MaxAvail() {
+  const std::lock_guard lock(heapLock);
   if (!limit) return std::numeric_limits<std::size_t>::max() / 2;
   return *limit > used ? *limit - used : 0;
 }
@@ -345,6 +372,7 @@ bool LowMemory() {
 }
 
 std::size_t HeapFailures() {
+  const std::lock_guard lock(heapLock);
   return failures;
 }
 
@@ -390,6 +418,7 @@ bool ReclaimHostReserve() {
 }
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {
+  const std::lock_guard lock(heapLock);
   if (bytes) {
     // A budget larger than what can be counted is no limit short of the whole address space.
     limit = *bytes > std::numeric_limits<std::size_t>::max() - used
@@ -400,11 +429,18 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
   }
 }
 
+bool HeapHasBudget() {
+  const std::lock_guard lock(heapLock);
+  return limit.has_value();
+}
+
 std::size_t HeapUsed() {
+  const std::lock_guard lock(heapLock);
   return used;
 }
 
 std::size_t HeapFootprint() {
+  const std::lock_guard lock(heapLock);
   return footprint;
 }
 

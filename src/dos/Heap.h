@@ -1,6 +1,8 @@
 #pragma once
 // The heap facade: every allocation of the programs' data goes through here, so one optional
 // budget can make any of them fail. A test sets a budget and watches the out-of-memory paths.
+// Blocks and regions may be had and freed on any thread; the budget and the host reserve are
+// set on the main thread.
 //
 // Blocks are freed with the size they were allocated with, as the classic heap demanded.
 #include <cerrno>
@@ -43,6 +45,8 @@ void HeapFreeRegion(void* region, std::size_t size);
 
 // Sets a budget of Bytes beyond what is allocated now, or removes the budget (nullopt).
 void SetHeapBudget(std::optional<std::size_t> bytes);
+// Whether a budget is set.
+[[nodiscard]] bool HeapHasBudget();
 
 // How many allocations HeapAlloc has refused so far (budget or host). A builder of linked data
 // that cannot tell a failed part from an absent one (a menu chain) compares it before and after.

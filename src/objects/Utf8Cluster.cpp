@@ -3,6 +3,8 @@
 #include <utf8proc.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 
 namespace objects {
 
@@ -60,18 +62,23 @@ unsigned char BitsOf(utf8proc_int32_t c) {
 // Plane, and the emoji and other symbols of the next).
 constexpr utf8proc_int32_t TableSize = static_cast<utf8proc_int32_t>(Utf8ClassCount);
 
-// Made on first use (the programs have one thread): 128 KB that cost a few milliseconds once.
+// Made on first use: 128 KB that cost a few milliseconds once. Chapters may load on several
+// threads, so the first use makes it once for all of them.
 std::array<unsigned char, TableSize> gTable;
-bool gTableMade = false;
+std::atomic<bool> gTableMade{false};
+std::once_flag gTableOnce;
 
 [[gnu::noinline]] void MakeTable() {
-  for (utf8proc_int32_t i = 0; i < TableSize; ++i) gTable[static_cast<std::size_t>(i)] = BitsOf(i);
-  gTableMade = true;
+  std::call_once(gTableOnce, [] {
+    for (utf8proc_int32_t i = 0; i < TableSize; ++i)
+      gTable[static_cast<std::size_t>(i)] = BitsOf(i);
+    gTableMade.store(true, std::memory_order_release);
+  });
 }
 
 inline unsigned char Bits(char32_t c) {
   if (c >= static_cast<char32_t>(TableSize)) return BitsOf(static_cast<utf8proc_int32_t>(c));
-  if (!gTableMade) MakeTable();
+  if (!gTableMade.load(std::memory_order_acquire)) MakeTable();
   return gTable[c];
 }
 
