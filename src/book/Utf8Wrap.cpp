@@ -19,7 +19,7 @@ namespace book {
 
 namespace {
 
-constexpr std::size_t ReadBlockBytes = 131072;
+constexpr std::size_t ReadBlockBytes = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
 constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
@@ -404,8 +404,8 @@ inline unsigned GroupColumns(unsigned k, std::uint64_t extra) {
 
 // Bit I tells whether byte I of V is a space or a comma.
 inline std::uint64_t BreakBits(__m128i v) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-      _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
 }
 
 inline void Utf8LineBuilder::PutGroup(LineState& at, const unsigned char* p, unsigned size,
@@ -475,8 +475,8 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
   // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
   const auto controlBits = [&](__m128i v) -> std::uint64_t {
     return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(v, _mm_cmplt_epi8(v, low)),
-                                       _mm_cmpeq_epi8(v, del))) &
+        _mm_movemask_epi8(
+            _mm_or_si128(_mm_andnot_si128(v, _mm_cmplt_epi8(v, low)), _mm_cmpeq_epi8(v, del))) &
         0xFFFF);
   };
   const auto continueBits = [&](__m128i v) -> std::uint64_t {
@@ -493,7 +493,8 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     const std::uint64_t continues =
         continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32;
     // The chunk ends before the first control byte, or at the end of the group.
-    unsigned stop = static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
+    unsigned stop =
+        static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
     // Whether the character at Stop may join the last character before it.
     bool joined = false;
     std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
@@ -559,7 +560,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         // Not even the first character fits: as for any cluster, the line is wrapped first,
         // and a character too wide for an empty line stands on it alone.
         unsigned first = 1;
-        while (continues >> first & 1) ++first;
+        while (first < taken && (continues >> first & 1)) ++first;
         const unsigned columns = GroupColumns(first, extra);
         while (at.length > 0 && (at.columns + columns > limit || at.length + first > MaxLineBytes))
           Wrap(at);
@@ -663,8 +664,8 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       if (n != 0 && code >= objects::Utf8ClassCount && pending) {
         // A character beyond the table may still be a mark that joins the pending one.
         const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
-        Put(at, pending, static_cast<unsigned>(cluster.size),
-            static_cast<unsigned>(cluster.width), IsBreak(*pending));
+        Put(at, pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
+            IsBreak(*pending));
         p = pending + cluster.size;
         pending = nullptr;
         continue;

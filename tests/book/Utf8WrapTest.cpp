@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -172,8 +173,9 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
   std::vector<std::string> texts;
   std::vector<std::string> longTexts;
   for (const char* piece : EdgePieces) {
-    // Each piece at every offset of two 16-byte groups, alone and after a plain byte and a mark.
-    for (std::size_t at = 0; at <= 33; ++at) {
+    // Each piece at every offset of a 32-byte group and beyond, alone and after a plain byte
+    // and a mark.
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
       texts.push_back(Pieces({plain.substr(0, at), piece, plain}));
       texts.push_back(Pieces({plain.substr(0, at), piece, "\xCC\x81", piece, "x"}));
       // Plain stretches of every length up to two groups between pieces, to the text's end.
@@ -219,6 +221,59 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
   check(3, mix);
   check(3, longRuns);
   check(16, longRuns);
+}
+
+// Text like a book's: words of ASCII letters mixed with letters of every length and width
+// (Percent of them), commas, spaces and tabs between words, line ends of both kinds, and now and
+// then a mark, a joiner, a control or bytes that are not valid UTF-8.
+std::string MixedText(std::size_t size, unsigned percent, std::uint32_t seed) {
+  static const char* const Letters[] = {
+      "\xC3\xA9",     "\xC3\xB6",     "\xC3\xBC",     "\xC3\x9F",
+      "\xC3\xA7",     "\xC3\xB1",     "\xCE\xA9",     "\xD0\xB6",
+      "\xE2\x80\x94", "\xE2\x80\x9C", "\xE6\x97\xA5", "\xE6\x9C\xAC",
+      "\xE8\xAA\x9E", "\xED\x95\x9C", "e\xCC\x81",    "\xF0\x9F\x98\x80"};
+  static const char* const Rare[] = {
+      "\xCC\x81", "\xE2\x80\x8D", "\xF3\xA0\x84\x80", "\xE1\x85\xA1", "\xFF",
+      "\xE6\x97", "\x80",         "\xC0\xAF",         "\x01",         "\xF0\x9F\x98"};
+  std::uint32_t r = seed;
+  const auto next = [&r] {
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    return r;
+  };
+  std::string text;
+  while (text.size() < size) {
+    for (unsigned i = 0, word = 1 + next() % 12; i < word; ++i) {
+      const unsigned kind = next() % 1000;
+      if (kind < percent * 10)
+        text += Letters[next() % std::size(Letters)];
+      else if (kind < percent * 10 + 15)
+        text += Rare[next() % std::size(Rare)];
+      else
+        text += static_cast<char>('a' + next() % 26);
+    }
+    const unsigned gap = next() % 100;
+    if (gap < 12) text += ',';
+    text += gap < 2 ? "\n" : gap < 3 ? "\r\n" : gap < 9 ? "\t" : " ";
+  }
+  return text;
+}
+
+// The chunks of simple characters meet every edge in text like a book's: wide characters at the
+// end of the line, the 255-byte limit with characters of three and four bytes, groups that end
+// inside a character or before a mark, and the edges of the read blocks.
+TEST(WrapUtf8Text, MixedTextMatchesClusterAtATime) {
+  const std::string texts[] = {MixedText(300000, 20, 1), MixedText(100000, 70, 7)};
+  for (const auto& text : texts) {
+    for (const std::uint8_t width : {1, 2, 3, 7, 16, 70, 255}) {
+      const Lines lines = WrapAs(width, text);
+      const Lines expected = ClusterAtATime(width, text);
+      for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        ASSERT_EQ(lines[i], expected[i]) << "width " << int{width} << ", line " << i;
+      ASSERT_EQ(lines.size(), expected.size()) << "width " << int{width};
+    }
+  }
 }
 
 }  // namespace
