@@ -88,9 +88,6 @@ class Utf8LineBuilder {
   // character before one that may join it.
   [[gnu::noinline]] const unsigned char* ScanSimple(LineState& at, const unsigned char* p,
                                                     const unsigned char* end);
-  // Appends the first Size bytes of the group at P as clusters that fit in the line; Extra
-  // marks the bytes of its characters beyond their columns.
-  void PutGroup(LineState& at, const unsigned char* p, unsigned size, std::uint64_t extra);
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -408,27 +405,6 @@ inline std::uint64_t BreakBits(__m128i v) {
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
 }
 
-inline void Utf8LineBuilder::PutGroup(LineState& at, const unsigned char* p, unsigned size,
-                                      std::uint64_t extra) {
-  // The whole group is stored; the bytes beyond Size lie past the line's end.
-  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v0);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length + 16), v1);
-  const std::uint64_t breaks = (BreakBits(v0) | BreakBits(v1) << 16) & Below(size);
-  if (breaks) {
-    const unsigned lastBreak = HighestBit(breaks) + 1;
-    at.breakEnd = at.length + lastBreak;
-    at.breakColumns = at.columns + GroupColumns(lastBreak, extra);
-  }
-  const unsigned columns = GroupColumns(size, extra);
-  at.length += size;
-  at.columns += columns;
-  at.sourceColumn += columns;
-  // Each character takes a column and a byte at least, so only the last one can fill the line.
-  if (at.columns >= width_ || at.length >= MaxLineBytes) Wrap(at);
-}
-
 // What a chunk needs to know of a byte from 0xC0 up that begins a character.
 struct LeadForm {
   std::uint8_t shift;      // the bits to drop from four bytes read, for the character's own
@@ -483,6 +459,22 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
   };
   const unsigned limit = width_;
+  const std::uint8_t* classes = classes_;
+  // The state in plain locals, so that it stays in registers while bytes are stored into the
+  // line; copied back around the wrap step.
+  unsigned length = at.length;
+  unsigned columns = at.columns;
+  unsigned breakEnd = at.breakEnd;
+  unsigned breakColumns = at.breakColumns;
+  unsigned sourceColumn = at.sourceColumn;
+  const auto wrap = [&] {
+    at = {length, columns, breakEnd, breakColumns, sourceColumn};
+    Wrap(at);
+    length = at.length;
+    columns = at.columns;
+    breakEnd = at.breakEnd;
+    breakColumns = at.breakColumns;
+  };
   while (end - p >= ChunkRead) {
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
@@ -499,8 +491,9 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     bool joined = false;
     std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
     std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
-    for (std::uint64_t leads = high & ~continues & Below(stop); leads != 0; leads &= leads - 1) {
-      if (!classes_) classes_ = objects::Utf8Classes();
+    std::uint64_t leads = high & ~continues & Below(stop);
+    if (leads != 0 && !classes) classes = classes_ = objects::Utf8Classes();
+    for (; leads != 0; leads &= leads - 1) {
       const unsigned i = static_cast<unsigned>(__builtin_ctzll(leads));
       const LeadForm& form = LeadForms[p[i] - 0xC0];
       // The bytes of the character with its lead byte highest, and from them its code: the
@@ -512,7 +505,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
           ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
       const bool valid = code >= form.least;
       const bool known = code < objects::Utf8ClassCount;
-      const unsigned bits = classes_[known ? code : 0];
+      const unsigned bits = classes[known ? code : 0];
       if (!valid || !known ||
           (bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) !=
               objects::Utf8StandsAlone) [[unlikely]] {
@@ -545,15 +538,15 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     const unsigned taken = joined ? lastStart : stop;
     if (taken == 0) break;
     unsigned size = taken;
-    if (at.columns + GroupColumns(size, extra) > limit || at.length + size > MaxLineBytes) {
+    if (columns + GroupColumns(size, extra) > limit || length + size > MaxLineBytes) {
       // The chunk does not fit in the line: it is cut after the last character that fits.
       // The columns are the bytes outside Extra: the first of them that no longer fits
       // marks the cut, moved back to the start of its character.
-      unsigned room = at.columns < limit ? limit - at.columns : 0;
+      unsigned room = limit - columns;
       std::uint64_t columnBytes = ~extra & Below(taken);
       for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
       size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : taken;
-      size = std::min(size, MaxLineBytes - at.length);
+      size = std::min(size, MaxLineBytes - length);
       if (size < taken && (continues >> size & 1))
         size = size > 0 ? HighestBit(~continues & Below(size)) : 0;
       if (size == 0) {
@@ -561,18 +554,34 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         // and a character too wide for an empty line stands on it alone.
         unsigned first = 1;
         while (first < taken && (continues >> first & 1)) ++first;
-        const unsigned columns = GroupColumns(first, extra);
-        while (at.length > 0 && (at.columns + columns > limit || at.length + first > MaxLineBytes))
-          Wrap(at);
-        if (at.columns + columns <= limit && at.length + first <= MaxLineBytes) continue;
+        const unsigned firstColumns = GroupColumns(first, extra);
+        while (length > 0 && (columns + firstColumns > limit || length + first > MaxLineBytes))
+          wrap();
+        if (columns + firstColumns <= limit && length + first <= MaxLineBytes) continue;
         size = first;
       }
     }
-    PutGroup(at, p, size, extra);
+    // The whole group is stored; the bytes beyond Size lie past the line's end.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), v1);
+    const std::uint64_t breaks = (BreakBits(v0) | BreakBits(v1) << 16) & Below(size);
+    if (breaks) {
+      const unsigned lastBreak = HighestBit(breaks) + 1;
+      breakEnd = length + lastBreak;
+      breakColumns = columns + GroupColumns(lastBreak, extra);
+    }
+    const unsigned sizeColumns = GroupColumns(size, extra);
+    length += size;
+    columns += sizeColumns;
+    sourceColumn += sizeColumns;
     p += size;
+    // Each character takes a column and a byte at least, so only the last one can fill the
+    // line.
+    if (columns >= limit || length >= MaxLineBytes) wrap();
     // Where the chunk ended at a character that is not simple, the caller goes on.
     if (size == taken && !groupEnd) break;
   }
+  at = {length, columns, breakEnd, breakColumns, sourceColumn};
   return p;
 }
 #endif
