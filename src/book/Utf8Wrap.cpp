@@ -542,7 +542,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       // The chunk does not fit in the line: it is cut after the last character that fits.
       // The columns are the bytes outside Extra: the first of them that no longer fits
       // marks the cut, moved back to the start of its character.
-      unsigned room = limit - columns;
+      unsigned room = columns < limit ? limit - columns : 0;
       std::uint64_t columnBytes = ~extra & Below(taken);
       for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
       size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : taken;
