@@ -371,9 +371,9 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
 #if defined(__SSE2__)
 // A chunk: a group of bytes taken at once, as two SSE2 registers.
 constexpr unsigned GroupBytes = 32;
-// The bytes a chunk reads: its group, and after it the rest of a character that starts in it,
-// whose continuation bytes are checked with the group's.
-constexpr std::ptrdiff_t ChunkRead = GroupBytes + 16;
+// The bytes a chunk reads: its group, the rest of a character that starts in it, whose
+// continuation bytes are checked with the group's, and the group again from a cut in it.
+constexpr std::ptrdiff_t ChunkRead = 2 * GroupBytes;
 
 // The bits of a mask below bit K.
 constexpr std::uint64_t Below(unsigned k) {
@@ -537,49 +537,68 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     const unsigned lastStart = HighestBit((~continues & Below(stop)) | 1);
     const unsigned taken = joined ? lastStart : stop;
     if (taken == 0) break;
-    unsigned size = taken;
-    if (columns + GroupColumns(size, extra) > limit || length + size > MaxLineBytes) {
-      // The chunk does not fit in the line: it is cut after the last character that fits.
-      // The columns are the bytes outside Extra: the first of them that no longer fits
-      // marks the cut, moved back to the start of its character.
-      unsigned room = columns < limit ? limit - columns : 0;
-      std::uint64_t columnBytes = ~extra & Below(taken);
-      for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
-      size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : taken;
-      size = std::min(size, MaxLineBytes - length);
-      if (size < taken && (continues >> size & 1))
-        size = size > 0 ? HighestBit(~continues & Below(size)) : 0;
-      if (size == 0) {
-        // Not even the first character fits: as for any cluster, the line is wrapped first,
-        // and a character too wide for an empty line stands on it alone.
-        unsigned first = 1;
-        while (first < taken && (continues >> first & 1)) ++first;
-        const unsigned firstColumns = GroupColumns(first, extra);
-        while (length > 0 && (columns + firstColumns > limit || length + first > MaxLineBytes))
-          wrap();
-        if (columns + firstColumns <= limit && length + first <= MaxLineBytes) continue;
-        size = first;
+    // The characters go on the line: all at once where they fit; else as many as fit, the line
+    // wrapped, and the rest in turn. Masks of the rest are shifted down by the bytes taken.
+    for (unsigned from = 0; from < taken;) {
+      const unsigned left = taken - from;
+      const std::uint64_t rest = extra >> from;
+      const std::uint64_t restContinues = continues >> from;
+      unsigned size = left;
+      if (columns + GroupColumns(size, rest) > limit || length + size > MaxLineBytes) {
+        // The first column byte (outside Extra) that no longer fits marks the cut, moved back
+        // to the start of its character.
+        unsigned room = columns < limit ? limit - columns : 0;
+        std::uint64_t columnBytes = ~rest & Below(left);
+        for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
+        size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : left;
+        size = std::min(size, MaxLineBytes - length);
+        if (size < left && (restContinues >> size & 1))
+          size = size > 0 ? HighestBit(~restContinues & Below(size)) : 0;
+        if (size == 0) {
+          // Not even the first character fits: as for any cluster, the line is wrapped first,
+          // and a character too wide for an empty line stands on it alone.
+          unsigned first = 1;
+          while (first < left && (restContinues >> first & 1)) ++first;
+          const unsigned firstColumns = GroupColumns(first, rest);
+          while (length > 0 && (columns + firstColumns > limit || length + first > MaxLineBytes))
+            wrap();
+          if (columns + firstColumns <= limit && length + first <= MaxLineBytes) continue;
+          size = first;
+        }
       }
+      // The whole group is stored; the bytes beyond Size lie past the line's end.
+      const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+      const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), w0);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
+      const std::uint64_t breaks = (BreakBits(w0) | BreakBits(w1) << 16) & Below(size);
+      if (breaks) {
+        const unsigned lastBreak = HighestBit(breaks) + 1;
+        breakEnd = length + lastBreak;
+        breakColumns = columns + GroupColumns(lastBreak, rest);
+      }
+      const unsigned sizeColumns = GroupColumns(size, rest);
+      length += size;
+      columns += sizeColumns;
+      sourceColumn += sizeColumns;
+      from += size;
+      // Each character takes a column and a byte at least, so only the last one can fill the
+      // line.
+      if (columns >= limit || length >= MaxLineBytes) wrap();
     }
-    // The whole group is stored; the bytes beyond Size lie past the line's end.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), v1);
-    const std::uint64_t breaks = (BreakBits(v0) | BreakBits(v1) << 16) & Below(size);
-    if (breaks) {
-      const unsigned lastBreak = HighestBit(breaks) + 1;
-      breakEnd = length + lastBreak;
-      breakColumns = columns + GroupColumns(lastBreak, extra);
-    }
-    const unsigned sizeColumns = GroupColumns(size, extra);
-    length += size;
-    columns += sizeColumns;
-    sourceColumn += sizeColumns;
-    p += size;
-    // Each character takes a column and a byte at least, so only the last one can fill the
-    // line.
-    if (columns >= limit || length >= MaxLineBytes) wrap();
-    // Where the chunk ended at a character that is not simple, the caller goes on.
-    if (size == taken && !groupEnd) break;
+    p += taken;
+    if (groupEnd) continue;
+    // A tab whose spaces fit without filling the line goes on it here, as spaces, the last a
+    // break; at anything else the caller goes on.
+    const unsigned spaces = TabStop - sourceColumn % TabStop;
+    if (*p != '\t' || columns + spaces >= limit || length + spaces >= MaxLineBytes) break;
+    std::memset(line_ + length, ' ', TabStop);
+    length += spaces;
+    columns += spaces;
+    sourceColumn += spaces;
+    breakEnd = length;
+    breakColumns = columns;
+    ++p;
   }
   at = {length, columns, breakEnd, breakColumns, sourceColumn};
   return p;
