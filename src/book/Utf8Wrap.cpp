@@ -407,6 +407,7 @@ inline std::uint64_t BreakBits(__m128i v) {
 
 // What a chunk needs to know of a byte from 0xC0 up that begins a character.
 struct LeadForm {
+  std::uint8_t size;       // the bytes of its character
   std::uint8_t shift;      // the bits to drop from four bytes read, for the character's own
   std::uint8_t continues;  // its continuation bytes, as bits after the lead byte's
   std::uint8_t extra[3];   // its bytes beyond its columns, for 0 (unused), 1 and 2 columns
@@ -417,6 +418,7 @@ struct LeadForm {
 constexpr LeadForm MakeLeadForm(unsigned lead) {
   const unsigned n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   LeadForm form{};
+  form.size = static_cast<std::uint8_t>(n);
   form.shift = static_cast<std::uint8_t>(8 * (4 - n));
   form.continues = static_cast<std::uint8_t>(((1u << n) - 1) & ~1u);
   for (unsigned columns = 1; columns <= 2; ++columns)
@@ -489,6 +491,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
     // Whether the character at Stop may join the last character before it.
     bool joined = false;
+    unsigned markEnd = 0;       // where a mark at Stop ends that joins the last character; 0: none
     std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
     std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
     std::uint64_t leads = high & ~continues & Below(stop);
@@ -512,6 +515,11 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         // A character beyond the table may be a mark; one that is not valid joins nothing.
         stop = i;
         joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
+        // A mark that joins any character that stands alone, with ASCII after it, makes a
+        // cluster with the character before it.
+        if (valid && known && (bits & objects::Utf8Extends) && i > 0 &&
+            (continues >> i & form.continues) == form.continues && p[i + form.size] < 0x80)
+          markEnd = i + form.size;
         break;
       }
       covered |= std::uint64_t{form.continues} << i;
@@ -522,11 +530,13 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       stop = HighestBit(~continues &
                         Below(static_cast<unsigned>(__builtin_ctzll(covered & ~continues))));
       joined = false;
+      markEnd = 0;
     }
     // So is a continuation byte that no character takes.
     if (const std::uint64_t stray = continues & ~covered & Below(stop)) [[unlikely]] {
       stop = static_cast<unsigned>(__builtin_ctzll(stray));
       joined = false;
+      markEnd = 0;
     }
     // Where the group ends inside a character (which stands alone), the next group starts
     // with it; where it ends at a byte that is not ASCII, that byte is not yet known, and the
@@ -536,7 +546,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     joined |= groupEnd && ((covered >> GroupBytes & 1) || p[GroupBytes] >= 0x80);
     const unsigned lastStart = HighestBit((~continues & Below(stop)) | 1);
     const unsigned taken = joined ? lastStart : stop;
-    if (taken == 0) break;
+    if (taken == 0 && markEnd == 0) break;
     // The characters go on the line: all at once where they fit; else as many as fit, the line
     // wrapped, and the rest in turn. Masks of the rest are shifted down by the bytes taken.
     for (unsigned from = 0; from < taken;) {
@@ -587,6 +597,24 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       if (columns >= limit || length >= MaxLineBytes) wrap();
     }
     p += taken;
+    if (markEnd != 0) {
+      // The last character and the mark, put as any cluster is (Put).
+      const unsigned size = markEnd - taken;
+      const unsigned width = GroupColumns(stop, extra) - GroupColumns(taken, extra);
+      const bool isBreak = IsBreak(*p);
+      while (length > 0 && (columns + width > limit || length + size > MaxLineBytes)) wrap();
+      std::memcpy(line_ + length, p, 8);
+      length += size;
+      columns += width;
+      sourceColumn += width;
+      if (isBreak) {
+        breakEnd = length;
+        breakColumns = columns;
+      }
+      if (columns >= limit || length >= MaxLineBytes) wrap();
+      p += size;
+      continue;
+    }
     if (groupEnd) continue;
     // A tab whose spaces fit without filling the line goes on it here, as spaces, the last a
     // break; at anything else the caller goes on.
