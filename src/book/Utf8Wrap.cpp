@@ -65,6 +65,8 @@ class Utf8LineBuilder {
   }
   // Ends the load (LineStore::Done).
   void Done() { store_.Done(); }
+  // Tells how many bytes of text are to come (LineStore::Expect).
+  void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
@@ -809,6 +811,7 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   Utf8LineBuilder builder(width, lines);
   const std::int64_t size = s.GetSize();
   std::int64_t read = s.GetPos();
+  if (size > read) builder.Expect(static_cast<std::size_t>(size - read));
   // The bytes kept back from the last block stand at the start of the buffer.
   std::array<unsigned char, ReadBlockBytes + MaxWaiting + Slack> buffer{};
   std::size_t kept = 0;
