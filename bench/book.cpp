@@ -1,5 +1,5 @@
 // Word wrap of chapter text in memory, without the file system: how fast WrapText turns bytes
-// into stored lines at the widths a book uses.
+// into stored lines at the widths a book uses, and WrapUtf8Text the same ASCII text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/LoadChapter.h"
+#include "book/Utf8Wrap.h"
 #include "containers/LargeStringCollection.h"
 #include "objects/MemoryStream.h"
 
@@ -38,7 +39,9 @@ std::vector<std::uint8_t> MakeText(std::size_t size) {
   return text;
 }
 
-void BM_WrapText(benchmark::State& state) {
+// Times Wrap (WrapText or WrapUtf8Text) over the text at the width of the benchmark's argument.
+template <bool (*Wrap)(std::uint8_t, objects::Stream&, LargeStringCollection&, bool*)>
+void WrapBench(benchmark::State& state) {
   static const std::vector<std::uint8_t> text = MakeText(8 << 20);
   const auto width = static_cast<std::uint8_t>(state.range(0));
   for (auto _ : state) {
@@ -47,7 +50,7 @@ void BM_WrapText(benchmark::State& state) {
     auto s = std::make_unique<objects::MemoryStream>(text);
     auto lines = LargeStringCollection::Init(10, 10);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(WrapText(width, *s, *lines));
+    benchmark::DoNotOptimize(Wrap(width, *s, *lines, nullptr));
     benchmark::DoNotOptimize(lines->Count());
     state.PauseTiming();
     lines.reset();
@@ -56,7 +59,17 @@ void BM_WrapText(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+void BM_WrapText(benchmark::State& state) {
+  WrapBench<WrapText>(state);
+}
 BENCHMARK(BM_WrapText)->Arg(70)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// The same ASCII text read as UTF-8, whose tabs go to the next multiple of 8 columns.
+void BM_WrapUtf8Text(benchmark::State& state) {
+  WrapBench<WrapUtf8Text>(state);
+}
+BENCHMARK(BM_WrapUtf8Text)->Arg(70)->Arg(255)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

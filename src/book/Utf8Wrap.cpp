@@ -265,9 +265,28 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
     for (unsigned room = std::min(limit - columns, MaxLineBytes - length);
          room > 16 && end - p > 16; room -= 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del))) ||
-          p[16] >= 0x80)
-        break;
+      const auto other = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del))));
+      if (other != 0 || p[16] >= 0x80) [[unlikely]] {
+        // A tab after plain bytes, whose spaces leave the line short of full, goes on the line
+        // here with them, as spaces, the last one a break (as below, without leaving the loop).
+        const unsigned tab = static_cast<unsigned>(__builtin_ctz(other | 1u << 16));
+        if (tab == 16 || p[tab] != '\t') break;
+        const unsigned spaces = TabStop - (sourceColumn + tab) % TabStop;
+        if (tab + spaces >= room) break;
+        afterCr = false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
+        std::memset(line_ + length + tab, ' ', TabStop);
+        length += tab + spaces;
+        columns += tab + spaces;
+        sourceColumn += tab + spaces;
+        breakEnd = length;
+        breakColumns = columns;
+        p += tab + 1;
+        // The loop takes 16 off the room.
+        room = room - (tab + spaces) + 16;
+        continue;
+      }
       afterCr = false;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
       const unsigned breaks = static_cast<unsigned>(
