@@ -26,8 +26,9 @@ namespace book {
 namespace {
 
 constexpr std::size_t ReadBufferSize = 32768;
-// The blocks WrapText reads: larger than the stream's buffer, so that they go straight from the
-// file into the block, and few enough reads for a large chapter. The block lives on the stack.
+// The blocks WrapText reads: no smaller than the stream's buffer, so that they go straight from
+// the file into the block. The block lives on the stack, of which each thread that loads a
+// chapter has its own: kept small, as a larger one reads no faster.
 constexpr std::size_t ReadBlockSize = 32768;
 
 // What a byte does to the line being built.

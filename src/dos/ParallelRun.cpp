@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <vector>
 
 #include <pthread.h>
 #include <sched.h>
@@ -13,7 +12,7 @@ namespace dos {
 
 namespace {
 
-// Room for a job's own buffers on the stack (a chapter's loader reads 128 KiB blocks there).
+// Room for a job's own buffers on the stack (a chapter's loader reads its blocks there).
 constexpr std::size_t WorkerStackBytes = std::size_t{1} << 20;
 constexpr unsigned MaxThreads = 64;
 

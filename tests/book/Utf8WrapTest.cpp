@@ -224,9 +224,11 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
 }
 
 // Text like a book's: words of ASCII letters mixed with letters of every length and width
-// (Percent of them), commas, spaces and tabs between words, line ends of both kinds, and now and
-// then a mark, a joiner, a control or bytes that are not valid UTF-8.
-std::string MixedText(std::size_t size, unsigned percent, std::uint32_t seed) {
+// (Percent of them), commas, spaces and tabs between words, line ends of both kinds (some right
+// after a tab), and now and then (RarePerMille of the letters) a mark, a joiner, a control or
+// bytes that are not valid UTF-8.
+std::string MixedText(std::size_t size, unsigned percent, unsigned rarePerMille,
+                      std::uint32_t seed) {
   static const char* const Letters[] = {
       "\xC3\xA9",     "\xC3\xB6",     "\xC3\xBC",     "\xC3\x9F",
       "\xC3\xA7",     "\xC3\xB1",     "\xCE\xA9",     "\xD0\xB6",
@@ -248,23 +250,26 @@ std::string MixedText(std::size_t size, unsigned percent, std::uint32_t seed) {
       const unsigned kind = next() % 1000;
       if (kind < percent * 10)
         text += Letters[next() % std::size(Letters)];
-      else if (kind < percent * 10 + 15)
+      else if (kind < percent * 10 + rarePerMille)
         text += Rare[next() % std::size(Rare)];
       else
         text += static_cast<char>('a' + next() % 26);
     }
     const unsigned gap = next() % 100;
     if (gap < 12) text += ',';
-    text += gap < 2 ? "\n" : gap < 3 ? "\r\n" : gap < 9 ? "\t" : " ";
+    text += gap < 2 ? "\n" : gap < 3 ? "\r\n" : gap < 4 ? "\t\r\n" : gap < 9 ? "\t" : " ";
   }
   return text;
 }
 
 // The chunks of simple characters meet every edge in text like a book's: wide characters at the
 // end of the line, the 255-byte limit with characters of three and four bytes, groups that end
-// inside a character or before a mark, and the edges of the read blocks.
+// inside a character or before a mark, tabs at the end of the line, and the edges of the read
+// blocks.
 TEST(WrapUtf8Text, MixedTextMatchesClusterAtATime) {
-  const std::string texts[] = {MixedText(300000, 20, 1), MixedText(100000, 70, 7)};
+  // Also nearly all ASCII, where the ASCII scan takes long runs with their tabs.
+  const std::string texts[] = {MixedText(300000, 20, 15, 1), MixedText(100000, 70, 15, 7),
+                               MixedText(300000, 0, 1, 3)};
   for (const auto& text : texts) {
     for (const std::uint8_t width : {1, 2, 3, 7, 16, 70, 255}) {
       const Lines lines = WrapAs(width, text);
