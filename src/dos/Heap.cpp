@@ -1,6 +1,7 @@
 #include "dos/Heap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,29 +42,36 @@ namespace dos {
 namespace {
 
 // Guards the budget, the counts and the pools: a book's chapters may load on several threads.
-// The host reserve is not under it: new's handler takes it, on whatever thread.
+// The host reserve is not under it: new's handler takes it, on whatever thread, so it is given
+// back by one atomic exchange; it is held, lent and taken again on the main thread alone.
 std::mutex heapLock;
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
 std::size_t failures = 0;          // allocations refused
-void* hostReserve = nullptr;
+std::atomic<void*> hostReserve{nullptr};
 std::size_t reserveSize = 0;
 bool reserveLent = false;
-bool reserveUsed = false;
+std::atomic<bool> reserveUsed{false};
+std::atomic_flag ending = ATOMIC_FLAG_INIT;  // set by the first thread that ends the program
+thread_local bool endingHere = false;        // this thread is the one
 void (*onHostExhausted)() = nullptr;
 bool hostRefusalEnds = false;
 
 [[noreturn]] void EndExhausted() {
+  // One thread ends the program; another that runs short meanwhile waits for that end.
+  if (ending.test_and_set() && !endingHere) {
+    for (;;) pause();
+  }
+  endingHere = true;
   if (onHostExhausted) onHostExhausted();
   std::fputs("Out of memory.\n", stderr);
   std::_Exit(1);
 }
 
 void OnHostShortage() {
-  if (hostReserve) {
-    std::free(hostReserve);
-    hostReserve = nullptr;
+  if (void* reserve = hostReserve.exchange(nullptr)) {
+    std::free(reserve);
     reserveUsed = true;
     return;  // new tries again
   }
@@ -380,8 +388,9 @@ bool HoldHostReserve(std::size_t bytes, void (*onExhausted)()) {
   onHostExhausted = onExhausted;
   std::set_new_handler(OnHostShortage);
   if (hostReserve) return true;
-  hostReserve = TakeFromHost(bytes);
-  if (!hostReserve) return false;
+  void* reserve = TakeFromHost(bytes);
+  if (!reserve) return false;
+  hostReserve = reserve;
   reserveSize = bytes;
   return true;
 }
@@ -403,18 +412,19 @@ void SetHostRefusalEnds(bool ends) {
 }
 
 void LendHostReserve() {
-  if (!hostReserve) return;
-  std::free(hostReserve);
-  hostReserve = nullptr;
+  void* reserve = hostReserve.exchange(nullptr);
+  if (!reserve) return;
+  std::free(reserve);
   reserveLent = true;
 }
 
 bool ReclaimHostReserve() {
   if (!reserveLent) return true;
   reserveLent = false;
-  hostReserve = TakeFromHost(reserveSize);
-  if (!hostReserve) reserveUsed = true;
-  return hostReserve != nullptr;
+  void* reserve = TakeFromHost(reserveSize);
+  hostReserve = reserve;
+  if (!reserve) reserveUsed = true;
+  return reserve != nullptr;
 }
 
 void SetHeapBudget(std::optional<std::size_t> bytes) {
