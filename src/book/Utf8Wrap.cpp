@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "book/LineStore.h"
+#include "book/Utf8FormTable.h"
 #include "objects/Utf8Cluster.h"
 
 #if defined(__SSE2__)
@@ -84,7 +85,7 @@ class Utf8LineBuilder {
   // at the plain byte before a byte that is not ASCII, which may join it.
   [[gnu::noinline]] const unsigned char* ScanAscii(LineState& at, const unsigned char* p,
                                                    const unsigned char* end);
-  // Takes the text from P on 32 bytes at a time while it is made of characters that are
+  // Takes the text from P on 48 bytes at a time while it is made of characters that are
   // clusters of their own (printable ASCII and characters that stand alone) and ChunkRead bytes
   // are left before End; returns where it stopped: at a byte of another kind, or at the
   // character before one that may join it.
@@ -100,10 +101,10 @@ class Utf8LineBuilder {
   }
 
   const unsigned width_;
-  const std::uint8_t* classes_ = nullptr;  // the character classes, once a chunk needs them
+  const Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
-  unsigned char line_[MaxLineBytes + 32];
+  unsigned char line_[MaxLineBytes + 48];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
@@ -390,8 +391,8 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
 #endif
 
 #if defined(__SSE2__)
-// A chunk: a group of bytes taken at once, as two SSE2 registers.
-constexpr unsigned GroupBytes = 32;
+// A chunk: a group of bytes taken at once, as three SSE2 registers.
+constexpr unsigned GroupBytes = 48;
 // The bytes a chunk reads: its group, the rest of a character that starts in it, whose
 // continuation bytes are checked with the group's, and the group again from a cut in it.
 constexpr std::ptrdiff_t ChunkRead = 2 * GroupBytes;
@@ -401,12 +402,41 @@ constexpr std::uint64_t Below(unsigned k) {
   return (std::uint64_t{1} << k) - 1;
 }
 
-// The bits set in a 32-bit mask, without the popcnt instruction that the target may lack.
-constexpr unsigned Count32(std::uint32_t x) {
-  x = x - ((x >> 1) & 0x55555555);
-  x = (x & 0x33333333) + ((x >> 2) & 0x33333333);
-  x = (x + (x >> 4)) & 0x0F0F0F0F;
-  return (x * 0x01010101) >> 24;
+// The bits set in a mask, without the popcnt instruction that the target may lack.
+constexpr unsigned Count64(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555);
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<unsigned>((x * 0x0101010101010101) >> 56);
+}
+
+// For each byte value, the bits set in it and where each of them stands, lowest first.
+struct ByteBits {
+  std::uint8_t count[256];
+  std::uint8_t at[256][8];
+};
+
+constexpr ByteBits MakeByteBits() {
+  ByteBits bits{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned i = 0; i < 8; ++i) {
+      if (b >> i & 1) bits.at[b][bits.count[b]++] = static_cast<std::uint8_t>(i);
+    }
+  }
+  return bits;
+}
+constexpr ByteBits BitsOfBytes = MakeByteBits();
+
+// Where the set bit of X with N set bits below it stands; None where X has no more than N set
+// bits. Found a byte at a time, not a bit at a time.
+inline unsigned NthSetBit(std::uint64_t x, unsigned n, unsigned none) {
+  for (unsigned shift = 0; shift < 64; shift += 8) {
+    const unsigned byte = x >> shift & 0xFF;
+    const unsigned count = BitsOfBytes.count[byte];
+    if (n < count) return shift + BitsOfBytes.at[byte][n];
+    n -= count;
+  }
+  return none;
 }
 
 // The highest bit set in a mask that is not zero.
@@ -417,7 +447,7 @@ inline unsigned HighestBit(std::uint64_t x) {
 // The display columns of the first K bytes of a group (K at the start of a character), where
 // Extra marks the bytes of its characters that take no column of their own.
 inline unsigned GroupColumns(unsigned k, std::uint64_t extra) {
-  return k - Count32(static_cast<std::uint32_t>(extra & Below(k)));
+  return k - Count64(extra & Below(k));
 }
 
 // Bit I tells whether byte I of V is a space or a comma.
@@ -458,11 +488,44 @@ constexpr std::array<LeadForm, 64> MakeLeadForms() {
 }
 constexpr std::array<LeadForm, 64> LeadForms = MakeLeadForms();
 
-// Each group of 32 bytes is taken apart with a few compares: the bytes that end the chunk
+// What a chunk finds at a character that it does not take.
+struct ChunkStop {
+  bool joined = false;   // whether it may join the last character before it
+  unsigned markEnd = 0;  // where a mark that joins that character ends, from P; 0: none
+};
+
+// The character at P (three bytes readable after it), which begins with a byte from 0xC0 up
+// and has form 0, stops a chunk; Continues marks the continuation bytes from P on, and After
+// tells that a character stands before it in the group.
+ChunkStop StopAt(const unsigned char* p, std::uint64_t continues, bool after) {
+  const LeadForm& form = LeadForms[p[0] - 0xC0];
+  // The bytes of the character with its lead byte highest, and from them its code: the
+  // continuation bytes are checked by the caller.
+  std::uint32_t bytes;
+  std::memcpy(&bytes, p, 4);
+  const std::uint32_t x = __builtin_bswap32(bytes) >> form.shift;
+  const std::uint32_t code =
+      ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
+  const bool valid = code >= form.least;
+  const bool known = code < objects::Utf8ClassCount;
+  const unsigned bits = known ? objects::Utf8Classes()[code] : 0;
+  ChunkStop stop;
+  // A character beyond the table may be a mark; one that is not valid joins nothing.
+  stop.joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
+  // A mark that joins any character that stands alone, with ASCII after it, makes a cluster
+  // with the character before it.
+  if (valid && known && (bits & objects::Utf8Extends) && after &&
+      (continues & form.continues) == form.continues && p[form.size] < 0x80)
+    stop.markEnd = form.size;
+  return stop;
+}
+
+// Each group of 48 bytes is taken apart with a few compares: the bytes that end the chunk
 // (controls, line ends and tabs), the lead bytes of characters that are not ASCII, and the
-// continuation bytes. Only the lead bytes are visited, each decoded without a branch on its
-// length (the text mixes lengths at random, which would defeat branch prediction), and the
-// continuation bytes are checked all at once. The characters that lie wholly in the group are
+// continuation bytes. Only the lead bytes are visited, each looked up in the form table
+// without decoding it and without a branch on its length (the text mixes lengths at random,
+// which would defeat branch prediction); only a character that stops the chunk is decoded.
+// The continuation bytes are checked all at once. The characters that lie wholly in the group are
 // clusters of their own, none of them joining the one before; but the last one may be joined
 // by the character after it: then it is left for the next group, or, where the group ends at a
 // character that is not simple, for the caller.
@@ -482,7 +545,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
   };
   const unsigned limit = width_;
-  const std::uint8_t* classes = classes_;
+  const Utf8FormTable* forms = forms_;
   // The state in plain locals, so that it stays in registers while bytes are stored into the
   // line; copied back around the wrap step.
   unsigned length = at.length;
@@ -502,11 +565,13 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
     const std::uint64_t high = static_cast<unsigned>(_mm_movemask_epi8(v0)) |
-                               static_cast<std::uint64_t>(_mm_movemask_epi8(v1)) << 16;
-    const std::uint64_t controls = controlBits(v0) | controlBits(v1) << 16;
+                               static_cast<std::uint64_t>(_mm_movemask_epi8(v1)) << 16 |
+                               static_cast<std::uint64_t>(_mm_movemask_epi8(v2)) << 32;
+    const std::uint64_t controls = controlBits(v0) | controlBits(v1) << 16 | controlBits(v2) << 32;
     const std::uint64_t continues =
-        continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32;
+        continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32 | continueBits(v3) << 48;
     // The chunk ends before the first control byte, or at the end of the group.
     unsigned stop =
         static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
@@ -516,35 +581,20 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
     std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
     std::uint64_t leads = high & ~continues & Below(stop);
-    if (leads != 0 && !classes) classes = classes_ = objects::Utf8Classes();
+    if (leads != 0 && !forms) forms = forms_ = &Utf8FormTable::Get();
     for (; leads != 0; leads &= leads - 1) {
       const unsigned i = static_cast<unsigned>(__builtin_ctzll(leads));
-      const LeadForm& form = LeadForms[p[i] - 0xC0];
-      // The bytes of the character with its lead byte highest, and from them its code: the
-      // continuation bytes are checked below.
-      std::uint32_t bytes;
-      std::memcpy(&bytes, p + i, 4);
-      const std::uint32_t x = __builtin_bswap32(bytes) >> form.shift;
-      const std::uint32_t code =
-          ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
-      const bool valid = code >= form.least;
-      const bool known = code < objects::Utf8ClassCount;
-      const unsigned bits = classes[known ? code : 0];
-      if (!valid || !known ||
-          (bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) !=
-              objects::Utf8StandsAlone) [[unlikely]] {
-        // A character beyond the table may be a mark; one that is not valid joins nothing.
+      const unsigned form = forms->FormOf(p + i);
+      if (form == 0) [[unlikely]] {
+        // Not a character that stands alone: the chunk stops at it.
         stop = i;
-        joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
-        // A mark that joins any character that stands alone, with ASCII after it, makes a
-        // cluster with the character before it.
-        if (valid && known && (bits & objects::Utf8Extends) && i > 0 &&
-            (continues >> i & form.continues) == form.continues && p[i + form.size] < 0x80)
-          markEnd = i + form.size;
+        const ChunkStop found = StopAt(p + i, continues >> i, i > 0);
+        joined = found.joined;
+        markEnd = found.markEnd != 0 ? i + found.markEnd : 0;
         break;
       }
-      covered |= std::uint64_t{form.continues} << i;
-      extra |= std::uint64_t{form.extra[bits & objects::Utf8WidthMask]} << i;
+      covered |= std::uint64_t{form & 0x0Fu} << i;
+      extra |= std::uint64_t{form >> 4} << i;
     }
     if (covered & ~continues) [[unlikely]] {
       // A character short of its continuation bytes is not valid, and joins nothing.
@@ -578,11 +628,8 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       if (columns + GroupColumns(size, rest) > limit || length + size > MaxLineBytes) {
         // The first column byte (outside Extra) that no longer fits marks the cut, moved back
         // to the start of its character.
-        unsigned room = columns < limit ? limit - columns : 0;
-        std::uint64_t columnBytes = ~rest & Below(left);
-        for (; room > 0 && columnBytes != 0; --room) columnBytes &= columnBytes - 1;
-        size = columnBytes ? static_cast<unsigned>(__builtin_ctzll(columnBytes)) : left;
-        size = std::min(size, MaxLineBytes - length);
+        const unsigned room = columns < limit ? limit - columns : 0;
+        size = std::min(NthSetBit(~rest & Below(left), room, left), MaxLineBytes - length);
         if (size < left && (restContinues >> size & 1))
           size = size > 0 ? HighestBit(~restContinues & Below(size)) : 0;
         if (size == 0) {
@@ -600,9 +647,12 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       // The whole group is stored; the bytes beyond Size lie past the line's end.
       const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
       const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 16));
+      const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 32));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), w0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
-      const std::uint64_t breaks = (BreakBits(w0) | BreakBits(w1) << 16) & Below(size);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 32), w2);
+      const std::uint64_t breaks =
+          (BreakBits(w0) | BreakBits(w1) << 16 | BreakBits(w2) << 32) & Below(size);
       if (breaks) {
         const unsigned lastBreak = HighestBit(breaks) + 1;
         breakEnd = length + lastBreak;

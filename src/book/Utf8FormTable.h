@@ -1,0 +1,46 @@
+#pragma once
+// What the quick scan of UTF-8 text needs to know of a character that begins with a byte from
+// 0xC0 up, found from its bytes in three table steps instead of decoding it.
+#include <cstdint>
+
+namespace book {
+
+// The form of a character that is a cluster of its own unless the next character joins it
+// (objects::Utf8StandsAlone without objects::Utf8JoinsBefore), below objects::Utf8ClassCount:
+// its continuation bytes as bits after its lead byte's, in the low four bits (bit 0 clear), and
+// its bytes beyond its columns in the high four. Any other character, and a sequence that is
+// not valid UTF-8 (an overlong form, a surrogate, a byte that begins no character), has form
+// 0. Only the low six bits of the bytes after the lead byte count: whether they are
+// continuation bytes is for the caller to check.
+class Utf8FormTable {
+ public:
+  // The table, made from objects::Utf8Classes on first use, once for all threads.
+  static const Utf8FormTable& Get();
+
+  // The form of the character whose lead byte (0xC0 up) is at P, with three bytes readable
+  // after it.
+  [[nodiscard]] std::uint8_t FormOf(const unsigned char* p) const {
+    // The lead byte and the second byte pick the 64 characters that share them (for a
+    // character of two bytes, only itself); the third byte, and for four bytes the fourth,
+    // pick within them. Rows that do not depend on a byte are the same for all its values.
+    const unsigned second = first_[(p[0] & 0x3Fu) << 6 | (p[1] & 0x3Fu)];
+    const unsigned third = second_[second << 6 | (p[2] & 0x3Fu)];
+    return forms_[third << 6 | (p[3] & 0x3Fu)];
+  }
+
+  // The most rows a step can need: one for each block of 64 three-byte characters (or, for the
+  // last step, of four-byte characters below U+20000), one for each lead and second byte of a
+  // four-byte character below U+20000, and one for each form where a row is the same for any
+  // value of its byte.
+  static constexpr unsigned MaxRows = 1024 + 16 + 256;
+
+ private:
+  Utf8FormTable() = default;
+  void Make();
+
+  std::uint16_t first_[64 * 64];        // by the lead byte and the second: a row of Second
+  std::uint16_t second_[MaxRows * 64];  // by the third byte: a row of Forms
+  std::uint8_t forms_[MaxRows * 64];    // by the fourth byte: the form
+};
+
+}  // namespace book
