@@ -104,7 +104,7 @@ class Utf8LineBuilder {
   const Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
-  unsigned char line_[MaxLineBytes + 48];
+  unsigned char line_[MaxLineBytes + 64];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
 };
@@ -391,8 +391,8 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
 #endif
 
 #if defined(__SSE2__)
-// A chunk: a group of bytes taken at once, as three SSE2 registers.
-constexpr unsigned GroupBytes = 48;
+// A chunk: a group of bytes taken at once, as four SSE2 registers.
+constexpr unsigned GroupBytes = 60;
 // The bytes a chunk reads: its group, the rest of a character that starts in it, whose
 // continuation bytes are checked with the group's, and the group again from a cut in it.
 constexpr std::ptrdiff_t ChunkRead = 2 * GroupBytes;
@@ -568,8 +568,10 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
     const std::uint64_t high = static_cast<unsigned>(_mm_movemask_epi8(v0)) |
                                static_cast<std::uint64_t>(_mm_movemask_epi8(v1)) << 16 |
-                               static_cast<std::uint64_t>(_mm_movemask_epi8(v2)) << 32;
-    const std::uint64_t controls = controlBits(v0) | controlBits(v1) << 16 | controlBits(v2) << 32;
+                               static_cast<std::uint64_t>(_mm_movemask_epi8(v2)) << 32 |
+                               static_cast<std::uint64_t>(_mm_movemask_epi8(v3)) << 48;
+    const std::uint64_t controls =
+        controlBits(v0) | controlBits(v1) << 16 | controlBits(v2) << 32 | controlBits(v3) << 48;
     const std::uint64_t continues =
         continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32 | continueBits(v3) << 48;
     // The chunk ends before the first control byte, or at the end of the group.
@@ -648,11 +650,14 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
       const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 16));
       const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 32));
+      const __m128i w3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 48));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), w0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 32), w2);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 48), w3);
       const std::uint64_t breaks =
-          (BreakBits(w0) | BreakBits(w1) << 16 | BreakBits(w2) << 32) & Below(size);
+          (BreakBits(w0) | BreakBits(w1) << 16 | BreakBits(w2) << 32 | BreakBits(w3) << 48) &
+          Below(size);
       if (breaks) {
         const unsigned lastBreak = HighestBit(breaks) + 1;
         breakEnd = length + lastBreak;
