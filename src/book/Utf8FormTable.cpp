@@ -79,7 +79,7 @@ void Utf8FormTable::Make() {
   for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
     const unsigned n = SizeOf(lead);
     for (unsigned next = 0; next < 64; ++next) {
-      std::uint16_t& first = first_[(lead & 0x3F) << 6 | next];
+      std::uint16_t& first = first_[next << 8 | (lead & 0x3F)];
       const std::uint32_t base =
           n == 3 ? (lead & 0x0F) << 12 | next << 6 : (lead & 0x07) << 18 | next << 12;
       if (lead >= 0xF5 || (n == 4 && (base >= objects::Utf8ClassCount || base < 0x10000))) {

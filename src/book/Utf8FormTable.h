@@ -23,7 +23,7 @@ class Utf8FormTable {
     // The lead byte and the second byte pick the 64 characters that share them (for a
     // character of two bytes, only itself); the third byte, and for four bytes the fourth,
     // pick within them. Rows that do not depend on a byte are the same for all its values.
-    const unsigned second = first_[(p[0] & 0x3Fu) << 6 | (p[1] & 0x3Fu)];
+    const unsigned second = first_[(p[1] & 0x3Fu) << 8 | (p[0] & 0x3Fu)];
     const unsigned third = second_[second << 6 | (p[2] & 0x3Fu)];
     return forms_[third << 6 | (p[3] & 0x3Fu)];
   }
@@ -38,7 +38,9 @@ class Utf8FormTable {
   Utf8FormTable() = default;
   void Make();
 
-  std::uint16_t first_[64 * 64];        // by the lead byte and the second: a row of Second
+  // By the lead byte and the second, each with its two high bits dropped (which leaves the two
+  // bytes as a 16-bit word masked, unused entries between): a row of Second.
+  std::uint16_t first_[64 * 256];
   std::uint16_t second_[MaxRows * 64];  // by the third byte: a row of Forms
   std::uint8_t forms_[MaxRows * 64];    // by the fourth byte: the form
 };

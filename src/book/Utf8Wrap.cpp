@@ -627,7 +627,8 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       const std::uint64_t rest = extra >> from;
       const std::uint64_t restContinues = continues >> from;
       unsigned size = left;
-      if (columns + GroupColumns(size, rest) > limit || length + size > MaxLineBytes) {
+      unsigned sizeColumns = GroupColumns(size, rest);
+      if (columns + sizeColumns > limit || length + size > MaxLineBytes) {
         // The first column byte (outside Extra) that no longer fits marks the cut, moved back
         // to the start of its character.
         const unsigned room = columns < limit ? limit - columns : 0;
@@ -663,7 +664,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
         breakEnd = length + lastBreak;
         breakColumns = columns + GroupColumns(lastBreak, rest);
       }
-      const unsigned sizeColumns = GroupColumns(size, rest);
+      if (size != left) sizeColumns = GroupColumns(size, rest);
       length += size;
       columns += sizeColumns;
       sourceColumn += sizeColumns;
@@ -676,7 +677,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     if (markEnd != 0) {
       // The last character and the mark, put as any cluster is (Put).
       const unsigned size = markEnd - taken;
-      const unsigned width = GroupColumns(stop, extra) - GroupColumns(taken, extra);
+      const unsigned width = GroupColumns(stop - taken, extra >> taken);
       const bool isBreak = IsBreak(*p);
       while (length > 0 && (columns + width > limit || length + size > MaxLineBytes)) wrap();
       std::memcpy(line_ + length, p, 8);
