@@ -169,12 +169,14 @@ std::string Pieces(std::initializer_list<std::string_view> parts) {
 // The loader's scan keeps nothing but what the cluster-at-a-time wrap keeps, wherever a piece
 // falls in a 16-byte group or a read block.
 TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
-  const std::string plain = "abc de,fghij klmnopq rstu vwxyz ABCDE FGH";
+  // Longer than two of the chunks that the scan of simple characters takes at once.
+  const std::string words = "abc de,fghij klmnopq rstu vwxyz ABCDE FGH";
+  const std::string plain = words + " " + words + " " + words;
   std::vector<std::string> texts;
   std::vector<std::string> longTexts;
   for (const char* piece : EdgePieces) {
-    // Each piece at every offset of a 32-byte group and beyond, alone and after a plain byte
-    // and a mark.
+    // Each piece at every offset of a group of the scan and beyond, alone and after a plain
+    // byte and a mark.
     for (std::size_t at = 0; at <= plain.size(); ++at) {
       texts.push_back(Pieces({plain.substr(0, at), piece, plain}));
       texts.push_back(Pieces({plain.substr(0, at), piece, "\xCC\x81", piece, "x"}));
