@@ -1,7 +1,9 @@
 #pragma once
 // What the quick scan of UTF-8 text needs to know of a character that begins with a byte from
 // 0xC0 up, found from its bytes in three table steps instead of decoding it.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace book {
 
@@ -23,7 +25,10 @@ class Utf8FormTable {
     // The lead byte and the second byte pick the 64 characters that share them (for a
     // character of two bytes, only itself); the third byte, and for four bytes the fourth,
     // pick within them. Rows that do not depend on a byte are the same for all its values.
-    const unsigned second = first_[(p[1] & 0x3Fu) << 8 | (p[0] & 0x3Fu)];
+    std::uint16_t word;
+    std::memcpy(&word, p, 2);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap16(word);
+    const unsigned second = first_[word & 0x3F3Fu];
     const unsigned third = second_[second << 6 | (p[2] & 0x3Fu)];
     return forms_[third << 6 | (p[3] & 0x3Fu)];
   }
