@@ -101,7 +101,9 @@ class Utf8LineBuilder {
   }
 
   const unsigned width_;
+#if defined(__SSE2__)
   const Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
+#endif
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
   unsigned char line_[MaxLineBytes + 64];
@@ -456,12 +458,11 @@ inline std::uint64_t BreakBits(__m128i v) {
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
 }
 
-// What a chunk needs to know of a byte from 0xC0 up that begins a character.
+// What decoding a character that stops a chunk needs to know of its lead byte (0xC0 up).
 struct LeadForm {
   std::uint8_t size;       // the bytes of its character
   std::uint8_t shift;      // the bits to drop from four bytes read, for the character's own
   std::uint8_t continues;  // its continuation bytes, as bits after the lead byte's
-  std::uint8_t extra[3];   // its bytes beyond its columns, for 0 (unused), 1 and 2 columns
   std::uint32_t mask;      // the bits of its code
   std::uint32_t least;     // its smallest code: below is an overlong form
 };
@@ -472,8 +473,6 @@ constexpr LeadForm MakeLeadForm(unsigned lead) {
   form.size = static_cast<std::uint8_t>(n);
   form.shift = static_cast<std::uint8_t>(8 * (4 - n));
   form.continues = static_cast<std::uint8_t>(((1u << n) - 1) & ~1u);
-  for (unsigned columns = 1; columns <= 2; ++columns)
-    form.extra[columns] = static_cast<std::uint8_t>(((1u << n) - 1) & ~((1u << columns) - 1));
   form.mask = (1u << (5 * n + 1)) - 1;
   form.least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
   // Bytes that begin no valid character take no code at all.
