@@ -8,7 +8,7 @@ namespace book {
 
 namespace {
 
-constexpr unsigned Unmade = 0xFFFF;
+constexpr unsigned Unmade = 0xFFFFFFFF;
 
 // The size of a character that begins with Lead.
 constexpr unsigned SizeOf(unsigned lead) {
@@ -44,27 +44,40 @@ void Utf8FormTable::Make() {
   };
   unsigned formRows = 0;
   unsigned secondRows = 0;
-  // The rows that are the same for any value of their byte, by form.
-  std::uint16_t sameForms[256];
-  std::uint16_t sameSecond[256];
+  // Where a new row of each step starts; Unmade once the step is full.
+  const auto newFormsRow = [&]() -> unsigned {
+    return formRows < MaxRows ? formRows++ * 64 : Unmade;
+  };
+  const auto newSecondRow = [&]() -> unsigned {
+    return secondRows < MaxRows ? secondRows++ * 64 : Unmade;
+  };
+  // The rows that are the same for any value of their byte, by form. The rows of form 0 come
+  // first, so that they are there when a step is full.
+  unsigned sameForms[256];
+  unsigned sameSecond[256];
   for (unsigned f = 0; f < 256; ++f) sameForms[f] = sameSecond[f] = Unmade;
-  const auto formsAll = [&](std::uint8_t form) -> std::uint16_t {
+  const auto formsAll = [&](std::uint8_t form) -> unsigned {
     if (sameForms[form] == Unmade) {
-      sameForms[form] = static_cast<std::uint16_t>(formRows++);
-      std::memset(forms_ + sameForms[form] * 64, form, 64);
+      const unsigned row = newFormsRow();
+      if (row == Unmade) return sameForms[0];
+      std::memset(forms_ + row, form, 64);
+      sameForms[form] = row;
     }
     return sameForms[form];
   };
-  const auto secondAll = [&](std::uint8_t form) -> std::uint16_t {
+  const auto secondAll = [&](std::uint8_t form) -> unsigned {
     if (sameSecond[form] == Unmade) {
-      const std::uint16_t row = formsAll(form);
-      sameSecond[form] = static_cast<std::uint16_t>(secondRows++);
-      for (unsigned i = 0; i < 64; ++i) second_[sameSecond[form] * 64 + i] = row;
+      const unsigned forms = formsAll(form);
+      const unsigned row = newSecondRow();
+      if (row == Unmade) return sameSecond[0];
+      for (unsigned i = 0; i < 64; ++i) second_[row + i] = static_cast<std::uint16_t>(forms);
+      sameSecond[form] = row;
     }
     return sameSecond[form];
   };
+  secondAll(0);
   // The row of Forms for the 64 four-byte characters from Base.
-  const auto formsRow = [&](std::uint32_t base) -> std::uint16_t {
+  const auto formsRow = [&](std::uint32_t base) -> unsigned {
     std::uint8_t forms[64];
     bool same = true;
     for (unsigned i = 0; i < 64; ++i) {
@@ -72,14 +85,15 @@ void Utf8FormTable::Make() {
       same = same && forms[i] == forms[0];
     }
     if (same) return formsAll(forms[0]);
-    const auto row = static_cast<std::uint16_t>(formRows++);
-    std::memcpy(forms_ + row * 64, forms, 64);
+    const unsigned row = newFormsRow();
+    if (row == Unmade) return sameForms[0];
+    std::memcpy(forms_ + row, forms, 64);
     return row;
   };
   for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
     const unsigned n = SizeOf(lead);
     for (unsigned next = 0; next < 64; ++next) {
-      std::uint16_t& first = first_[next << 8 | (lead & 0x3F)];
+      unsigned first = 0;
       const std::uint32_t base =
           n == 3 ? (lead & 0x0F) << 12 | next << 6 : (lead & 0x07) << 18 | next << 12;
       if (lead >= 0xF5 || (n == 4 && (base >= objects::Utf8ClassCount || base < 0x10000))) {
@@ -94,16 +108,21 @@ void Utf8FormTable::Make() {
         std::uint16_t row[64];
         bool same = true;
         for (unsigned i = 0; i < 64; ++i) {
-          row[i] = n == 3 ? formsAll(formOf(base + i, 3)) : formsRow(base + (i << 6));
+          row[i] = static_cast<std::uint16_t>(n == 3 ? formsAll(formOf(base + i, 3))
+                                                     : formsRow(base + (i << 6)));
           same = same && row[i] == row[0];
         }
-        if (same && row[0] == formsAll(forms_[row[0] * 64])) {
-          first = secondAll(forms_[row[0] * 64]);
+        if (same && row[0] == formsAll(forms_[row[0]])) {
+          first = secondAll(forms_[row[0]]);
         } else {
-          first = static_cast<std::uint16_t>(secondRows++);
-          std::memcpy(second_ + first * 64, row, sizeof row);
+          first = newSecondRow();
+          if (first == Unmade)
+            first = sameSecond[0];
+          else
+            std::memcpy(second_ + first, row, sizeof row);
         }
       }
+      first_[next << 8 | (lead & 0x3F)] = static_cast<std::uint16_t>(first);
     }
   }
 }

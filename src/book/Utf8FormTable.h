@@ -29,15 +29,15 @@ class Utf8FormTable {
     std::memcpy(&word, p, 2);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap16(word);
     const unsigned second = first_[word & 0x3F3Fu];
-    const unsigned third = second_[second << 6 | (p[2] & 0x3Fu)];
-    return forms_[third << 6 | (p[3] & 0x3Fu)];
+    const unsigned third = second_[second | (p[2] & 0x3Fu)];
+    return forms_[third | (p[3] & 0x3Fu)];
   }
 
-  // The most rows a step can need: one for each block of 64 three-byte characters (or, for the
-  // last step, of four-byte characters below U+20000), one for each lead and second byte of a
-  // four-byte character below U+20000, and one for each form where a row is the same for any
-  // value of its byte.
-  static constexpr unsigned MaxRows = 1024 + 16 + 256;
+  // The rows a step can hold, each found by where it starts (its number times 64, which fits
+  // the 16 bits of an entry). Far more than the character classes need; were they to need more,
+  // the characters that did not get a row would have form 0, and be taken by the cluster
+  // rules.
+  static constexpr unsigned MaxRows = 1024;
 
  private:
   Utf8FormTable() = default;
