@@ -621,6 +621,8 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     if (taken == 0 && markEnd == 0) break;
     // The characters go on the line: all at once where they fit; else as many as fit, the line
     // wrapped, and the rest in turn. Masks of the rest are shifted down by the bytes taken.
+    const std::uint64_t groupBreaks =
+        BreakBits(v0) | BreakBits(v1) << 16 | BreakBits(v2) << 32 | BreakBits(v3) << 48;
     for (unsigned from = 0; from < taken;) {
       const unsigned left = taken - from;
       const std::uint64_t rest = extra >> from;
@@ -655,9 +657,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 32), w2);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 48), w3);
-      const std::uint64_t breaks =
-          (BreakBits(w0) | BreakBits(w1) << 16 | BreakBits(w2) << 32 | BreakBits(w3) << 48) &
-          Below(size);
+      const std::uint64_t breaks = groupBreaks >> from & Below(size);
       if (breaks) {
         const unsigned lastBreak = HighestBit(breaks) + 1;
         breakEnd = length + lastBreak;
