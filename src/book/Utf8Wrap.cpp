@@ -85,7 +85,7 @@ class Utf8LineBuilder {
   // at the plain byte before a byte that is not ASCII, which may join it.
   [[gnu::noinline]] const unsigned char* ScanAscii(LineState& at, const unsigned char* p,
                                                    const unsigned char* end);
-  // Takes the text from P on 48 bytes at a time while it is made of characters that are
+  // Takes the text from P on 60 bytes at a time while it is made of characters that are
   // clusters of their own (printable ASCII and characters that stand alone) and ChunkRead bytes
   // are left before End; returns where it stopped: at a byte of another kind, or at the
   // character before one that may join it.
@@ -519,7 +519,7 @@ ChunkStop StopAt(const unsigned char* p, std::uint64_t continues, bool after) {
   return stop;
 }
 
-// Each group of 48 bytes is taken apart with a few compares: the bytes that end the chunk
+// Each group of 60 bytes is taken apart with a few compares: the bytes that end the chunk
 // (controls, line ends and tabs), the lead bytes of characters that are not ASCII, and the
 // continuation bytes. Only the lead bytes are visited, each looked up in the form table
 // without decoding it and without a branch on its length (the text mixes lengths at random,
