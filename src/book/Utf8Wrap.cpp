@@ -750,6 +750,25 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     Put(at, pending, pendingSize, pendingWidth, IsBreak(*pending));
     pending = nullptr;
   };
+  // The pending character begins a cluster longer than itself: the cluster goes on the line,
+  // and the scan goes on after it.
+  const auto putPendingCluster = [&] {
+    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
+    Put(at, pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
+        IsBreak(*pending));
+    p = pending + cluster.size;
+    pending = nullptr;
+  };
+#if defined(__SSE2__)
+  // Whether the chunk scan took any of the text at P (and moved P past it).
+  const auto tookSimple = [&] {
+    if (end - p < ChunkRead) return false;
+    const unsigned char* q = ScanSimple(at, p, end);
+    const bool took = q != p;
+    p = q;
+    return took;
+  };
+#endif
   while (p < safeEnd) {
     const unsigned char c = *p;
     if (IsPlain(c)) {
@@ -766,13 +785,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
           continue;
         }
       }
-      if (end - p >= ChunkRead) {
-        const unsigned char* q = ScanSimple(at, p, end);
-        if (q != p) {
-          p = q;
-          continue;
-        }
-      }
+      if (tookSimple()) continue;
 #endif
       // All but the last byte of a run of plain bytes are clusters of their own.
       std::size_t run = 0;
@@ -795,11 +808,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
           objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
       if (n != 0 && code >= objects::Utf8ClassCount && pending) {
         // A character beyond the table may still be a mark that joins the pending one.
-        const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
-        Put(at, pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
-            IsBreak(*pending));
-        p = pending + cluster.size;
-        pending = nullptr;
+        putPendingCluster();
         continue;
       }
       if (n != 0 && code < objects::Utf8ClassCount) {
@@ -815,25 +824,14 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
             continue;
           }
           if (pending) {
-            // The pending character begins a longer cluster.
-            const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
-            Put(at, pending, static_cast<unsigned>(cluster.size),
-                static_cast<unsigned>(cluster.width), IsBreak(*pending));
-            p = pending + cluster.size;
-            pending = nullptr;
+            putPendingCluster();
             continue;
           }
         } else if (bits & objects::Utf8StandsAlone) {
           if (pending) putPending();
           afterCr_ = false;
 #if defined(__SSE2__)
-          if (end - p >= ChunkRead) {
-            const unsigned char* q = ScanSimple(at, p, end);
-            if (q != p) {
-              p = q;
-              continue;
-            }
-          }
+          if (tookSimple()) continue;
 #endif
           pending = p;
           pendingSize = static_cast<unsigned>(n);
