@@ -3,7 +3,6 @@
 // Used by bench/startup.sh so that hyperfine times start-up to the first full frame.
 //
 //   first_frame MARKER PROGRAM [ARGS...]
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,22 +21,8 @@ int main(int argc, char** argv) {
   int master = -1;
   pid_t child = StartOnPty(argv + 2, 80, 25, master);
   if (child < 0) return 2;
-  std::string seen;
-  bool sentQuit = false;
-  char buf[65536];
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    if (sentQuit) continue;
-    seen.append(buf, static_cast<std::size_t>(n));
-    if (seen.find(marker) != std::string::npos) {
-      const char altX[] = "\x1bx";
-      if (write(master, altX, 2) != 2) break;
-      sentQuit = true;
-    }
-  }
+  std::chrono::steady_clock::time_point seenAt;
+  const bool sentQuit = AnswerMarker(master, marker, "\x1bx", seenAt);
   int status = 0;
   waitpid(child, &status, 0);
   if (!sentQuit) {

@@ -4,7 +4,6 @@
 // Used by bench/welcome.sh for the installer's welcome dialog.
 //
 //   welcome_time RUNS MARKER PROGRAM [ARGS...]
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,22 +24,10 @@ double TimeOneRun(const std::string& marker, char** argv) {
   int master = -1;
   pid_t child = StartOnPty(argv, 80, 25, master);
   if (child < 0) return -1;
-  double ms = -1;
-  std::string seen;
-  char buf[65536];
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) break;
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) break;
-    if (ms >= 0) continue;
-    seen.append(buf, static_cast<std::size_t>(n));
-    if (seen.find(marker) != std::string::npos) {
-      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-               .count();
-      if (write(master, "\x1b", 1) != 1) break;
-    }
-  }
+  std::chrono::steady_clock::time_point seenAt = start;
+  (void)AnswerMarker(master, marker, "\x1b", seenAt);  // a failed Esc still counts the time
+  const double ms =
+      seenAt == start ? -1 : std::chrono::duration<double, std::milli>(seenAt - start).count();
   close(master);
   int status = 0;
   waitpid(child, &status, 0);
