@@ -7,6 +7,7 @@ using namespace containers;
 namespace book {
 
 void LineStore::Done() {
+  lines_.ExpectText(0);
   if (refused_) lines_.ClearError();
   if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
   lines_.TrimText();

@@ -44,9 +44,14 @@ class LineStore {
         std::min<std::size_t>(lines, containers::LargeStringCollection::MaxLimit));
   }
 
-  // Ends the load: gives back the room reserved ahead of the lines and the unused end of the
-  // text regions, and clears the error of a refused line, which would otherwise hide every
-  // stored line from At.
+  // Tells how many bytes of the text are still to be read: the next text region is made for
+  // the lines they make, which take about their bytes, a length byte for each wrapped line more
+  // and their line ends less.
+  void ExpectRest(std::size_t bytes) { lines_.ExpectText(bytes + bytes / 32 + 256); }
+
+  // Ends the load: forgets the text still expected, gives back the room reserved ahead of the
+  // lines and the unused end of the text regions, and clears the error of a refused line, which
+  // would otherwise hide every stored line from At.
   void Done();
 
   // Whether a line was dropped for lack of memory.

@@ -64,6 +64,8 @@ class LineBuilder {
 
   // Tells how many bytes of text are to come (LineStore::Expect).
   void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
+  // Tells how many bytes of the text are still to be read (LineStore::ExpectRest).
+  void ExpectRest(std::size_t bytes) { store_.ExpectRest(bytes); }
 
   // Whether a line was dropped for lack of memory.
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
@@ -191,10 +193,7 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
   unsigned char buffer[ReadBlockSize];
   while (s.Status == objects::stOk && read < size) {
     std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockSize));
-    // The lines of the rest take about its bytes, a length byte for each wrapped line more and
-    // their line ends less: the next text region is made for that much.
-    const auto rest = static_cast<std::size_t>(size - read);
-    lines.ExpectText(rest + rest / 32 + 256);
+    builder.ExpectRest(static_cast<std::size_t>(size - read));
     s.Read(buffer, n);
     if (s.Status == objects::stOk) {
       builder.Scan(buffer, buffer + n);
@@ -212,7 +211,6 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
     read += static_cast<std::int64_t>(n);
   }
   builder.Finish();
-  lines.ExpectText(0);
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
   return s.Status == objects::stOk;

@@ -68,6 +68,8 @@ class Utf8LineBuilder {
   void Done() { store_.Done(); }
   // Tells how many bytes of text are to come (LineStore::Expect).
   void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
+  // Tells how many bytes of the text are still to be read (LineStore::ExpectRest).
+  void ExpectRest(std::size_t bytes) { store_.ExpectRest(bytes); }
   [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
@@ -891,10 +893,7 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   while (s.Status == objects::stOk && read < size) {
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::int64_t>(size - read, ReadBlockBytes));
-    // The lines of the rest take about its bytes, a length byte for each wrapped line more and
-    // their line ends less: the next text region is made for that much.
-    const auto rest = static_cast<std::size_t>(size - read);
-    lines.ExpectText(rest + rest / 32 + 256);
+    builder.ExpectRest(static_cast<std::size_t>(size - read));
     s.Read(buffer.data() + kept, n);
     if (s.Status != objects::stOk) break;
     read += static_cast<std::int64_t>(n);
@@ -909,7 +908,6 @@ bool WrapUtf8Text(std::uint8_t width, objects::Stream& s, LargeStringCollection&
   // What a failed read left behind still counts.
   if (kept > 0) (void)builder.Scan(buffer.data(), buffer.data() + kept, true);
   builder.Finish();
-  lines.ExpectText(0);
   builder.Done();
   if (cutShort) *cutShort = builder.Refused();
   return s.Status == objects::stOk;
