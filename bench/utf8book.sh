@@ -8,7 +8,9 @@
 #    1.3 times the text.
 # 2. The plain ASCII book of bench/book.sh opened as UTF-8 text against the same book as DOS
 #    text: reported side by side (the UTF-8 reader's ASCII path should keep up with the DOS one),
-#    the two timed in both orders.
+#    the two timed in both orders. Its text has a tab in every sixteenth gap between words,
+#    which DOS text turns into one space and UTF-8 text into the spaces up to the next tab stop;
+#    so the pair is timed again on the same chapters with spaces for their tabs.
 #
 #   bench/utf8book.sh [BUILD_DIR] [WORK_DIR]
 #
@@ -34,6 +36,12 @@ if [[ ! -f $work/utf8/BENCH.BK ]]; then
   # The same ASCII chapters, announced as UTF-8.
   sed 's/^MarginRight=75\r$/MarginRight=75\r\nText=UTF-8\r/' "$work/ascii/BENCH.BK" >"$work/ascii/UTF8.BK"
 fi
+if [[ ! -f $work/spaces/UTF8.BK ]]; then
+  # The ASCII book again, with spaces for its tabs.
+  mkdir -p "$work/spaces"
+  for chapter in "$work"/ascii/CHAP*.TXT; do tr '\t' ' ' <"$chapter" >"$work/spaces/${chapter##*/}"; done
+  cp "$work/ascii/BENCH.BK" "$work/ascii/UTF8.BK" "$work/spaces/"
+fi
 text_bytes=$(cat "$work"/utf8/CHAP*.TXT | wc -c)
 
 cd "$work/utf8"
@@ -55,32 +63,47 @@ hyperfine --warmup 3 --runs 15 --export-json "$work/ascii-swapped.json" \
   "$bin/bookload UTF8.BK" \
   "$bin/bookload BENCH.BK"
 
-python3 - "$work/utf8.json" "$work/ascii.json" "$work/ascii-swapped.json" "$rss_kb" "$text_bytes" <<'PY'
+cd "$work/spaces"
+"$bin/bookload" BENCH.BK
+"$bin/bookload" UTF8.BK
+hyperfine --warmup 3 --runs 15 --export-json "$work/spaces.json" \
+  "$bin/bookload BENCH.BK" \
+  "$bin/bookload UTF8.BK"
+hyperfine --warmup 3 --runs 15 --export-json "$work/spaces-swapped.json" \
+  "$bin/bookload UTF8.BK" \
+  "$bin/bookload BENCH.BK"
+
+python3 - "$work" "$rss_kb" "$text_bytes" <<'PY'
 import json, statistics, sys
-load, fold = json.load(open(sys.argv[1]))["results"]
-dos, ascii_utf8 = json.load(open(sys.argv[2]))["results"]
-ascii_utf8_swapped, dos_swapped = json.load(open(sys.argv[3]))["results"]
-# The runs of both orders together.
-for r, other in ((dos, dos_swapped), (ascii_utf8, ascii_utf8_swapped)):
-    r["times"] = r["times"] + other["times"]
-    r["median"] = statistics.median(r["times"])
-    r["mean"] = statistics.mean(r["times"])
-    r["min"] = min(r["times"])
-rss = int(sys.argv[4]) * 1024
-text = int(sys.argv[5])
+work = sys.argv[1]
+results = lambda name: json.load(open(f"{work}/{name}.json"))["results"]
+load, fold = results("utf8")
+rss = int(sys.argv[2]) * 1024
+text = int(sys.argv[3])
 # The median, so that a few runs slowed down by other work on the machine do not decide.
 time_ratio = load["median"] / fold["median"]
 rss_ratio = rss / text
-for name, r in (("UTF-8 load + wrap", load), ("fold -s -w 70", fold),
-                ("ASCII as DOS text", dos), ("ASCII as UTF-8 text", ascii_utf8)):
+def show(name, r):
     print(f"{name}: median {r['median'] * 1000:.1f} ms, mean {r['mean'] * 1000:.1f} ms, "
           f"min {r['min'] * 1000:.1f} ms")
+show("UTF-8 load + wrap", load)
+show("fold -s -w 70", fold)
 print(f"time ratio {time_ratio:.2f} (limit 0.50)")
 print(f"peak RSS {rss / 1e6:.1f} MB for {text / 1e6:.1f} MB of text: ratio {rss_ratio:.2f} (limit 1.30)")
-print(f"ASCII book, UTF-8 against DOS: {ascii_utf8['median'] / dos['median']:.2f}")
-# The processor time of the load's own code, in all its threads (the kernel's work aside).
-user = lambda r, o: (r["user"] + o["user"]) / 2 * 1000
-print(f"ASCII book, user time: {user(ascii_utf8, ascii_utf8_swapped):.1f} ms as UTF-8 against "
-      f"{user(dos, dos_swapped):.1f} ms as DOS text")
+# An ASCII pair: the runs of both orders together, and the processor time of the load's own
+# code in all its threads (the kernel's work aside).
+for book, name in (("ascii", "ASCII book"), ("spaces", "ASCII book with spaces for tabs")):
+    dos, utf8 = results(book)
+    utf8_swapped, dos_swapped = results(book + "-swapped")
+    for r, other in ((dos, dos_swapped), (utf8, utf8_swapped)):
+        r["user_both"] = (r["user"] + other["user"]) / 2 * 1000
+        r["times"] = r["times"] + other["times"]
+        r["median"] = statistics.median(r["times"])
+        r["mean"] = statistics.mean(r["times"])
+        r["min"] = min(r["times"])
+    show(f"{name} as DOS text", dos)
+    show(f"{name} as UTF-8 text", utf8)
+    print(f"{name}, UTF-8 against DOS: {utf8['median'] / dos['median']:.2f}; user time "
+          f"{utf8['user_both']:.1f} ms as UTF-8 against {dos['user_both']:.1f} ms as DOS text")
 sys.exit(0 if time_ratio <= 0.5 and rss_ratio <= 1.3 else 1)
 PY

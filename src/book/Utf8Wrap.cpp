@@ -238,158 +238,156 @@ inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned ch
 #endif
 
 #if defined(__SSE2__)
-// In ASCII a byte is a column and a cluster, so a line is built as DOS text's is: each group
-// of 16 bytes is stored whole, the bytes up to the first that is not plain or up to the end
-// of the line taken, and the byte that stopped it dealt with on its own.
+// In ASCII a byte is a cluster and a column, and a tab's spaces are bytes of their own, so a line
+// is built as DOS text's is: each group of 16 bytes is stored whole, the bytes up to the first
+// that stops the scan or up to the end of the line taken, and the byte that stopped it dealt
+// with on its own. Only bytes are counted: while the scan runs, the line's columns, the columns
+// up to its last break and its column in the file's own line differ from the bytes they stand
+// for by amounts that change only where a line is wrapped.
 const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned char* p,
                                                 const unsigned char* end) {
   const __m128i low = _mm_set1_epi8(0x20);
   const __m128i del = _mm_set1_epi8(0x7F);
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i comma = _mm_set1_epi8(',');
-  const unsigned limit = width_;
-  // The state in plain locals, so that it stays in registers; copied back around the calls
-  // that take it.
-  unsigned length = at.length;
-  unsigned columns = at.columns;
-  unsigned breakEnd = at.breakEnd;
-  unsigned breakColumns = at.breakColumns;
-  unsigned sourceColumn = at.sourceColumn;
-  bool afterCr = afterCr_;
-  const auto save = [&] { at = {length, columns, breakEnd, breakColumns, sourceColumn}; };
+  const int limit = static_cast<int>(width_);
+  unsigned char* const line = line_;
+  // The state in plain locals, so that it stays in registers.
+  unsigned length = 0;
+  unsigned breakEnd = 0;
+  int columnsOff = 0;      // the line's columns less its length
+  int breakOff = 0;        // the columns up to its last break less the bytes; 0 without a break
+  unsigned sourceOff = 0;  // the column in the file's line less the length, modulo 2^32
+  unsigned full = 0;       // the length at which the line is full
+  const auto setFull = [&] {
+    full = static_cast<unsigned>(std::min(limit - columnsOff, static_cast<int>(MaxLineBytes)));
+  };
   const auto load = [&] {
     length = at.length;
-    columns = at.columns;
     breakEnd = at.breakEnd;
-    breakColumns = at.breakColumns;
-    sourceColumn = at.sourceColumn;
+    columnsOff = static_cast<int>(at.columns) - static_cast<int>(at.length);
+    breakOff = static_cast<int>(at.breakColumns) - static_cast<int>(at.breakEnd);
+    sourceOff = at.sourceColumn - at.length;
+    setFull();
+  };
+  const auto save = [&] {
+    at = {length, static_cast<unsigned>(static_cast<int>(length) + columnsOff), breakEnd,
+          static_cast<unsigned>(static_cast<int>(breakEnd) + breakOff), length + sourceOff};
+  };
+  load();
+  // Bit I tells that byte I of the group V at Q stops the scan: a byte that is not plain, or a
+  // plain byte before one that is not ASCII, which may join it. Signed, bytes from 0x80 up are
+  // below 0x20 too. The byte after the group must be known.
+  const auto stopBits = [&](__m128i v, const unsigned char* q) {
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del)), next)));
+  };
+  const auto breakBits = [&](__m128i v) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
   };
   while (end - p > 16) {
-    // First whole groups of plain bytes followed by an ASCII byte, while they leave the line
-    // short of full.
-    for (unsigned room = std::min(limit - columns, MaxLineBytes - length);
-         room > 16 && end - p > 16; room -= 16) {
+    // First whole groups, while they fit in the line.
+    while (full - length >= 16 && end - p > 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const auto other = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del))));
-      if (other != 0 || p[16] >= 0x80) [[unlikely]] {
+      if (const unsigned stops = stopBits(v, p)) [[unlikely]] {
         // A tab after plain bytes, whose spaces leave the line short of full, goes on the line
-        // here with them, as spaces, the last one a break (as below, without leaving the loop).
-        const unsigned tab = static_cast<unsigned>(__builtin_ctz(other | 1u << 16));
-        if (tab == 16 || p[tab] != '\t') break;
-        const unsigned spaces = TabStop - (sourceColumn + tab) % TabStop;
-        if (tab + spaces >= room) break;
-        afterCr = false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
-        std::memset(line_ + length + tab, ' ', TabStop);
+        // here with them, as spaces, the last one a break.
+        const unsigned tab = static_cast<unsigned>(__builtin_ctz(stops));
+        if (p[tab] != '\t') break;
+        const unsigned spaces = TabStop - (sourceOff + length + tab) % TabStop;
+        if (length + tab + spaces >= full) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
+        std::memset(line + length + tab, ' ', TabStop);
         length += tab + spaces;
-        columns += tab + spaces;
-        sourceColumn += tab + spaces;
         breakEnd = length;
-        breakColumns = columns;
+        breakOff = columnsOff;
         p += tab + 1;
-        // The loop takes 16 off the room.
-        room = room - (tab + spaces) + 16;
         continue;
       }
-      afterCr = false;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
-      const unsigned breaks = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
-      if (breaks) {
-        const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
-        breakEnd = length + lastBreak;
-        breakColumns = columns + lastBreak;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
+      if (const unsigned breaks = breakBits(v)) {
+        breakEnd = length + 32 - static_cast<unsigned>(__builtin_clz(breaks));
+        breakOff = columnsOff;
       }
       length += 16;
-      columns += 16;
-      sourceColumn += 16;
       p += 16;
     }
-    if (end - p <= 16) break;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Signed, bytes from 0x80 up are below 0x20 too. The byte after the group stops it as well.
-    const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(
-                               _mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del)))) |
-                           (1u << 16);
-    const unsigned stop = static_cast<unsigned>(__builtin_ctz(other));
-    const unsigned room = std::min(limit - columns, MaxLineBytes - length);
-    unsigned take = std::min(stop, room);
-    const unsigned char next = p[stop];
-    // A byte that is not ASCII may join the plain byte before it.
-    if (take == stop && next >= 0x80 && take > 0) --take;
-    if (take > 0) {
-      afterCr = false;
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), v);
-      const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                                  _mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma)))) &
-                              ((2u << (take - 1)) - 1);
-      if (breaks) {
-        const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
-        breakEnd = length + lastBreak;
-        breakColumns = columns + lastBreak;
+    if (length < full) {
+      if (end - p <= 16) break;
+      // Then one group up to the first byte that stops the scan, and no further than the
+      // line's end. The group is stored whole; the bytes beyond those taken lie past the end.
+      const unsigned room = std::min(16u, full - length);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const unsigned stops = stopBits(v, p) & ((2u << (room - 1)) - 1);
+      const unsigned take = stops ? static_cast<unsigned>(__builtin_ctz(stops)) : room;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
+      if (const unsigned breaks = take > 0 ? breakBits(v) & ((2u << (take - 1)) - 1) : 0) {
+        breakEnd = length + 32 - static_cast<unsigned>(__builtin_clz(breaks));
+        breakOff = columnsOff;
       }
       length += take;
-      columns += take;
-      sourceColumn += take;
       p += take;
-      if (take == room) {
-        // The wrap step (Wrap) on the locals.
-        if (breakEnd == 0) {
-          store_.Add(line_, length);
-          length = columns = breakColumns = 0;
-          continue;
+      if (stops) {
+        // The bytes taken stopped short of the line's end, so no wrap is due.
+        const unsigned char c = *p;
+        if (c == '\r' || c == '\n') {
+          store_.Add(line, length);
+          length = breakEnd = 0;
+          columnsOff = breakOff = 0;
+          sourceOff = 0;
+          setFull();
+          // The byte after is known: an LF after a CR ends no other line.
+          p += c == '\r' && p[1] == '\n' ? 2 : 1;
+        } else if (c == '\t') {
+          const unsigned spaces = TabStop - (sourceOff + length) % TabStop;
+          if (length + spaces < full) {
+            std::memset(line + length, ' ', TabStop);
+            length += spaces;
+            breakEnd = length;
+            breakOff = columnsOff;
+          } else {
+            // The spaces fill the line: put as plain bytes, which wraps it.
+            static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
+            const auto* tabSpaces = reinterpret_cast<const unsigned char*>(TabSpaces);
+            save();
+            PutPlain(at, tabSpaces, tabSpaces + spaces);
+            load();
+          }
+          ++p;
+        } else {
+          // A control byte, a byte that is not ASCII or the plain byte before one.
+          break;
         }
-        unsigned start = 0;
-        while (start < breakEnd && line_[start] == ' ') ++start;
-        store_.Add(line_ + start, breakEnd - start);
-        length -= breakEnd;
-        columns -= breakColumns;
-        for (unsigned i = 0; i < length; i += 16) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + i),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + breakEnd + i)));
-        }
-        breakEnd = breakColumns = 0;
         continue;
       }
     }
-    if (take < stop || stop == 16) {
-      if (take < stop) break;  // before a byte that is not ASCII
-      continue;
-    }
-    if (next == '\r' || next == '\n') {
-      if (next == '\r' || !afterCr) {
-        store_.Add(line_, length);
-        length = columns = breakEnd = breakColumns = 0;
-      }
-      afterCr = next == '\r';
-      sourceColumn = 0;
-      ++p;
-    } else if (next == '\t') {
-      afterCr = false;
-      const unsigned spaces = TabStop - sourceColumn % TabStop;
-      if (spaces < room - take) {
-        // The spaces fit without filling the line: stored as eight, the last one a break.
-        std::memset(line_ + length, ' ', TabStop);
-        length += spaces;
-        columns += spaces;
-        sourceColumn += spaces;
-        breakEnd = length;
-        breakColumns = columns;
-      } else {
-        static constexpr char TabSpaces[TabStop + Slack + 1] = "                        ";
-        const auto* tabSpaces = reinterpret_cast<const unsigned char*>(TabSpaces);
-        save();
-        PutPlain(at, tabSpaces, tabSpaces + spaces);
-        load();
-      }
-      ++p;
+    if (length != full) continue;
+    // The line is full: the wrap step (Wrap) on the locals.
+    if (breakEnd == 0) {
+      store_.Add(line, length);
+      sourceOff += length;
+      length = 0;
+      columnsOff = 0;
     } else {
-      break;
+      unsigned start = 0;
+      while (start < breakEnd && line[start] == ' ') ++start;
+      store_.Add(line + start, breakEnd - start);
+      length -= breakEnd;
+      sourceOff += breakEnd;
+      columnsOff -= breakOff;
+      // Moved down in groups, lowest first: each group is loaded before a store can reach it.
+      for (unsigned i = 0; i < length; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + breakEnd + i)));
+      }
     }
+    breakEnd = 0;
+    breakOff = 0;
+    setFull();
   }
   save();
-  afterCr_ = afterCr;
   return p;
 }
 #endif
