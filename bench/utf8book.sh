@@ -51,27 +51,22 @@ hyperfine --warmup 3 --runs 30 --export-json "$work/utf8.json" \
   "fold -s -w 70 CHAP*.TXT"
 rss_kb=$(/usr/bin/time -f %M "$bin/bookload" BENCH.BK 2>&1 >/dev/null | tail -1)
 
-cd "$work/ascii"
-"$bin/bookload" BENCH.BK
-"$bin/bookload" UTF8.BK
-# Both orders, so that a machine that drifts between the first command's runs and the
-# second's favours neither.
-hyperfine --warmup 3 --runs 15 --export-json "$work/ascii.json" \
-  "$bin/bookload BENCH.BK" \
-  "$bin/bookload UTF8.BK"
-hyperfine --warmup 3 --runs 15 --export-json "$work/ascii-swapped.json" \
-  "$bin/bookload UTF8.BK" \
-  "$bin/bookload BENCH.BK"
-
-cd "$work/spaces"
-"$bin/bookload" BENCH.BK
-"$bin/bookload" UTF8.BK
-hyperfine --warmup 3 --runs 15 --export-json "$work/spaces.json" \
-  "$bin/bookload BENCH.BK" \
-  "$bin/bookload UTF8.BK"
-hyperfine --warmup 3 --runs 15 --export-json "$work/spaces-swapped.json" \
-  "$bin/bookload UTF8.BK" \
-  "$bin/bookload BENCH.BK"
+# Times an ASCII book (the folder NAME in the work folder) as DOS text against the same book as
+# UTF-8 text, in both orders, so that a machine that drifts between the first command's runs and
+# the second's favours neither.
+time_pair() {
+  cd "$work/$1"
+  "$bin/bookload" BENCH.BK
+  "$bin/bookload" UTF8.BK
+  hyperfine --warmup 3 --runs 15 --export-json "$work/$1.json" \
+    "$bin/bookload BENCH.BK" \
+    "$bin/bookload UTF8.BK"
+  hyperfine --warmup 3 --runs 15 --export-json "$work/$1-swapped.json" \
+    "$bin/bookload UTF8.BK" \
+    "$bin/bookload BENCH.BK"
+}
+time_pair ascii
+time_pair spaces
 
 python3 - "$work" "$rss_kb" "$text_bytes" <<'PY'
 import json, statistics, sys
