@@ -8,7 +8,7 @@
 #    1.3 times the text.
 # 2. The plain ASCII book of bench/book.sh opened as UTF-8 text against the same book as DOS
 #    text: reported side by side (the UTF-8 reader's ASCII path should keep up with the DOS one),
-#    the two timed in both orders. Its text has a tab in every sixteenth gap between words,
+#    the two timed in both orders. Its text has a tab in about one gap between words in sixteen,
 #    which DOS text turns into one space and UTF-8 text into the spaces up to the next tab stop;
 #    so the pair is timed again on the same chapters with spaces for their tabs.
 #
