@@ -43,6 +43,26 @@ constexpr bool IsBreak(unsigned char c) {
   return c == ' ' || c == ',';
 }
 
+#if defined(__SSE2__)
+// Bit I tells whether byte I of V is a space or a comma.
+inline unsigned BreakBits(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
+}
+
+// The bytes of V that are not plain (IsPlain), as 0xFF. Signed, bytes from 0x80 up are below
+// 0x20 too.
+inline __m128i NotPlain(__m128i v) {
+  return _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+}
+
+// Bit I tells whether byte I of V is not plain.
+inline unsigned NotPlainBits(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(NotPlain(v)));
+}
+#endif
+
 // Where the line being built stands.
 struct LineState {
   unsigned length = 0;        // bytes of the line being built
@@ -172,14 +192,11 @@ inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
     const unsigned take = std::min(room, static_cast<unsigned>(end - p));
     unsigned lastBreak = 0;  // bytes of the taken part up to its last break; 0: none
 #if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    const __m128i comma = _mm_set1_epi8(',');
     unsigned char* line = line_ + length;
     for (unsigned i = 0; i < take; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), v);
-      unsigned breaks = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
+      unsigned breaks = BreakBits(v);
       if (take - i < 16) breaks &= (1u << (take - i)) - 1;
       if (breaks) lastBreak = i + 32 - static_cast<unsigned>(__builtin_clz(breaks));
     }
@@ -207,9 +224,7 @@ inline void Utf8LineBuilder::PutPlain(LineState& at, const unsigned char* p,
 #if defined(__SSE2__)
 inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Signed, bytes from 0x80 up are below 0x20 too.
-  const unsigned other = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-      _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)))));
+  const unsigned other = NotPlainBits(v);
   if (other == 0) return 0;
   const unsigned run = static_cast<unsigned>(__builtin_ctz(other));
   const unsigned take = run - 1;
@@ -221,10 +236,7 @@ inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned ch
   // The bytes fit without filling the line: stored as one group, those beyond Take past the
   // line's end.
   _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + at.length), v);
-  const unsigned breaks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))))) &
-      ((1u << take) - 1);
+  const unsigned breaks = BreakBits(v) & ((1u << take) - 1);
   if (breaks) {
     const unsigned lastBreak = 32 - static_cast<unsigned>(__builtin_clz(breaks));
     at.breakEnd = at.length + lastBreak;
@@ -246,10 +258,6 @@ inline std::size_t Utf8LineBuilder::PutShortRun(LineState& at, const unsigned ch
 // for by amounts that change only where a line is wrapped.
 const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned char* p,
                                                 const unsigned char* end) {
-  const __m128i low = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i comma = _mm_set1_epi8(',');
   const int limit = static_cast<int>(width_);
   unsigned char* const line = line_;
   // The state in plain locals, so that it stays in registers.
@@ -276,16 +284,11 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
   };
   load();
   // Bit I tells that byte I of the group V at Q stops the scan: a byte that is not plain, or a
-  // plain byte before one that is not ASCII, which may join it. Signed, bytes from 0x80 up are
-  // below 0x20 too. The byte after the group must be known.
-  const auto stopBits = [&](__m128i v, const unsigned char* q) {
+  // plain byte before one that is not ASCII (whose high bit is set), which may join it. The
+  // byte after the group must be known.
+  const auto stopBits = [](__m128i v, const unsigned char* q) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-    return static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del)), next)));
-  };
-  const auto breakBits = [&](__m128i v) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, comma))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(NotPlain(v), next)));
   };
   while (end - p > 16) {
     // First whole groups, while they fit in the line.
@@ -307,7 +310,7 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
         continue;
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
-      if (const unsigned breaks = breakBits(v)) {
+      if (const unsigned breaks = BreakBits(v)) {
         breakEnd = length + 32 - static_cast<unsigned>(__builtin_clz(breaks));
         breakOff = columnsOff;
       }
@@ -323,7 +326,7 @@ const unsigned char* Utf8LineBuilder::ScanAscii(LineState& at, const unsigned ch
       const unsigned stops = stopBits(v, p) & ((2u << (room - 1)) - 1);
       const unsigned take = stops ? static_cast<unsigned>(__builtin_ctz(stops)) : room;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), v);
-      if (const unsigned breaks = take > 0 ? breakBits(v) & ((2u << (take - 1)) - 1) : 0) {
+      if (const unsigned breaks = take > 0 ? BreakBits(v) & ((2u << (take - 1)) - 1) : 0) {
         breakEnd = length + 32 - static_cast<unsigned>(__builtin_clz(breaks));
         breakOff = columnsOff;
       }
@@ -450,12 +453,6 @@ inline unsigned HighestBit(std::uint64_t x) {
 // Extra marks the bytes of its characters that take no column of their own.
 inline unsigned GroupColumns(unsigned k, std::uint64_t extra) {
   return k - Count64(extra & Below(k));
-}
-
-// Bit I tells whether byte I of V is a space or a comma.
-inline std::uint64_t BreakBits(__m128i v) {
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(',')))));
 }
 
 // What decoding a character that stops a chunk needs to know of its lead byte (0xC0 up).
@@ -621,8 +618,9 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     if (taken == 0 && markEnd == 0) break;
     // The characters go on the line: all at once where they fit; else as many as fit, the line
     // wrapped, and the rest in turn. Masks of the rest are shifted down by the bytes taken.
-    const std::uint64_t groupBreaks =
-        BreakBits(v0) | BreakBits(v1) << 16 | BreakBits(v2) << 32 | BreakBits(v3) << 48;
+    const std::uint64_t groupBreaks = BreakBits(v0) | std::uint64_t{BreakBits(v1)} << 16 |
+                                      std::uint64_t{BreakBits(v2)} << 32 |
+                                      std::uint64_t{BreakBits(v3)} << 48;
     for (unsigned from = 0; from < taken;) {
       const unsigned left = taken - from;
       const std::uint64_t rest = extra >> from;
@@ -717,13 +715,8 @@ std::string_view Rest(const unsigned char* p, const unsigned char* end) {
 std::size_t PlainRun(const unsigned char* p, const unsigned char* end) {
   const unsigned char* q = p;
 #if defined(__SSE2__)
-  const __m128i low = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
   while (end - q >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    // Signed, bytes from 0x80 up are below 0x20 too.
-    const unsigned other = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, low), _mm_cmpeq_epi8(v, del))));
+    const unsigned other = NotPlainBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
     if (other != 0)
       return static_cast<std::size_t>(q - p) + static_cast<unsigned>(__builtin_ctz(other));
     q += 16;

@@ -31,27 +31,23 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-constexpr unsigned char WidthMask = Utf8WidthMask;
-constexpr unsigned char Alone = Utf8StandsAlone;
-constexpr unsigned char JoinsBefore = Utf8JoinsBefore;
-
 // The bits of any character, from utf8proc.
 unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
   const utf8proc_property_t* property = utf8proc_get_property(c);
   const int width = utf8proc_charwidth(c);
-  unsigned char bits = static_cast<unsigned char>(width & WidthMask);
+  unsigned char bits = static_cast<unsigned char>(width & Utf8WidthMask);
   const auto bound = property->boundclass;
   // A Hangul syllable joins only the vowel and final jamo after it, which count as joiners.
   if ((bound == UTF8PROC_BOUNDCLASS_OTHER || bound == UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC ||
        bound == UTF8PROC_BOUNDCLASS_LV || bound == UTF8PROC_BOUNDCLASS_LVT) &&
       property->category != UTF8PROC_CATEGORY_CC && width > 0)
-    bits |= Alone;
+    bits |= Utf8StandsAlone;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK || bound == UTF8PROC_BOUNDCLASS_E_MODIFIER ||
       bound == UTF8PROC_BOUNDCLASS_E_ZWG || bound == UTF8PROC_BOUNDCLASS_V ||
       bound == UTF8PROC_BOUNDCLASS_T)
-    bits |= JoinsBefore;
+    bits |= Utf8JoinsBefore;
   if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)
     bits |= Utf8Extends;
@@ -82,10 +78,6 @@ inline unsigned char Bits(char32_t c) {
   return gTable[c];
 }
 
-std::size_t DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
-  return Utf8DecodeMultiByte(p, left, c);
-}
-
 // The cluster at the start of Text by the full rules.
 Utf8Cluster FullCluster(std::string_view text);
 
@@ -98,24 +90,25 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
   // Multilingual Plane that stands alone, with nothing after it that joins it.
   char32_t c = p[0];
   std::size_t n = 1;
-  unsigned bits = Alone | 1;
+  unsigned bits = Utf8StandsAlone | 1;
   if (c < 0x20 || c >= 0x7F) {
-    n = DecodeMultiByte(p, size, c);
+    n = Utf8DecodeMultiByte(p, size, c);
     if (n == 0) return FullCluster(text);
     bits = Bits(c);
   }
-  if (bits & Alone) {
+  if (bits & Utf8StandsAlone) {
     bool alone = n == size || p[n] < 0x80;
     if (!alone) {
       char32_t next = 0;
       // After a character that stands alone, only a mark or joiner continues the cluster; a
       // byte that starts no valid character ends it.
-      alone = DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & JoinsBefore) == 0;
+      alone =
+          Utf8DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & Utf8JoinsBefore) == 0;
     }
     if (alone) {
       Utf8Cluster cluster;
       cluster.size = n;
-      cluster.width = static_cast<int>(bits & WidthMask);
+      cluster.width = static_cast<int>(bits & Utf8WidthMask);
       cluster.base = c;
       return cluster;
     }
@@ -132,7 +125,7 @@ bool Utf8MayJoinBefore(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   if (p[0] < 0x80) return false;
   char32_t c = 0;
-  return DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & JoinsBefore) != 0;
+  return Utf8DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & Utf8JoinsBefore) != 0;
 }
 
 namespace {
