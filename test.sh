@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and terminal tests of the Release build in
 # build/, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/, and, where clang is present, a short bounded run of each fuzz target with the
-# checked heap's own test. Every stage turns the tests on explicitly, and a stage that finds
-# no tests fails. Exits non-zero when anything fails.
+# build-asan/, and a short bounded run of each fuzz target (built with clang) with the checked
+# heap's own test. Every stage turns the tests on explicitly, and a stage that finds no tests
+# fails. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
-  tmux strace pkg-config \
+  tmux strace pkg-config clang libclang-rt-dev \
   liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
@@ -17,7 +17,12 @@ echo "== Release build and tests"
 configure_tests build -DCMAKE_BUILD_TYPE=Release -DVELOMAR_TERMINAL_TESTS=ON \
   -DVELOMAR_SANITIZE=OFF -DVELOMAR_FUZZ=OFF
 cmake --build build -j"$jobs"
-run_tests build -j"$jobs"
+# Without any locale: every test pins what it needs itself, so the result is the same in any
+# locale the machine has (the sanitizer stage below runs in the caller's).
+(
+  unset LANG LANGUAGE LC_ALL LC_CTYPE
+  run_tests build -j"$jobs"
+)
 
 # The two checking trees keep line tables only (-g1): their reports still name file and line,
 # and they build in a sixth less time than with full debug information.
@@ -28,14 +33,13 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests build-asan -j"$jobs"
 
-if command -v clang++ >/dev/null; then
-  echo "== Fuzz targets (short bounded runs) and the checked heap"
-  CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELOMAR_FUZZ=ON \
-    -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
-  cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
-    fuzz_resource fuzz_dialogs fuzz_script dos_tests
-  run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
-fi
+echo "== Fuzz targets (short bounded runs) and the checked heap"
+CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELOMAR_FUZZ=ON \
+  -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
+cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
+  fuzz_resource fuzz_dialogs fuzz_script dos_tests
+run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
+
 echo "== Debian package"
 tests/packaging/check_package.sh build
 

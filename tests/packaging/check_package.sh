@@ -23,6 +23,8 @@ done
 dpkg-deb -f "$deb" Depends | grep -q libncursesw6 || fail "Depends lacks libncursesw6"
 # lha.exe reads the archives with the library: the archiver program is not needed.
 dpkg-deb -f "$deb" Depends | grep -q liblhasa0 || fail "Depends lacks liblhasa0"
+# utf8proc is Debian's shared library, not a copy inside the programs.
+dpkg-deb -f "$deb" Depends | grep -q libutf8proc || fail "Depends lacks libutf8proc"
 [ -z "$(dpkg-deb -f "$deb" Recommends)" ] || fail "Recommends should be empty"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 

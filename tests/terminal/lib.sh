@@ -31,6 +31,10 @@
 #   TT_CONTEXT              set it to say in failure messages what the test was doing
 # Every wait polls the screen every 50 ms; nothing sleeps for a fixed time.
 
+# The test's own text tools (wc -m, sed, bash substrings) count characters in UTF-8 whatever
+# locale the caller has; the program gets the locale tt_start gives it.
+export LC_ALL=C.UTF-8
+
 TT_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/tt.XXXXXX")
 TT_DIR=""
 TT_SOCKET="$TT_ROOT/tmux.socket"

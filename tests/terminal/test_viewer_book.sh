@@ -43,7 +43,7 @@ tt_wait_text "  File  Index  Edit  Window  Help"
 TT_CONTEXT="index"
 tt_keys M-i
 tt_wait_text "Getting started"
-tt_keys Enter
+tt_keys g
 tt_wait_text "═ Getting started ═"
 tt_wait_text "GETTING STARTED"
 first=$(text_row 2)

@@ -27,7 +27,7 @@ tt_wait_text "  File  Index  Edit  Window  Help"
 TT_CONTEXT="two chapters"
 tt_keys M-i
 tt_wait_text "Getting started"
-tt_keys Enter
+tt_keys g
 tt_wait_text "═ Getting started ═"
 tt_keys M-i
 tt_wait_text "Calendar 1900-2009"
