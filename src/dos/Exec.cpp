@@ -119,7 +119,8 @@ struct CallerSignals {
 
 constexpr int Tty = STDIN_FILENO;
 
-// Fills Start for running Program with Tail; deOk, or the DOS code of what could not be made.
+// Fills Start for running Program with CommandTail; deOk, or the DOS code of what could not be
+// made.
 int PrepareChild(std::string_view program, std::string_view commandTail, ChildIo io,
                  ChildStart& start) {
   start.file = FindProgram(program);
@@ -159,6 +160,7 @@ CallerSignals HoldSignals(bool onTerminal) {
   return saved;
 }
 
+// Gives the caller back the signals HoldSignals found.
 void RestoreSignals(const CallerSignals& saved, bool onTerminal) {
   ::sigprocmask(SIG_SETMASK, &saved.oldMask, nullptr);
   if (onTerminal) {
