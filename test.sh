@@ -25,10 +25,11 @@ cmake --build build -j"$jobs"
 )
 
 # The two checking trees keep line tables only (-g1): their reports still name file and line,
-# and they build in a sixth less time than with full debug information.
+# and they build in a sixth less time than with full debug information. The sanitizer tree
+# compiles each test file on its own (no unity batches), so a missing include shows.
 echo "== Sanitizer build and unit tests"
 configure_tests build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELOMAR_SANITIZE=ON \
-  -DVELOMAR_TERMINAL_TESTS=OFF -DVELOMAR_FUZZ=OFF
+  -DVELOMAR_TERMINAL_TESTS=OFF -DVELOMAR_FUZZ=OFF -DVELOMAR_UNITY_TESTS=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests build-asan -j"$jobs"

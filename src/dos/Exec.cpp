@@ -92,144 +92,229 @@ pid_t WaitWatchingTerminal(pid_t child, int tty, int& status) {
   return r;
 }
 
-}  // namespace
+// The program and its arguments, and the pipe on which the child reports a failed exec; all
+// of it is built before the fork.
+struct ChildStart {
+  std::string file;
+  std::vector<std::string> args;
+  std::vector<char*> argv;  // points into args
+  int report[2] = {-1, -1};
+  int null = -1;  // the null device, for a detached child
+};
 
-int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
-  std::string file = FindProgram(program);
-  std::vector<std::string> args = SplitQuotedTail(commandTail);
-  args.insert(args.begin(), std::string(program));
-  // Everything the child needs is built before the fork.
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+// How the child runs.
+struct JobMode {
+  bool onTerminal = false;  // it gets the caller's terminal (ChildIo::Terminal)
+  bool jobControl = false;  // it becomes the terminal's foreground job
+  bool ownJob = false;      // it has a process group of its own
+};
 
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return deNotEnoughMemory;
-  int null = -1;
+// The signal dispositions and masks of the caller, from before Exec changed them.
+struct CallerSignals {
+  struct sigaction oldInt {};
+  struct sigaction oldQuit {};
+  sigset_t oldMask;   // as the caller had it
+  sigset_t ttouMask;  // the same with SIGTTOU blocked
+};
+
+constexpr int Tty = STDIN_FILENO;
+
+// Fills Start for running Program with CommandTail; deOk, or the DOS code of what could not be
+// made.
+int PrepareChild(std::string_view program, std::string_view commandTail, ChildIo io,
+                 ChildStart& start) {
+  start.file = FindProgram(program);
+  start.args = SplitQuotedTail(commandTail);
+  start.args.insert(start.args.begin(), std::string(program));
+  for (std::string& a : start.args) start.argv.push_back(a.data());
+  start.argv.push_back(nullptr);
+
+  if (::pipe2(start.report, O_CLOEXEC) != 0) return deNotEnoughMemory;
   if (io == ChildIo::Detached) {
-    null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null < 0) {
-      ::close(report[0]);
-      ::close(report[1]);
+    start.null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (start.null < 0) {
+      ::close(start.report[0]);
+      ::close(start.report[1]);
       return deTooManyOpenFiles;
     }
   }
+  return deOk;
+}
 
-  // A child on the terminal is the user's for the time it runs: the keys that end programs
-  // are for it, not for its caller.
-  const bool onTerminal = io == ChildIo::Terminal;
+// A child on the terminal is the user's for the time it runs: the keys that end programs are
+// for it, not for its caller. SIGTTOU stays blocked while the terminal changes hands.
+CallerSignals HoldSignals(bool onTerminal) {
+  CallerSignals saved;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction oldInt {
-  }, oldQuit{};
   if (onTerminal) {
-    ::sigaction(SIGINT, &ignore, &oldInt);
-    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    ::sigaction(SIGINT, &ignore, &saved.oldInt);
+    ::sigaction(SIGQUIT, &ignore, &saved.oldQuit);
   }
-
-  // SIGTTOU stays blocked while the terminal changes hands.
-  sigset_t ttou, oldMask;
+  sigset_t ttou;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
-  ::sigprocmask(SIG_BLOCK, &ttou, &oldMask);
-  sigset_t ttouMask;
-  ::sigprocmask(SIG_SETMASK, nullptr, &ttouMask);
-  const int tty = STDIN_FILENO;
-  const bool jobControl = onTerminal && ::isatty(tty) && ::tcgetpgrp(tty) == ::getpgrp();
-  const bool ownJob = jobControl || !onTerminal;
+  ::sigprocmask(SIG_BLOCK, &ttou, &saved.oldMask);
+  ::sigprocmask(SIG_SETMASK, nullptr, &saved.ttouMask);
+  return saved;
+}
+
+// Gives the caller back the signals HoldSignals found.
+void RestoreSignals(const CallerSignals& saved, bool onTerminal) {
+  ::sigprocmask(SIG_SETMASK, &saved.oldMask, nullptr);
+  if (onTerminal) {
+    ::sigaction(SIGINT, &saved.oldInt, nullptr);
+    ::sigaction(SIGQUIT, &saved.oldQuit, nullptr);
+  }
+}
+
+// A child on the terminal becomes its foreground job when the caller is that job now; a
+// detached child runs as a job of its own in the background.
+JobMode ChooseJobMode(ChildIo io) {
+  JobMode mode;
+  mode.onTerminal = io == ChildIo::Terminal;
+  mode.jobControl = mode.onTerminal && ::isatty(Tty) && ::tcgetpgrp(Tty) == ::getpgrp();
+  mode.ownJob = mode.jobControl || !mode.onTerminal;
+  return mode;
+}
+
+// The child's side of the fork: its job, the signals as a new program expects them, the null
+// device as its standard files when detached, then the program. A failed exec is reported on
+// the pipe.
+[[noreturn]] void RunChild(const ChildStart& start, const JobMode& mode,
+                           const CallerSignals& saved) {
+  if (mode.ownJob) {
+    // Both sides do this, so that it is done whichever runs first.
+    ::setpgid(0, 0);
+    if (mode.jobControl) GiveTerminal(Tty, ::getpid());
+  }
+  if (mode.onTerminal) {
+    ::sigaction(SIGINT, &saved.oldInt, nullptr);
+    ::sigaction(SIGQUIT, &saved.oldQuit, nullptr);
+  }
+  // The caller's handlers are not the child's business, not even before the exec: a signal
+  // that comes now takes its default course.
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    if (now.sa_handler != SIG_DFL || (now.sa_flags & SA_SIGINFO)) ::signal(sig, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::close(start.report[0]);
+  if (start.null >= 0) {
+    // dup2 clears close-on-exec on the copies (and the device itself may be one of them).
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(start.null, fd);
+    if (start.null <= 2) ::fcntl(start.null, F_SETFD, 0);
+  }
+  // execv, not execvp: execvp would hand a file that is not a program to the shell.
+  ::execv(start.file.c_str(), start.argv.data());
+  int err = errno;
+  ssize_t ignored = ::write(start.report[1], &err, sizeof err);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// The caller's side once the child exists: the child's job is made and noted, so that a
+// handler that ends the program knows it, and it gets the terminal when it is the foreground
+// job.
+void AdoptChild(pid_t child, const JobMode& mode) {
+  if (mode.ownJob) ::setpgid(child, child);
+  if (mode.jobControl) {
+    GiveTerminal(Tty, child);
+    foregroundJob = child;
+  } else if (!mode.onTerminal) {
+    backgroundJob = child;
+  }
+}
+
+// Whether the child's exec failed, with its errno in Err: the child writes it on the pipe,
+// which closes unwritten when the program starts.
+bool ReadExecFailure(int report, int& err) {
+  ssize_t n;
+  do {
+    n = ::read(report, &err, sizeof err);
+  } while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(sizeof err);
+}
+
+// Waits until the child has ended and gives its wait status. Nobody else can resume a stopped
+// child: it goes on, in the foreground.
+int WaitForChild(pid_t child, const JobMode& mode) {
+  int status = 0;
+  for (;;) {
+    pid_t r = mode.jobControl ? WaitWatchingTerminal(child, Tty, status)
+                              : ::waitpid(child, &status, WUNTRACED);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || !WIFSTOPPED(status)) break;
+    if (mode.jobControl) GiveTerminal(Tty, child);
+    ::kill(-child, SIGCONT);
+    ::kill(child, SIGCONT);
+  }
+  return status;
+}
+
+// The child's job is over: the caller takes the terminal back.
+void ReleaseChild(const JobMode& mode) {
+  backgroundJob = 0;
+  if (mode.jobControl) {
+    GiveTerminal(Tty, ::getpgrp());
+    foregroundJob = 0;
+  }
+}
+
+// Notes the exit code of a child that ran (DosExitCode).
+void NoteExit(int status) {
+  if (WIFEXITED(status)) {
+    lastExitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    lastExitCode = 0x100 + WTERMSIG(status);
+  }
+}
+
+}  // namespace
+
+int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
+  ChildStart start;
+  if (const int failed = PrepareChild(program, commandTail, io, start); failed != deOk) {
+    return failed;
+  }
+  const bool onTerminal = io == ChildIo::Terminal;
+  const CallerSignals saved = HoldSignals(onTerminal);
+  const JobMode mode = ChooseJobMode(io);
 
   // No signal comes between the fork and the child's job being noted, so a handler that ends
   // the program always knows the child.
   sigset_t all;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (ownJob) {
-      // Both sides do this, so that it is done whichever runs first.
-      ::setpgid(0, 0);
-      if (jobControl) GiveTerminal(tty, ::getpid());
-    }
-    if (onTerminal) {
-      ::sigaction(SIGINT, &oldInt, nullptr);
-      ::sigaction(SIGQUIT, &oldQuit, nullptr);
-    }
-    // The caller's handlers are not the child's business, not even before the exec: a
-    // signal that comes now takes its default course.
-    for (int sig = 1; sig < NSIG; ++sig) {
-      struct sigaction now {};
-      if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
-      if (now.sa_handler != SIG_DFL || (now.sa_flags & SA_SIGINFO)) ::signal(sig, SIG_DFL);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::close(report[0]);
-    if (null >= 0) {
-      // dup2 clears close-on-exec on the copies (and the device itself may be one of them).
-      for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-      if (null <= 2) ::fcntl(null, F_SETFD, 0);
-    }
-    // execv, not execvp: execvp would hand a file that is not a program to the shell.
-    ::execv(file.c_str(), argv.data());
-    int err = errno;
-    ssize_t ignored = ::write(report[1], &err, sizeof err);
-    (void)ignored;
-    ::_exit(127);
-  }
+  const pid_t child = ::fork();
+  if (child == 0) RunChild(start, mode, saved);
+  const int forkError = errno;
 
   int result = deOk;
-  ::close(report[1]);
-  if (null >= 0) ::close(null);
+  ::close(start.report[1]);
+  if (start.null >= 0) ::close(start.null);
   if (child < 0) {
-    const int err = errno;
-    ::sigprocmask(SIG_SETMASK, &ttouMask, nullptr);
-    result = StartError(err);
+    ::sigprocmask(SIG_SETMASK, &saved.ttouMask, nullptr);
+    result = StartError(forkError);
   } else {
-    if (ownJob) ::setpgid(child, child);
-    if (jobControl) {
-      GiveTerminal(tty, child);
-      foregroundJob = child;
-    } else if (!onTerminal) {
-      backgroundJob = child;
-    }
-    ::sigprocmask(SIG_SETMASK, &ttouMask, nullptr);
+    AdoptChild(child, mode);
+    ::sigprocmask(SIG_SETMASK, &saved.ttouMask, nullptr);
     int err = 0;
-    ssize_t n;
-    do {
-      n = ::read(report[0], &err, sizeof err);
-    } while (n < 0 && errno == EINTR);
-    int status = 0;
-    for (;;) {
-      pid_t r = jobControl ? WaitWatchingTerminal(child, tty, status)
-                           : ::waitpid(child, &status, WUNTRACED);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0 || !WIFSTOPPED(status)) break;
-      // Nobody else can resume a stopped child: it goes on, in the foreground.
-      if (jobControl) GiveTerminal(tty, child);
-      ::kill(-child, SIGCONT);
-      ::kill(child, SIGCONT);
-    }
-    backgroundJob = 0;
-    if (jobControl) {
-      GiveTerminal(tty, ::getpgrp());
-      foregroundJob = 0;
-    }
-    if (n == static_cast<ssize_t>(sizeof err)) {
+    const bool execFailed = ReadExecFailure(start.report[0], err);
+    const int status = WaitForChild(child, mode);
+    ReleaseChild(mode);
+    if (execFailed) {
       result = StartError(err);
-    } else if (WIFEXITED(status)) {
-      lastExitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-      lastExitCode = 0x100 + WTERMSIG(status);
+    } else {
+      NoteExit(status);
     }
   }
-  ::close(report[0]);
-  ::sigprocmask(SIG_SETMASK, &oldMask, nullptr);
-  if (onTerminal) {
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
-  }
+  ::close(start.report[0]);
+  RestoreSignals(saved, onTerminal);
   return result;
 }
 

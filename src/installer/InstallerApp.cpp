@@ -80,12 +80,8 @@ void InstallerApp::RunInstallation() {
   dialog->Job.BaseDir = std::string(InstallOptions.BaseDir.View());
   dialog->Job.DestPath = std::string(InstallOptions.DestPath.View());
   dialog->Job.ComponentMask = ComponentMaskOf(InstallOptions);
-  dialog->LeaveScreenHook = [] {
-    if (Driver* driver = GetDriver()) driver->Suspend();
-  };
-  dialog->EnterScreenHook = [] {
-    if (Driver* driver = GetDriver()) driver->Resume();
-  };
+  dialog->LeaveScreenHook = [this] { ScreenDriver().Suspend(); };
+  dialog->EnterScreenHook = [this] { ScreenDriver().Resume(); };
   dialog = ValidView(std::move(dialog));
   if (!dialog) return;
   // Run here rather than by ExecuteDialog, which disposes of the dialog: its README path is
@@ -98,7 +94,7 @@ void InstallerApp::RunInstallation() {
                      mfConfirmation | mfYesButton | mfNoButton) != cmYes)
     return;
   // The README program gets the terminal. Whether it runs at all is not reported.
-  if (Driver* driver = GetDriver()) driver->Suspend();
+  ScreenDriver().Suspend();
   (void)dos::Exec(readmePath_, "");
 }
 

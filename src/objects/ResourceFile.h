@@ -56,9 +56,6 @@ class ResourceFile {
     return obj;
   }
 
-  // The stream, for objects that read from it later (a string list); null when none.
-  [[nodiscard]] Stream* GetStream() const { return stream_.get(); }
-
   // The largest number of entries an index may hold.
   static constexpr int MaxEntries = 16380;
   static constexpr char Signature[5] = "FBPR";

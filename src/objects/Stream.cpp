@@ -67,10 +67,6 @@ std::int16_t Stream::ReadI16() {
   return static_cast<std::int16_t>(ReadU16());
 }
 
-std::int32_t Stream::ReadI32() {
-  return static_cast<std::int32_t>(ReadU32());
-}
-
 void Stream::WriteU8(std::uint8_t v) {
   Write(&v, 1);
 }

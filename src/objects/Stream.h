@@ -57,7 +57,6 @@ class Stream {
   [[nodiscard]] std::uint16_t ReadU16();
   [[nodiscard]] std::uint32_t ReadU32();
   [[nodiscard]] std::int16_t ReadI16();
-  [[nodiscard]] std::int32_t ReadI32();
   void WriteU8(std::uint8_t v);
   void WriteU16(std::uint16_t v);
   void WriteU32(std::uint32_t v);

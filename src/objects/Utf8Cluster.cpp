@@ -121,13 +121,6 @@ const std::uint8_t* Utf8Classes() {
   return gTable.data();
 }
 
-bool Utf8MayJoinBefore(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  if (p[0] < 0x80) return false;
-  char32_t c = 0;
-  return Utf8DecodeMultiByte(p, text.size(), c) != 0 && (Bits(c) & Utf8JoinsBefore) != 0;
-}
-
 namespace {
 
 Utf8Cluster FullCluster(std::string_view text) {

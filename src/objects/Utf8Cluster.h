@@ -24,11 +24,6 @@ struct Utf8Cluster {
 // (MaxClusterLookahead) until it knows the text goes no further.
 [[nodiscard]] Utf8Cluster NextUtf8Cluster(std::string_view text);
 
-// Whether the first character of Text (not empty) may belong to the cluster of a character
-// before it: a mark, a joiner, a Hangul vowel or final jamo. False for ASCII and for bytes that are
-// not valid UTF-8.
-[[nodiscard]] bool Utf8MayJoinBefore(std::string_view text);
-
 // How many bytes after the end of a text can still change its last cluster (marks joining it).
 // A cluster of more bytes than this is cut there.
 inline constexpr std::size_t MaxClusterLookahead = 64;

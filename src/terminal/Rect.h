@@ -40,13 +40,6 @@ struct Rect {
     if (r.b.x < b.x) b.x = r.b.x;
     if (r.b.y < b.y) b.y = r.b.y;
   }
-  // Smallest rectangle holding both.
-  void Union(const Rect& r) {
-    if (r.a.x < a.x) a.x = r.a.x;
-    if (r.a.y < a.y) a.y = r.a.y;
-    if (r.b.x > b.x) b.x = r.b.x;
-    if (r.b.y > b.y) b.y = r.b.y;
-  }
   [[nodiscard]] bool Contains(Point p) const {
     return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y;
   }

@@ -32,12 +32,6 @@ void CommandSet::Disable(const CommandSet& other) {
   *this -= other;
 }
 
-bool CommandSet::IsEmpty() const {
-  for (std::uint32_t w : bits_)
-    if (w) return false;
-  return true;
-}
-
 CommandSet& CommandSet::operator+=(const CommandSet& other) {
   for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] |= other.bits_[i];
   return *this;

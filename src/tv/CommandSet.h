@@ -24,8 +24,6 @@ class CommandSet {
   void Enable(const CommandSet& other);
   void Disable(const CommandSet& other);
 
-  [[nodiscard]] bool IsEmpty() const;
-
   CommandSet& operator+=(const CommandSet& other);
   CommandSet& operator-=(const CommandSet& other);
   CommandSet& operator&=(const CommandSet& other);

@@ -124,14 +124,6 @@ int DrawBuffer::MoveUtf8CStr(int indent, std::string_view text, std::uint16_t at
   return n;
 }
 
-void DrawBuffer::MoveBuf(int indent, const Cell* source, int count) {
-  for (int k = 0; k < count; ++k) {
-    int i = indent + k;
-    if (i >= MaxViewWidth) break;
-    if (i >= 0) cells_[static_cast<std::size_t>(i)] = source[k];
-  }
-}
-
 void DrawBuffer::PutChar(int indent, std::uint8_t ch) {
   if (indent >= 0 && indent < MaxViewWidth) SetByte(cells_[static_cast<std::size_t>(indent)], ch);
 }

@@ -38,9 +38,6 @@ class DrawBuffer {
   // MoveCStr for UTF-8 text: the "~" marks switch between the two attributes of Attrs.
   int MoveUtf8CStr(int indent, std::string_view text, std::uint16_t attrs);
 
-  // Copies Count cells from Source to Indent on.
-  void MoveBuf(int indent, const Cell* source, int count);
-
   void PutChar(int indent, std::uint8_t ch);
   void PutAttribute(int indent, std::uint8_t attr);
 

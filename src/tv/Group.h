@@ -92,7 +92,6 @@ class Group : public View {
   // changes show in one repaint.
   void Lock();
   void Unlock();
-  [[nodiscard]] bool Locked() const { return lockCount_ > 0; }
   // True while any group is locked.
   [[nodiscard]] static bool AnyLocked();
 

@@ -49,7 +49,6 @@ class ListViewer : public View {
   [[nodiscard]] int Focused() const { return focused_; }
   [[nodiscard]] int TopItem() const { return topItem_; }
   [[nodiscard]] int NumCols() const { return numCols_; }
-  [[nodiscard]] ScrollBar* GetScrollBar() const { return scrollBar_; }
 
  private:
   // Items per page, and the item under the screen point Where (may be beyond the range).

@@ -20,8 +20,8 @@ CommandSet InitialCommands() {
   return s;
 }
 
-Rect ScreenRect() {
-  const Point s = GetDriver() ? GetDriver()->Size() : Point{80, 25};
+Rect ScreenRect(const Driver& driver) {
+  const Point s = driver.Size();
   return Rect(0, 0, s.x, s.y);
 }
 
@@ -35,7 +35,8 @@ bool Program::CanCreate() {
   return GetDriver() != nullptr && theProgram == nullptr;
 }
 
-Program::Program() : Group(ScreenRect()) {
+// Create has checked that there is a driver.
+Program::Program() : Group(ScreenRect(*GetDriver())), driver_(*GetDriver()) {
   theProgram = this;
   SetRoot(this);
   SetState(sfVisible | sfSelected | sfFocused | sfModal | sfExposed, true);
@@ -115,12 +116,11 @@ void Program::FetchEvent(Event& event, int timeoutMs) {
     event = pending_.front();
     pending_.pop_front();
   } else {
-    Driver* driver = GetDriver();
-    if (needRepaint_ && !(driver && driver->InputPending() &&
-                          driver->MonotonicMs() - lastFrameMs_ < frameDeferMs)) {
+    if (needRepaint_ &&
+        !(driver_.InputPending() && driver_.MonotonicMs() - lastFrameMs_ < frameDeferMs)) {
       Redraw();
     }
-    if (!driver || !ReadInput(*driver, event, timeoutMs)) {
+    if (!ReadInput(event, timeoutMs)) {
       event = Event{};
       Idle();
     }
@@ -135,26 +135,26 @@ void Program::FetchEvent(Event& event, int timeoutMs) {
   }
 }
 
-bool Program::ReadInput(Driver& driver, Event& event, int timeoutMs) {
+bool Program::ReadInput(Event& event, int timeoutMs) {
   auto autoEvent = [&] {
     event = Event{};
     event.what = evMouseAuto;
     event.mouse.where = mouseWhere_;
     event.mouse.buttons = heldButtons_;
-    nextAutoMs_ = driver.MonotonicMs() + mouseAutoRepeatMs;
+    nextAutoMs_ = driver_.MonotonicMs() + mouseAutoRepeatMs;
     return true;
   };
   if (heldButtons_ != 0) {
-    const std::int64_t left = nextAutoMs_ - driver.MonotonicMs();
+    const std::int64_t left = nextAutoMs_ - driver_.MonotonicMs();
     if (left <= 0) return autoEvent();
     // Wait no longer than until the next auto-repeat event is due.
     if (timeoutMs < 0 || left < timeoutMs) timeoutMs = static_cast<int>(left);
   }
-  if (!driver.GetEvent(event, timeoutMs)) {
-    return heldButtons_ != 0 && driver.MonotonicMs() >= nextAutoMs_ && autoEvent();
+  if (!driver_.GetEvent(event, timeoutMs)) {
+    return heldButtons_ != 0 && driver_.MonotonicMs() >= nextAutoMs_ && autoEvent();
   }
   if (event.what & (evMouseDown | evMouseUp | evMouseMove)) {
-    if (event.what == evMouseDown) nextAutoMs_ = driver.MonotonicMs() + mouseAutoDelayMs;
+    if (event.what == evMouseDown) nextAutoMs_ = driver_.MonotonicMs() + mouseAutoDelayMs;
     heldButtons_ = event.mouse.buttons;
     mouseWhere_ = event.mouse.where;
   }
@@ -232,13 +232,11 @@ void Program::WriteShellMsg() {
 }
 
 void Program::DosShell() {
-  Driver* driver = GetDriver();
-  if (!driver) return;
   const std::string shell = dos::ShellProgram();
-  driver->Suspend();
+  driver_.Suspend();
   WriteShellMsg();
   const int failed = dos::Exec(shell, "");
-  driver->Resume();
+  driver_.Resume();
   // The terminal may have changed size while the shell ran.
   Resize();
   Invalidate();
@@ -255,21 +253,18 @@ void Program::Flush() {
     Redraw();
     return;
   }
-  Driver* driver = GetDriver();
-  if (!driver || AnyLocked()) return;
+  if (AnyLocked()) return;
   PlaceCursor();
-  driver->Flush(screen_);
+  driver_.Flush(screen_);
 }
 
 void Program::Redraw() {
   if (AnyLocked()) return;
   needRepaint_ = false;
   Paint();
-  Driver* driver = GetDriver();
-  if (!driver) return;
   PlaceCursor();
-  driver->Flush(screen_);
-  lastFrameMs_ = driver->MonotonicMs();
+  driver_.Flush(screen_);
+  lastFrameMs_ = driver_.MonotonicMs();
 }
 
 void Program::Paint() {
@@ -279,7 +274,6 @@ void Program::Paint() {
 }
 
 void Program::PlaceCursor() {
-  Driver* driver = GetDriver();
   // The focused view at the end of the chain of current views.
   View* v = this;
   for (;;) {
@@ -302,13 +296,11 @@ void Program::PlaceCursor() {
     }
   }
   if (!shown) where = {0, 0};
-  driver->SetCursor(where, shown, shown && v->GetState(sfCursorIns));
+  driver_.SetCursor(where, shown, shown && v->GetState(sfCursorIns));
 }
 
 void Program::Resize() {
-  Driver* driver = GetDriver();
-  if (!driver) return;
-  const Point s = driver->Size();
+  const Point s = driver_.Size();
   if (s.x <= 0 || s.y <= 0) return;
   if (s != size || screen_.Size() != s) {
     screen_.Resize(s.x, s.y);

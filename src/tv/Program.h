@@ -9,7 +9,8 @@
 // Create constructs the object (T's constructor must be public, or Program its friend), then calls
 // the hooks InitStatusLine, InitMenuBar and InitDesktop (virtual calls work there, unlike in a
 // constructor) and inserts what they made; null when there is no driver or no desktop. A derived
-// class whose making can fail does its own checks after Create.
+// class whose making can fail does its own checks after Create. The program keeps the driver it
+// was made with (ScreenDriver): the driver must outlive it.
 //
 // Layout: the program covers the driver's screen. The hooks get the program's extent; the
 // defaults make a desktop on all rows but the first and the last, and no menu bar or status
@@ -159,6 +160,9 @@ class Program : public Group, public ViewRoot {
   [[nodiscard]] Desktop* GetDesktop() const { return desktop_; }
   [[nodiscard]] View* GetMenuBar() const { return menuBar_; }
   [[nodiscard]] View* GetStatusLine() const { return statusLine_; }
+  // The driver the program was made with, for a derived program that hands the terminal to a
+  // child program (Suspend and Resume).
+  [[nodiscard]] Driver& ScreenDriver() const { return driver_; }
 
   // How long GetEvent waits for the driver before it runs Idle, in milliseconds.
   int idleTimeoutMs = 100;
@@ -183,10 +187,11 @@ class Program : public Group, public ViewRoot {
   std::uint16_t RunDialog(std::unique_ptr<Dialog> dialog, void* data, std::size_t dataSize);
   void FetchEvent(Event& event, int timeoutMs);
   // An event from the driver or a due auto-repeat event; false when none came within TimeoutMs.
-  bool ReadInput(Driver& driver, Event& event, int timeoutMs);
+  bool ReadInput(Event& event, int timeoutMs);
   void Paint();
   void PlaceCursor();
 
+  Driver& driver_;
   Desktop* desktop_ = nullptr;
   View* menuBar_ = nullptr;
   View* statusLine_ = nullptr;

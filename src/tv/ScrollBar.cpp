@@ -123,10 +123,6 @@ void ScrollBar::SetRange(std::int32_t min, std::int32_t max) {
   SetParams(value_, min, max, pageStep_, arrowStep_);
 }
 
-void ScrollBar::SetStep(std::int32_t pageStep, std::int32_t anArrowStep) {
-  SetParams(value_, min_, max_, pageStep, anArrowStep);
-}
-
 void ScrollBar::SetValue(std::int32_t value) {
   SetParams(value, min_, max_, pageStep_, arrowStep_);
 }

@@ -60,7 +60,6 @@ class ScrollBar : public View {
   void SetParams(std::int32_t value, std::int32_t min, std::int32_t max, std::int32_t pageStep,
                  std::int32_t anArrowStep);
   void SetRange(std::int32_t min, std::int32_t max);
-  void SetStep(std::int32_t pageStep, std::int32_t anArrowStep);
   void SetValue(std::int32_t value);
 
   [[nodiscard]] std::int32_t Value() const { return value_; }

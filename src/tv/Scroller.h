@@ -35,7 +35,6 @@ class Scroller : public View {
 
   [[nodiscard]] Point Delta() const { return delta_; }
   [[nodiscard]] Point Limit() const { return limit_; }
-  [[nodiscard]] ScrollBar* HScrollBar() const { return hScrollBar_; }
   [[nodiscard]] ScrollBar* VScrollBar() const { return vScrollBar_; }
 
  private:

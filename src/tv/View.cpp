@@ -55,15 +55,6 @@ Rect View::GetExtent() const {
   return Rect(0, 0, size.x, size.y);
 }
 
-Rect View::GetClipRect() const {
-  Rect r = GetBounds();
-  if (state_ & sfShadow) {
-    r.b.x += 2;
-    r.b.y += 1;
-  }
-  return r;
-}
-
 Point View::MakeGlobal(Point local) const {
   for (const View* v = this; v; v = v->owner_) local = local + v->origin;
   return local;
@@ -125,10 +116,6 @@ void View::Locate(Rect bounds) {
   bounds.b.x = bounds.a.x + Range(bounds.Width(), minSize.x, maxSize.x);
   bounds.b.y = bounds.a.y + Range(bounds.Height(), minSize.y, maxSize.y);
   if (bounds != GetBounds()) ChangeBounds(bounds);
-}
-
-void View::MoveTo(int x, int y) {
-  Locate(Rect(x, y, x + size.x, y + size.y));
 }
 
 void View::GrowTo(int x, int y) {
@@ -348,12 +335,6 @@ void View::SetCursor(int x, int y) {
 void View::ShowCursor() {
   SetState(sfCursorVis, true);
 }
-void View::HideCursor() {
-  SetState(sfCursorVis, false);
-}
-void View::NormalCursor() {
-  SetState(sfCursorIns, false);
-}
 void View::BlockCursor() {
   SetState(sfCursorIns, true);
 }
@@ -485,12 +466,6 @@ bool View::MouseEvent(Event& event, std::uint16_t mask) {
   return event.what != evMouseUp;
 }
 
-void View::KeyEvent(Event& event) {
-  do {
-    GetEvent(event);
-  } while (event.what != evKeyDown);
-}
-
 bool View::EventAvail() {
   Event event;
   PollEvent(event);
@@ -522,19 +497,6 @@ std::size_t View::DataSize() {
 }
 void View::GetData(void*) {}
 void View::SetData(const void*) {}
-
-View* View::NextView() const {
-  if (!owner_) return nullptr;
-  const auto& list = owner_->Subviews();
-  const int i = owner_->IndexOf(this);
-  return i + 1 < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i + 1)] : nullptr;
-}
-
-View* View::PrevView() const {
-  if (!owner_) return nullptr;
-  const int i = owner_->IndexOf(this);
-  return i > 0 ? owner_->Subviews()[static_cast<std::size_t>(i - 1)] : nullptr;
-}
 
 View* View::TopView() const {
   const View* top = TopOfChain();

@@ -109,8 +109,6 @@ class View : public Object {
   // --- Geometry ---------------------------------------------------------------------------
   [[nodiscard]] Rect GetBounds() const;  // in the owner's coordinates
   [[nodiscard]] Rect GetExtent() const;  // (0, 0) to size
-  // The rectangle that must be repainted when the view changes: its bounds and its shadow.
-  [[nodiscard]] Rect GetClipRect() const;
   // Converts between local and screen coordinates.
   [[nodiscard]] Point MakeGlobal(Point local) const;
   [[nodiscard]] Point MakeLocal(Point global) const;
@@ -130,7 +128,6 @@ class View : public Object {
   virtual void SizeLimits(Point& min, Point& max);
   // Moves and resizes to Bounds, kept within SizeLimits; redraws when anything changed.
   void Locate(Rect bounds);
-  void MoveTo(int x, int y);
   void GrowTo(int x, int y);
 
   // Moves or resizes the view by the mouse (Event is the mouse-down that starts it) or by the
@@ -171,9 +168,7 @@ class View : public Object {
   // The cursor, in local coordinates; shown while the view is focused and sfCursorVis is set.
   void SetCursor(int x, int y);
   void ShowCursor();
-  void HideCursor();
-  void NormalCursor();  // underline
-  void BlockCursor();   // block (insert mode)
+  void BlockCursor();  // block (insert mode)
 
   // --- State ------------------------------------------------------------------------------
   // Sets or clears state flags and does what follows from them: visibility redraws and lets
@@ -216,8 +211,6 @@ class View : public Object {
   // Fetches events until one of the classes in Mask (or a mouse-up) arrives. True when it is
   // not the mouse-up.
   bool MouseEvent(Event& event, std::uint16_t mask);
-  // Fetches events until a key press arrives.
-  void KeyEvent(Event& event);
   // True when an event is waiting, without waiting for input (it is taken and put back).
   bool EventAvail();
 
@@ -238,9 +231,6 @@ class View : public Object {
   virtual void GetData(void* rec);
   virtual void SetData(const void* rec);
 
-  // The next view behind this one in its owner (null for the backmost), and the one in front.
-  [[nodiscard]] View* NextView() const;
-  [[nodiscard]] View* PrevView() const;
   // The innermost view being executed modally in the view's tree (the tree's top view when
   // none is); null outside a tree with a root.
   [[nodiscard]] View* TopView() const;

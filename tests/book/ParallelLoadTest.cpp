@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "TempFiles.h"
 #include "book/BookFile.h"
+#include "book/ChapterSection.h"
+#include "book/LoadChapter.h"
 #include "dos/Heap.h"
 #include "dos/ParallelRun.h"
 

@@ -9,12 +9,17 @@
 #   tt_screen               the pane as text; tt_screen_colors with colour escapes
 #   tt_row N                row N (from 0) of the pane
 #   tt_cell X Y             the character in column X, row Y (from 0)
+#   tt_until [-t S] COMMAND [ARGS...]
+#                           run COMMAND until it succeeds; false when S seconds (default 10)
+#                           pass first. Every wait is made of it; a test's own wait reads
+#                           tt_until COMMAND || tt_fail "what did not happen"
 #   tt_wait_text TEXT [S]   wait up to S seconds (default 10) until TEXT is on the screen
 #   tt_wait_gone TEXT [S]   wait until TEXT is no longer on the screen
 #   tt_flag NAME            a tmux pane format value: alternate_on, mouse_button_flag, ...
 #   tt_wait_flag NAME VALUE [S]
 #   tt_resize COLS ROWS     resize the window
 #   tt_pid                  the program's process id
+#   tt_ended PID            true when process PID no longer runs
 #   tt_signal SIG           send SIG (TERM, INT, ...) to the program
 #   tt_wait_exit [S]        wait until the program has ended; its exit status is in TT_RC
 #   tt_check_sane           after the exit: terminal modes (stty -a) as before the start,
@@ -112,11 +117,7 @@ SCRIPT
     "env TERM=$term LANG=${TT_LANG:-C.UTF-8} LC_ALL= bash $TT_DIR/run.sh" ||
     tt_fail "tmux did not start"
   TT_STARTED=1
-  local deadline=$(($(_tt_now_ms) + 10000))
-  while [ ! -s "$TT_DIR/pid" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "program did not start"
-    sleep 0.05
-  done
+  tt_until test -s "$TT_DIR/pid" || tt_fail "program did not start"
 }
 
 tt_keys() { _tt_tmux send-keys -t t "$@"; }
@@ -132,29 +133,37 @@ tt_flag() { _tt_tmux display -p -t t "#{$1}"; }
 tt_resize() { _tt_tmux resize-window -t t -x "$1" -y "$2"; }
 tt_pid() { cat "$TT_DIR/pid"; }
 tt_signal() { kill -s "$1" "$(tt_pid)"; }
+tt_ended() { ! kill -0 "$1" 2>/dev/null; }
 
-tt_wait_text() {
-  local deadline=$(($(_tt_now_ms) + ${2:-10} * 1000))
-  while ! tt_screen | grep -qF -- "$1"; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "timed out waiting for '$1'"
+# Its own names start with _tt_, so that COMMAND sees the caller's variables (dynamic scope).
+tt_until() {
+  local _tt_seconds=10
+  if [ "$1" = -t ]; then
+    _tt_seconds=$2
+    shift 2
+  fi
+  local _tt_deadline=$(($(_tt_now_ms) + _tt_seconds * 1000))
+  until "$@"; do
+    [ "$(_tt_now_ms)" -lt "$_tt_deadline" ] || return 1
     sleep 0.05
   done
+}
+
+_tt_on_screen() { tt_screen | grep -qF -- "$1"; }
+_tt_off_screen() { ! _tt_on_screen "$1"; }
+_tt_flag_is() { [ "$(tt_flag "$1")" = "$2" ]; }
+
+tt_wait_text() {
+  tt_until -t "${2:-10}" _tt_on_screen "$1" || tt_fail "timed out waiting for '$1'"
 }
 
 tt_wait_gone() {
-  local deadline=$(($(_tt_now_ms) + ${2:-10} * 1000))
-  while tt_screen | grep -qF -- "$1"; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "timed out waiting for '$1' to go"
-    sleep 0.05
-  done
+  tt_until -t "${2:-10}" _tt_off_screen "$1" || tt_fail "timed out waiting for '$1' to go"
 }
 
 tt_wait_flag() {
-  local deadline=$(($(_tt_now_ms) + ${3:-10} * 1000))
-  while [ "$(tt_flag "$1")" != "$2" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "timed out waiting for $1 = $2 (is $(tt_flag "$1"))"
-    sleep 0.05
-  done
+  tt_until -t "${3:-10}" _tt_flag_is "$1" "$2" ||
+    tt_fail "timed out waiting for $1 = $2 (is $(tt_flag "$1"))"
 }
 
 tt_wait_exit() {

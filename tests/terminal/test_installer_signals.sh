@@ -28,11 +28,7 @@ ARCHIVER
   tt_keys Enter
   tt_wait_text "C:\\ZORVATH\\PELLION"
   tt_keys Enter
-  local deadline=$(($(_tt_now_ms) + 10000))
-  until [ -s "$WORK/archiver" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the archiver did not start"
-    sleep 0.05
-  done
+  tt_until test -s "$WORK/archiver" || tt_fail "the archiver did not start"
   ARCHIVER=$(cat "$WORK/archiver")
 }
 
@@ -76,11 +72,7 @@ start_extraction "'echo ended >\"$WORK/ended\"; exit 1'"
 installer=$(tt_pid)
 _tt_tmux kill-server 2>/dev/null
 TT_STARTED=0
-deadline=$(($(_tt_now_ms) + 10000))
-while kill -0 "$installer" 2>/dev/null; do
-  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the installer still runs"
-  sleep 0.05
-done
+tt_until tt_ended "$installer" || tt_fail "the installer still runs"
 tt_expect "the archiver's end" ended "$(cat "$WORK/ended" 2>/dev/null)"
 expect_archiver_gone
 echo "ok: a closed terminal ends the archiver first"

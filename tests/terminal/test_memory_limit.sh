@@ -46,24 +46,65 @@ ended() {
   return 0
 }
 
+# One look at the viewer: true once it has ended (OUTCOME says how), or once it runs whole,
+# which is then checked and ended with Alt+X.
+viewer_round() {
+  ended "$VIEWER_FAILURE" && return 0
+  local screen
+  screen=$(tt_screen)
+  if grep -qF -- "$VIEWER_STATUS" <<<"$screen" && grep -qF -- "$VIEWER_MENU" <<<"$screen"; then
+    tt_expect "menu bar" "$VIEWER_MENU" "$(tt_row 0 | sed 's/ *$//')"
+    tt_keys M-x
+    tt_wait_exit
+    tt_expect "exit status" 0 "$TT_RC"
+    tt_check_sane
+    OUTCOME=whole
+    return 0
+  fi
+  return 1
+}
+
 viewer_under() {
   TT_CONTEXT="Velomar, ulimit -v $1"
   start_under "$1" "$BIN/Velomar"
-  local deadline=$(($(_tt_now_ms) + 10000)) screen step=""
-  until ended "$VIEWER_FAILURE"; do
-    screen=$(tt_screen)
-    if grep -qF -- "$VIEWER_STATUS" <<<"$screen" && grep -qF -- "$VIEWER_MENU" <<<"$screen"; then
-      tt_expect "menu bar" "$VIEWER_MENU" "$(tt_row 0 | sed 's/ *$//')"
-      tt_keys M-x
-      tt_wait_exit
-      tt_expect "exit status" 0 "$TT_RC"
-      tt_check_sane
-      OUTCOME=whole
-      return
-    fi
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "neither started nor failed"
-    sleep 0.05
-  done
+  local step=""
+  tt_until viewer_round || tt_fail "neither started nor failed"
+}
+
+# One look at the installer: true once it has ended; else answers the question of the current
+# step when it is on the screen, and moves on to the next step.
+installer_round() {
+  ended "$INSTALLER_FAILURE" && return 0
+  local screen
+  screen=$(tt_screen)
+  if grep -qF "invalid" <<<"$screen"; then
+    tt_fail "a valid path refused"
+  fi
+  case $step in
+    welcome)
+      if grep -qF "Welcome to the Pellion installation program." <<<"$screen"; then
+        tt_keys Enter
+        step=options
+      fi
+      ;;
+    options)
+      if grep -qF "C:\\ZORVATH\\PELLION" <<<"$screen"; then
+        tt_keys Enter
+        step=run
+      fi
+      ;;
+    run)
+      # The archiver runs under the same limit and may fail: that is an error box.
+      if grep -qF "Do you want to view the README" <<<"$screen"; then
+        tt_keys n
+        step=done
+      elif grep -qF "Error creating output file." <<<"$screen"; then
+        tt_keys Enter
+        step=done
+      fi
+      ;;
+  esac
+  return 1
 }
 
 # The installer in a fresh copy of the distribution whose drive C: is the work folder. Every
@@ -75,39 +116,8 @@ installer_under() {
   cp -r "$DIST" "$WORK/dist"
   cd "$WORK/dist" || exit 1
   start_under "$1" "$(command -v env)" VELOMAR_DRIVE_C="$WORK" ./INSTALL.EXE
-  local deadline=$(($(_tt_now_ms) + 60000)) screen step=welcome
-  until ended "$INSTALLER_FAILURE"; do
-    screen=$(tt_screen)
-    if grep -qF "invalid" <<<"$screen"; then
-      tt_fail "a valid path refused"
-    fi
-    case $step in
-      welcome)
-        if grep -qF "Welcome to the Pellion installation program." <<<"$screen"; then
-          tt_keys Enter
-          step=options
-        fi
-        ;;
-      options)
-        if grep -qF "C:\\ZORVATH\\PELLION" <<<"$screen"; then
-          tt_keys Enter
-          step=run
-        fi
-        ;;
-      run)
-        # The archiver runs under the same limit and may fail: that is an error box.
-        if grep -qF "Do you want to view the README" <<<"$screen"; then
-          tt_keys n
-          step=done
-        elif grep -qF "Error creating output file." <<<"$screen"; then
-          tt_keys Enter
-          step=done
-        fi
-        ;;
-    esac
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "stuck at the $step step"
-    sleep 0.05
-  done
+  local step=welcome
+  tt_until -t 60 installer_round || tt_fail "stuck at the $step step"
   [ "$OUTCOME" != unloaded ] || [ "$step" = welcome ] || tt_fail "exit 127 after it ran"
 }
 

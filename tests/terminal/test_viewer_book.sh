@@ -28,12 +28,9 @@ text_row() {
 }
 
 # Waits until the text of row N reads TEXT.
+row_is() { [ "$(text_row "$1")" = "$2" ]; }
 wait_row() {
-  local n=$1 text=$2 deadline=$(($(_tt_now_ms) + 10000))
-  until [ "$(text_row "$n")" = "$text" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "row $n never became '$text'"
-    sleep 0.05
-  done
+  tt_until row_is "$1" "$2" || tt_fail "row $1 never became '$2'"
 }
 
 TT_CONTEXT="open"

@@ -58,13 +58,11 @@ start=$(row_of "1900-01-01")
 # Pressed on the down arrow of the scroll bar (column 79, row 22) and not let go: the view
 # goes on scrolling, far more than the one line of the press.
 mouse press 79 22
-deadline=$(($(_tt_now_ms) + 10000))
-while :; do
+scrolled_on() {
   now=$(row_of "1900-01-01")
-  [ -z "$now" ] || [ "$now" -le $((start - 5)) ] && break
-  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the held arrow did not scroll on (first day at row $now, was $start)"
-  sleep 0.05
-done
+  [ -z "$now" ] || [ "$now" -le $((start - 5)) ]
+}
+tt_until scrolled_on || tt_fail "the held arrow did not scroll on (first day at row $now, was $start)"
 mouse release 79 22
 
 TT_CONTEXT="exit"

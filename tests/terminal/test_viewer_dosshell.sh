@@ -44,11 +44,8 @@ tt_wait_gone "Printer setup..."
 TT_CONTEXT="exit"
 # Back to the first size, so that the modes after the end match those before the start.
 tt_resize 80 25
-deadline=$(($(_tt_now_ms) + 10000))
-until [ "$(tt_row 24 | sed 's/ *$//')" = "$STATUS" ]; do
-  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "not redrawn at 80x25"
-  sleep 0.05
-done
+status_on_row() { [ "$(tt_row "$1" | sed 's/ *$//')" = "$STATUS" ]; }
+tt_until status_on_row 24 || tt_fail "not redrawn at 80x25"
 tt_keys M-x
 tt_wait_exit
 tt_expect "exit status" 0 "$TT_RC"

@@ -25,11 +25,7 @@ for shell in /bin/sh /bin/bash; do
   tt_signal TERM
   tt_wait_exit
   tt_expect "exit status" 143 "$TT_RC"
-  deadline=$(($(_tt_now_ms) + 10000))
-  while kill -0 "$child" 2>/dev/null; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the shell's child still runs"
-    sleep 0.05
-  done
+  tt_until tt_ended "$child" || tt_fail "the shell's child still runs"
   tt_check_sane
   echo "ok: SIGTERM during the DOS shell ($shell)"
 done

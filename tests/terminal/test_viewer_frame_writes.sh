@@ -27,6 +27,9 @@ tt_keys Enter
 tt_wait_text "═ Numbers ═"
 tt_wait_text "0000020 of the numbered lines"
 
+# Whether line Number is at the top of the text (row 2).
+at_line() { tt_row 2 | grep -qF "║$1 of"; }
+
 # Each key, and the line it leaves at the top of the text (row 2).
 SCROLLS=(
   Down 0000001
@@ -36,11 +39,7 @@ SCROLLS=(
 for ((i = 0; i < ${#SCROLLS[@]}; i += 2)); do
   TT_CONTEXT="${SCROLLS[i]} to ${SCROLLS[i + 1]}"
   tt_keys "${SCROLLS[i]}"
-  deadline=$(($(_tt_now_ms) + 10000))
-  until tt_row 2 | grep -qF "║${SCROLLS[i + 1]} of"; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the window did not scroll"
-    sleep 0.05
-  done
+  tt_until at_line "${SCROLLS[i + 1]}" || tt_fail "the window did not scroll"
 done
 tt_keys M-x
 tt_wait_exit

@@ -15,10 +15,7 @@ expect_end_on_hangup() {
   [ -n "$pid" ] && kill -0 "$pid" || tt_fail "viewer not running"
   _tt_tmux kill-server 2>/dev/null
   TT_STARTED=0
-  for _ in $(seq 1 200); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.05
-  done
+  tt_until tt_ended "$pid" && return 0
   kill -9 "$pid"
   echo "FAIL${TT_CONTEXT:+ [$TT_CONTEXT]}: the viewer kept running after its terminal closed" >&2
   exit 1
@@ -51,10 +48,6 @@ tt_keys d
 tt_wait_text "child-ready"
 child=$(cat "$WORK/child")
 expect_end_on_hangup "$(tt_pid)"
-for _ in $(seq 1 100); do
-  [ -s "$WORK/hup" ] && break
-  sleep 0.05
-done
-[ -s "$WORK/hup" ] || tt_fail "the child got no hang-up"
+tt_until -t 5 test -s "$WORK/hup" || tt_fail "the child got no hang-up"
 kill -0 "$child" 2>/dev/null || tt_fail "the child was expected to live on: it ignores the hang-up"
 echo "ok: the viewer ends when its terminal closes during the DOS shell"

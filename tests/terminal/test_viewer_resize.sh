@@ -4,16 +4,18 @@
 BIN=$1
 STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
 
+# Whether the status line, the menu bar and the desktop's last column are drawn at Cols x Rows.
+drawn_at() {
+  local cols=$1 rows=$2
+  [ "$(tt_row $((rows - 1)) | sed 's/ *$//')" = "$STATUS" ] &&
+    [ "$(tt_row 0 | cut -c1-26)" = "  File  Edit  Window  Help" ] &&
+    [ "$(tt_cell $((cols - 1)) $((rows - 2)))" = "░" ]
+}
+
 check_size() {
   local cols=$1 rows=$2
   TT_CONTEXT="${cols}x${rows}${3:+, $3}"
-  local deadline=$(($(_tt_now_ms) + 10000))
-  until [ "$(tt_row $((rows - 1)) | sed 's/ *$//')" = "$STATUS" ] &&
-    [ "$(tt_row 0 | cut -c1-26)" = "  File  Edit  Window  Help" ] &&
-    [ "$(tt_cell $((cols - 1)) $((rows - 2)))" = "░" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "screen not redrawn at the new size"
-    sleep 0.05
-  done
+  tt_until drawn_at "$cols" "$rows" || tt_fail "screen not redrawn at the new size"
 }
 
 tt_start 80 25 tmux-256color "$BIN/Velomar"

@@ -29,12 +29,9 @@ text_row() {
 }
 
 # Waits until row N of a window whose inside starts in column X reads TEXT.
+row_is() { [ "$(text_row "$1" "$2")" = "$3" ]; }
 wait_row() {
-  local n=$1 x=$2 text=$3 deadline=$(($(_tt_now_ms) + 10000))
-  until [ "$(text_row "$n" "$x")" = "$text" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "row $n never became '$text'"
-    sleep 0.05
-  done
+  tt_until row_is "$1" "$2" "$3" || tt_fail "row $1 never became '$3'"
 }
 
 export LC_ALL=C.UTF-8

@@ -21,14 +21,11 @@ TEXT=$'\e[93m\e[44m'
 colour_row() { tt_screen_colors | sed -n "$(($1 + 1))p"; }
 
 # Waits until row N with its colours matches the glob PATTERN.
+# shellcheck disable=SC2053
+colours_match() { [[ $(colour_row "$1") == $2 ]]; }
 wait_colours() {
-  local n=$1 pattern=$2 deadline=$(($(_tt_now_ms) + 10000))
-  # shellcheck disable=SC2053
-  until [[ $(colour_row "$n") == $pattern ]]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] ||
-      tt_fail "row $n never matched: $(printf %q "$(colour_row "$n")")"
-    sleep 0.05
-  done
+  tt_until colours_match "$1" "$2" ||
+    tt_fail "row $1 never matched: $(printf %q "$(colour_row "$1")")"
 }
 
 search() {

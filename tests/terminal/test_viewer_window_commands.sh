@@ -64,11 +64,8 @@ TT_CONTEXT="Ctrl+F5"
 before=$(active_left)
 tt_keys C-F5
 tt_keys Right Right Enter
-deadline=$(($(_tt_now_ms) + 10000))
-until [ "$(active_left)" = $((before + 2)) ]; do
-  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the window did not move"
-  sleep 0.05
-done
+moved_by() { [ "$(active_left)" = $((before + $1)) ]; }
+tt_until moved_by 2 || tt_fail "the window did not move"
 
 TT_CONTEXT="Alt+F3"
 tt_keys M-F3
