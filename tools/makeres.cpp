@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
   }
   const std::string program = argc == 3 ? argv[1] : "";
   const char* output = argv[argc - 1];
-  if (!vendor::RegisterResourceTypes() ||
-      !vendor::WriteInstaller(program, output, SampleTexts())) {
+  if (!vendor::RegisterResourceTypes() || !vendor::WriteInstaller(program, output, SampleTexts())) {
     std::fprintf(stderr, "makeres: cannot make %s\n", output);
     std::remove(output);
     return 1;

@@ -74,8 +74,7 @@ std::string Header(const std::string& name, const char* method, std::uint64_t pa
   // never makes one (the header is under 256 bytes), so no padding byte is needed.
   h[0] = static_cast<char>(h.size() & 0xFF);
   h[1] = static_cast<char>(h.size() >> 8);
-  std::uint16_t headerCrc =
-      Crc16(0, reinterpret_cast<const unsigned char*>(h.data()), h.size());
+  std::uint16_t headerCrc = Crc16(0, reinterpret_cast<const unsigned char*>(h.data()), h.size());
   h[crcAt] = static_cast<char>(headerCrc & 0xFF);
   h[crcAt + 1] = static_cast<char>(headerCrc >> 8);
   return h;

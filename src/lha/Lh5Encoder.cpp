@@ -157,7 +157,8 @@ void Lh5Encoder::Parse(bool last) {
     }
     unsigned distance = 0;
     unsigned length = 0;
-    if (!(pending_ && pendingLength_ >= LazyLimit)) length = LongestMatch(pos_, candidate, distance);
+    if (!(pending_ && pendingLength_ >= LazyLimit))
+      length = LongestMatch(pos_, candidate, distance);
     if (pending_) {
       if (length > pendingLength_) {
         PutLiteral(buf_->data[pos_ - 1]);

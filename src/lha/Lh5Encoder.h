@@ -54,10 +54,10 @@ class Lh5Encoder {
 
   BitWriter bits_;
   Buffers* buf_;
-  std::size_t pos_ = 0;    // the next byte to code, as an index into the buffer
-  std::size_t end_ = 0;    // the end of the input in the buffer
+  std::size_t pos_ = 0;     // the next byte to code, as an index into the buffer
+  std::size_t end_ = 0;     // the end of the input in the buffer
   std::size_t hashed_ = 0;  // the bytes before this index are in the hash chains
-  std::int64_t base_ = 0;  // the input offset of the buffer's first byte
+  std::int64_t base_ = 0;   // the input offset of the buffer's first byte
   // The lazy match: a match found at Pos_ - 1 that waits for the one at Pos_.
   bool pending_ = false;
   unsigned pendingLength_ = 0;

@@ -63,7 +63,9 @@ class Builder {
   std::string temp_;
 };
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string ErrorText(int err) {
+  return std::strerror(err);
+}
 
 bool Builder::Check(const ProductFile& f, Member& m) {
   m.Source = f;
@@ -72,7 +74,8 @@ bool Builder::Check(const ProductFile& f, Member& m) {
   std::size_t start = 0;
   for (;;) {
     std::size_t slash = p.find('/', start);
-    std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (part.empty() || part == "." || part == "..")
       return FailAt(f, "is not a path inside the product folder");
     if (slash == std::string::npos) break;
@@ -150,8 +153,8 @@ bool Builder::WriteArchive(const Component& c, const std::vector<Member>& member
       return FailAt(m.Source, "was replaced while the distribution was made");
     }
     std::time_t stamp = r_.Stamp ? *r_.Stamp : st.st_mtime;
-    lha::ArchiveWriter::Result result = writer->Add(m.Name, fd, static_cast<std::uint64_t>(st.st_size),
-                                                    st.st_mtime, stamp);
+    lha::ArchiveWriter::Result result =
+        writer->Add(m.Name, fd, static_cast<std::uint64_t>(st.st_size), st.st_mtime, stamp);
     ::close(fd);
     switch (result) {
       case lha::ArchiveWriter::Result::Ok:
@@ -289,7 +292,8 @@ bool Builder::Replace() {
   if (!empty && !distribution)
     return Fail(out + " is there and is not a distribution (it has no install.inf): not replaced");
   std::string old = out + ".old-XXXXXX";
-  if (!::mkdtemp(old.data())) return Fail("cannot make a folder beside " + out + ": " + ErrorText(errno));
+  if (!::mkdtemp(old.data()))
+    return Fail("cannot make a folder beside " + out + ": " + ErrorText(errno));
   ::rmdir(old.c_str());
   if (::rename(out.c_str(), old.c_str()) != 0)
     return Fail("cannot move the old " + out + " aside: " + ErrorText(errno));
@@ -309,7 +313,8 @@ bool Builder::Run() {
     return Fail(r_.ProductDir + ": not a folder");
   if (!CheckAll()) return false;
   for (const std::string& tool : {r_.Installer, r_.Archiver})
-    if (::access(tool.c_str(), R_OK) != 0) return Fail("cannot read " + tool + ": " + ErrorText(errno));
+    if (::access(tool.c_str(), R_OK) != 0)
+      return Fail("cannot read " + tool + ": " + ErrorText(errno));
 
   temp_ = r_.OutputDir + ".tmp-XXXXXX";
   if (!::mkdtemp(temp_.data())) {

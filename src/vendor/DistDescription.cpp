@@ -83,8 +83,8 @@ class Parser {
   bool Section(unsigned number, const std::string& name);
   bool GlobalKey(unsigned number, const std::string& key, const std::string& value);
   bool ComponentKey(unsigned number, const std::string& key, const std::string& value);
-  bool CheckText(unsigned number, const std::string& key, const std::string& value,
-                 unsigned width, unsigned lines);
+  bool CheckText(unsigned number, const std::string& key, const std::string& value, unsigned width,
+                 unsigned lines);
   bool Once(unsigned number, const std::string& key);
   bool Finish();
 
@@ -101,8 +101,8 @@ bool Parser::Once(unsigned number, const std::string& key) {
   std::string id = (current_ ? current_->Key : std::string()) + "/" + key;
   auto [it, fresh] = seen_.emplace(id, number);
   if (!fresh)
-    return Fail(number, "key '" + key + "' given twice (first on line " +
-                            std::to_string(it->second) + ")");
+    return Fail(number,
+                "key '" + key + "' given twice (first on line " + std::to_string(it->second) + ")");
   return true;
 }
 
@@ -110,13 +110,14 @@ bool Parser::CheckText(unsigned number, const std::string& key, const std::strin
                        unsigned width, unsigned lines) {
   if (value.empty()) return Fail(number, "key '" + key + "' has no value");
   for (unsigned char c : value)
-    if (c < 32 || c > 126) return Fail(number, "'" + key + "' holds a character that is not plain ASCII");
+    if (c < 32 || c > 126)
+      return Fail(number, "'" + key + "' holds a character that is not plain ASCII");
   if (lines == 1 && value.size() > width)
     return Fail(number, "'" + key + "' is " + std::to_string(value.size()) +
                             " characters long; its line holds " + std::to_string(width));
   if (lines > 1 && WrappedLines(value, width) > lines)
-    return Fail(number, "'" + key + "' takes more than " + std::to_string(lines) +
-                            " lines of " + std::to_string(width) + " columns");
+    return Fail(number, "'" + key + "' takes more than " + std::to_string(lines) + " lines of " +
+                            std::to_string(width) + " columns");
   return true;
 }
 
@@ -231,14 +232,16 @@ bool Parser::Line(unsigned number, const std::string& raw) {
 
 bool Parser::Finish() {
   for (const TextKey& t : TextKeys)
-    if (!seen_.count(std::string("/") + t.Key)) return Fail(0, std::string("no '") + t.Key + "' given");
+    if (!seen_.count(std::string("/") + t.Key))
+      return Fail(0, std::string("no '") + t.Key + "' given");
   for (const HintKey& h : HintKeys)
     if (!hintGiven_[h.Index]) d_.Texts.Hints[h.Index] = h.Default;
   bool base = false;
   for (const Component& c : d_.Components) {
     if (c.Title.empty()) return Fail(c.Line, "component [" + c.Key + "] has no 'title'");
     if (c.Dir.empty()) return Fail(c.Line, "component [" + c.Key + "] has no 'dir'");
-    if (!seen_.count(c.Key + "/root")) return Fail(c.Line, "component [" + c.Key + "] has no 'root'");
+    if (!seen_.count(c.Key + "/root"))
+      return Fail(c.Line, "component [" + c.Key + "] has no 'root'");
     base = base || c.Mask == 0;
     if (c.Files.empty() && !(c.Mask == 0 && d_.Readme))
       return Fail(c.Line, "component [" + c.Key + "] names no 'file'");
@@ -285,15 +288,13 @@ std::optional<DistDescription> Parser::Run(const std::string& text) {
 }  // namespace
 
 std::optional<DistDescription> DistDescription::Parse(const std::string& text,
-                                                      const std::string& name,
-                                                      std::string& error) {
+                                                      const std::string& name, std::string& error) {
   Parser parser(name, error);
   return parser.Run(text);
 }
 
 std::optional<DistDescription> DistDescription::Read(const std::string& path,
-                                                     const std::string& name,
-                                                     std::string& error) {
+                                                     const std::string& name, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = name + ": cannot be read";

@@ -19,8 +19,8 @@ struct ProductFile {
 
 // One component: a section of the installation script and the archive it extracts from.
 struct Component {
-  std::string Key;      // "tp6", ..., "base"
-  std::string Archive;  // "INSTTP6.LZH", ...
+  std::string Key;         // "tp6", ..., "base"
+  std::string Archive;     // "INSTTP6.LZH", ...
   std::uint16_t Mask = 0;  // the section mask; 0 for the base component, always installed
   unsigned Line = 0;       // of its "[key]" line
   std::string Title;

@@ -74,7 +74,8 @@ bool ProgramLength(objects::BufStream& in, std::int64_t& length) {
   if (in.Status != objects::stOk) return false;
   if (std::memcmp(tail, objects::ResourceFile::BackLinkSignature, 4) == 0) {
     std::uint32_t size = 0;
-    for (int i = 0; i < 4; ++i) size |= std::uint32_t{static_cast<unsigned char>(tail[4 + i])} << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      size |= std::uint32_t{static_cast<unsigned char>(tail[4 + i])} << (8 * i);
     if (size <= length) length -= size;
   }
   in.Seek(0);
@@ -83,7 +84,9 @@ bool ProgramLength(objects::BufStream& in, std::int64_t& length) {
 
 }  // namespace
 
-bool RegisterResourceTypes() { return RegisterDialogTypes() && RegisterStringLists(); }
+bool RegisterResourceTypes() {
+  return RegisterDialogTypes() && RegisterStringLists();
+}
 
 bool WriteInstaller(const std::string& program, const std::string& output,
                     const InstallerTexts& texts) {

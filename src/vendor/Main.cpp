@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     errno = 0;
     long long value = std::strtoll(epoch, &end, 10);
     if (errno != 0 || *end != '\0' || value < 0 || value > 0xFFFFFFFFLL) {
-      std::fprintf(stderr, "velomar-dist: SOURCE_DATE_EPOCH '%s' is not a time the archives can hold\n",
+      std::fprintf(stderr,
+                   "velomar-dist: SOURCE_DATE_EPOCH '%s' is not a time the archives can hold\n",
                    epoch);
       return 1;
     }
