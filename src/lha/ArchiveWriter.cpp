@@ -146,6 +146,10 @@ ArchiveWriter::Result ArchiveWriter::Add(const std::string& name, int fd, std::u
     }
     ::operator delete(block);
     if (result != Result::Ok) return result;
+    if (sink.Error() != 0) {
+      error_ = sink.Error();
+      return Result::WriteFailed;
+    }
     if (encoder->Written() < size) {
       if (got != size || !SameFile(fd, size, fileTime)) return Result::Changed;
       bool flushed = encoder->Finish();

@@ -85,7 +85,9 @@ bool Builder::Check(const ProductFile& f, Member& m) {
   if (!IsDosName(base)) return FailAt(f, "is not named with a DOS 8.3 name");
   m.Name = DosCapitals(base);
   const std::string host = r_.ProductDir + "/" + p;
-  if (::lstat(host.c_str(), &m.Info) != 0) return FailAt(f, ErrorText(errno));
+  if (::lstat(host.c_str(), &m.Info) != 0)
+    return FailAt(f, errno == ENOENT ? std::string("is not in the product folder")
+                                     : "cannot be read: " + ErrorText(errno));
   if (S_ISLNK(m.Info.st_mode)) return FailAt(f, "is a symbolic link, not a file");
   if (S_ISDIR(m.Info.st_mode)) return FailAt(f, "is a folder, not a file");
   if (!S_ISREG(m.Info.st_mode)) return FailAt(f, "is a special file, not an ordinary file");
@@ -141,6 +143,7 @@ bool Builder::WriteArchive(const Component& c, const std::vector<Member>& member
   if (!writer) return Fail("cannot make " + Target(c.Archive) + ": " + ErrorText(errno));
   for (const Member& m : members) {
     const std::string host = r_.ProductDir + "/" + m.Source.Path;
+    if (r_.BeforePacking) r_.BeforePacking(host);
     int fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return FailAt(m.Source, "vanished while the distribution was made");

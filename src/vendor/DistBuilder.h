@@ -11,6 +11,7 @@
 // when it is whole; on any failure that folder is removed, and a distribution already at the
 // target stays as it was.
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ struct DistRequest {
   std::string Archiver;   // lha.exe
   // The time every member gets; none: each keeps its file's modification time.
   std::optional<std::time_t> Stamp;
+  // Called with the host path of each product file just before it is opened for packing
+  // (the tests make files vanish there).
+  std::function<void(const std::string&)> BeforePacking;
 };
 
 // Makes the distribution D for Request. False, with Error set to a message that names the
