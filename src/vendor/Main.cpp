@@ -28,6 +28,17 @@ std::string Absolute(const std::string& path) {
   return std::string(cwd) + "/" + path;
 }
 
+// The sample distribution installed with the program: share/velomar/dist beside the folder
+// that holds it (bin/), wherever the package was installed.
+std::string InstalledDist() {
+  char self[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "/usr/share/velomar/dist";
+  std::string path(self, static_cast<std::size_t>(n));
+  path = path.substr(0, path.rfind('/'));
+  return path.substr(0, path.rfind('/')) + "/share/velomar/dist";
+}
+
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -37,8 +48,8 @@ std::string WithoutTrailingSlashes(std::string path) {
 
 int main(int argc, char** argv) {
   vendor::DistRequest request;
-  request.Installer = VELOMAR_DIST_DATADIR "/INSTALL.EXE";
-  request.Archiver = VELOMAR_DIST_DATADIR "/lha.exe";
+  request.Installer = InstalledDist() + "/INSTALL.EXE";
+  request.Archiver = InstalledDist() + "/lha.exe";
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
