@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "dos/Heap.h"
 #include "lha/ByteSink.h"
 #include "lha/Crc16.h"
 #include "lha/Lh5Encoder.h"
@@ -116,9 +117,9 @@ ArchiveWriter::Result ArchiveWriter::Add(const std::string& name, int fd, std::u
   if (size > 0) {
     FileSink sink(fd_, dataAt);
     std::unique_ptr<Lh5Encoder> encoder = Lh5Encoder::Init(sink);
-    void* block = ::operator new(ReadSize, std::nothrow);
+    void* block = dos::HeapAlloc(ReadSize);
     if (!encoder || !block) {
-      ::operator delete(block);
+      dos::HeapFree(block, ReadSize);
       return Result::NoMemory;
     }
     auto* buffer = static_cast<unsigned char*>(block);
@@ -144,7 +145,7 @@ ArchiveWriter::Result ArchiveWriter::Add(const std::string& name, int fd, std::u
       encoder->Write(buffer, static_cast<std::size_t>(n));
       if (sink.Error() != 0) break;
     }
-    ::operator delete(block);
+    dos::HeapFree(block, ReadSize);
     if (result != Result::Ok) return result;
     if (sink.Error() != 0) {
       error_ = sink.Error();
@@ -193,7 +194,7 @@ ArchiveWriter::Result ArchiveWriter::Store(int fd, std::uint64_t size, std::time
     return Result::ReadFailed;
   }
   FileSink sink(fd_, at);
-  void* block = ::operator new(ReadSize, std::nothrow);
+  void* block = dos::HeapAlloc(ReadSize);
   if (!block) return Result::NoMemory;
   auto* buffer = static_cast<unsigned char*>(block);
   std::uint64_t got = 0;
@@ -216,7 +217,7 @@ ArchiveWriter::Result ArchiveWriter::Store(int fd, std::uint64_t size, std::time
       break;
     }
   }
-  ::operator delete(block);
+  dos::HeapFree(block, ReadSize);
   if (result == Result::Ok && got != size) result = Result::Changed;
   if (result == Result::Ok && !SameFile(fd, size, fileTime)) result = Result::Changed;
   return result;

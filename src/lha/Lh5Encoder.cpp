@@ -68,9 +68,15 @@ std::unique_ptr<Lh5Encoder> Lh5Encoder::Init(ByteSink& sink) {
   if (!block) return nullptr;
   auto* buffers = new (block) Buffers;
   for (std::int64_t& h : buffers->head) h = -1;
+  for (std::int64_t& p : buffers->prev) p = -1;
   std::memset(buffers->codeFreq, 0, sizeof buffers->codeFreq);
   std::memset(buffers->distanceFreq, 0, sizeof buffers->distanceFreq);
-  return std::unique_ptr<Lh5Encoder>(new (std::nothrow) Lh5Encoder(sink, buffers));
+  auto* encoder = new (std::nothrow) Lh5Encoder(sink, buffers);
+  if (!encoder) {
+    buffers->~Buffers();
+    dos::HeapFree(block, sizeof(Buffers));
+  }
+  return std::unique_ptr<Lh5Encoder>(encoder);
 }
 
 Lh5Encoder::Lh5Encoder(ByteSink& sink, Buffers* buffers) : bits_(sink), buf_(buffers) {}

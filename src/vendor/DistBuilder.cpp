@@ -208,22 +208,43 @@ bool Builder::WriteText(const std::string& name, const std::string& text) {
 bool Builder::CopyProgram(const std::string& from, const std::string& name) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail("cannot read " + from + ": " + ErrorText(errno));
-  std::string data;
+  const std::string to = temp_ + "/" + name;
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return Fail("cannot write " + Target(name) + ": " + ErrorText(err));
+  }
   char buffer[65536];
+  bool readFailed = false, writeFailed = false;
+  int err = 0;
   for (;;) {
     ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(in);
-      return Fail("cannot read " + from + ": " + ErrorText(err));
+    if (n <= 0) {
+      readFailed = n < 0;
+      err = errno;
+      break;
     }
-    if (n == 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t done = 0; done < n && !writeFailed;) {
+      ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        writeFailed = true;
+        err = w < 0 ? errno : ENOSPC;
+      } else {
+        done += w;
+      }
+    }
+    if (writeFailed) break;
   }
   ::close(in);
-  if (!WriteAll(temp_ + "/" + name, data.data(), data.size(), 0755))
-    return Fail("cannot write " + Target(name) + ": " + ErrorText(errno));
+  if (::close(out) != 0 && !readFailed && !writeFailed) {
+    writeFailed = true;
+    err = errno;
+  }
+  if (readFailed) return Fail("cannot read " + from + ": " + ErrorText(err));
+  if (writeFailed) return Fail("cannot write " + Target(name) + ": " + ErrorText(err));
   return true;
 }
 

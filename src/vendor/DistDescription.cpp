@@ -1,7 +1,8 @@
 #include "vendor/DistDescription.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "vendor/DosName.h"
@@ -295,14 +296,19 @@ std::optional<DistDescription> DistDescription::Parse(const std::string& text,
 
 std::optional<DistDescription> DistDescription::Read(const std::string& path,
                                                      const std::string& name, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) {
-    error = name + ": cannot be read";
+    error = name + ": cannot be read: " + std::strerror(errno);
     return std::nullopt;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = name + ": cannot be read";
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+  const bool failed = std::ferror(in) != 0;
+  const int err = errno;
+  std::fclose(in);
+  if (failed) {
+    error = name + ": cannot be read: " + std::strerror(err);
     return std::nullopt;
   }
   return Parse(text, name, error);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,8 @@ std::string WithoutTrailingSlashes(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit is then a write error with a message, as a full disk is.
+  std::signal(SIGXFSZ, SIG_IGN);
   vendor::DistRequest request;
   request.Installer = InstalledDist() + "/INSTALL.EXE";
   request.Archiver = InstalledDist() + "/lha.exe";

@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return std::string(8 * 1024 + 1, 'z'); }, "lh5"},
         RoundTripCase{"random", "RANDOM.DAT", [] { return RandomBytes(300000, 1); }, "lh0"},
         RoundTripCase{"long runs", "RUNS.DAT", LongRuns, "lh5"},
+        // Blocks of a single code: every match of the longest length, one byte back.
+        RoundTripCase{"one byte over several blocks", "ZEROS.DAT",
+                      [] { return std::string(6u << 20, '\0'); }, "lh5"},
         RoundTripCase{"text", "TEXT.TXT", Text, "lh5"},
         RoundTripCase{"five megabyte binary", "BINARY.EXE", Binary, "lh5"}),
     disttest::CaseName<RoundTripCase>);
