@@ -118,12 +118,13 @@ bool Builder::CheckAll() {
   for (const Component& c : d_.Components) {
     std::vector<Member> list;
     std::vector<ProductFile> files = c.Files;
-    if (c.Mask == 0 && d_.Readme) files.push_back(*d_.Readme);
-    for (const ProductFile& f : files) {
+    const bool withReadme = c.Mask == 0 && d_.Readme;
+    if (withReadme) files.push_back(*d_.Readme);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const ProductFile& f = files[i];
       Member m;
       if (!Check(f, m)) return false;
-      if (d_.Readme && &f == &files.back() && c.Mask == 0 && f.Line == d_.Readme->Line &&
-          m.Name != "README.EXE")
+      if (withReadme && i + 1 == files.size() && m.Name != "README.EXE")
         return FailAt(f, "is the README program: the installer runs it as README.EXE");
       for (const Member& earlier : list)
         if (earlier.Name == m.Name)

@@ -157,6 +157,30 @@ TEST_F(DistBuild, MakesEveryFileOfTheDistribution) {
   EXPECT_EQ(Slurp(Path("x/a.pas")), Slurp(Path("product/src/A.PAS")));
 }
 
+// The README program goes into INSTALL.LZH as README.EXE, the name the installer runs.
+TEST_F(DistBuild, ShipsTheReadmeProgramInTheBaseArchive) {
+  Put(Path("product/bin/readme.exe"), "a program");
+  Put(Path("w.dist"), "readme = bin/readme.exe\n" + Slurp(Path("w.dist")));
+  std::string error;
+  ASSERT_TRUE(Build(error)) << error;
+  const std::string script = Slurp(Path("out/install.inf"));
+  EXPECT_NE(script.find("WIDGET 2.0,3\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("README.TXT\r\nREADME.EXE\r\nEXT VENDINFO.DIZ\r\n"), std::string::npos)
+      << script;
+  fs::create_directory(Path("x"));
+  std::string command =
+      "cd '" + Path("x") + "' && " VELOMAR_LHASA " -xq '" + Path("out/INSTALL.LZH") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(Slurp(Path("x/readme.exe")), "a program");
+
+  Put(Path("product/bin/SHOW.EXE"), "a program");
+  Put(Path("w.dist"), "readme = bin/SHOW.EXE\n" + Slurp(Path("w.dist")).substr(24));
+  EXPECT_FALSE(Build(error));
+  EXPECT_EQ(error,
+            "w.dist:1: 'bin/SHOW.EXE' is the README program: the installer runs it as "
+            "README.EXE");
+}
+
 TEST_F(DistBuild, SameInputAndStampGiveTheSameBytes) {
   request_.Stamp = 1735689600;
   std::string error;
