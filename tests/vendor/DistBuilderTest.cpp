@@ -369,6 +369,10 @@ TEST(SampleDistribution, GivesTheInstallerTheSampleTexts) {
   const std::string exe = std::string(pattern) + "/INSTALL.EXE";
   ASSERT_TRUE(vendor::WriteInstaller(VELOMAR_INSTALL_PROGRAM, exe, d->Texts));
   EXPECT_TRUE(Slurp(exe) == Slurp(VELOMAR_INSTALL_EXE));
+  // An installer file taken as the program gets its resource data replaced, not added to.
+  const std::string again = std::string(pattern) + "/AGAIN.EXE";
+  ASSERT_TRUE(vendor::WriteInstaller(VELOMAR_INSTALL_EXE, again, d->Texts));
+  EXPECT_TRUE(Slurp(again) == Slurp(VELOMAR_INSTALL_EXE));
   fs::remove_all(pattern);
 }
 
