@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
   tmux strace pkg-config clang libclang-rt-dev \
-  liblhasa-dev jlha-utils \
+  liblhasa-dev lhasa \
   lintian man-db dpkg-dev file
 . tools/test-steps.sh
 jobs="$(nproc)"

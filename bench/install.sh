@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installation benchmark: a distribution of 50 MB (30 text files in 3 archives of 10, packed
-# with jlha as the build packs the sample archives) installed the way the installer does it, one
+# with the project's own writer as velomar-dist packs the sample archives) installed the way the installer does it, one
 # `lha.exe e /s1 /n2 /m1 ARCHIVE DIR NAME` call per file from the distribution directory, against
 # `lhasa` extracting each archive once into the same directory.
 #
@@ -16,11 +16,12 @@ build=${1:-$root/build-bench}
 work=${2:-/tmp/velomar-bench-install}
 
 "$root/tools/install-deps.sh" cmake pkg-config libncurses-dev libutf8proc-dev liblhasa-dev \
-  libbenchmark-dev jlha-utils lhasa hyperfine python3
+  libbenchmark-dev lhasa hyperfine python3
 cmake -S "$root" -B "$build" -DVELOMAR_BENCH=ON -DVELOMAR_TESTS=OFF -DCMAKE_BUILD_TYPE=Release \
   >/dev/null
-cmake --build "$build" --target lha -j"$(nproc)" >/dev/null
+cmake --build "$build" --target lha_program lzhpack -j"$(nproc)" >/dev/null
 lha=$build/bin/lha.exe
+pack=$build/bin/lzhpack
 stage=$work/stage
 dist=$work/dist
 dest=$work/dest
@@ -49,7 +50,7 @@ for n in range(1, 31):
 PY
   for a in 1 2 3; do
     mapfile -t files < <(names "$a")
-    (cd "$stage" && jlha a "$dist/BENCH$a.LZH" "${files[@]}" >/dev/null)
+    (cd "$stage" && "$pack" "$dist/BENCH$a.LZH" "${files[@]}")
   done
 fi
 

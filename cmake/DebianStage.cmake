@@ -16,6 +16,7 @@ function(_gzip file)
 endfunction()
 
 _gzip(${_man}/man1/velomar.1)
+_gzip(${_man}/man1/velomar-dist.1)
 _gzip(${_man}/man5/velomar-book.5)
 file(REMOVE ${_man}/man1/Velomar.1)
 file(CREATE_LINK velomar.1.gz ${_man}/man1/Velomar.1.gz SYMBOLIC)

@@ -22,6 +22,13 @@ install(FILES ${_links}/velomar DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES man/velomar.1 ${_links}/Velomar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES man/velomar-book.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
+# The vendor tool, which takes the installer and the archiver of the installed sample
+# distribution when it is not told otherwise.
+if(TARGET velomar_dist)
+  install(TARGETS velomar_dist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES man/velomar-dist.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
 install(DIRECTORY ${CMAKE_BINARY_DIR}/examples/manual/ DESTINATION ${_share}/manual)
 
 # The distribution's programs keep their execute bit; everything else is plain data. The

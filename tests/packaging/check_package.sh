@@ -36,8 +36,9 @@ has() { grep -qx -- "$1" "$tmp/list" || fail "missing or wrong: $1"; }
 
 has "lrwxrwxrwx root/root usr/bin/velomar -> Velomar"
 has "lrwxrwxrwx root/root usr/share/man/man1/Velomar.1.gz -> velomar.1.gz"
-for f in usr/bin/Velomar usr/share/velomar/dist/lha.exe; do has "-rwxr-xr-x root/root $f"; done
-for f in usr/share/man/man1/velomar.1.gz usr/share/man/man5/velomar-book.5.gz \
+for f in usr/bin/Velomar usr/bin/velomar-dist usr/share/velomar/dist/lha.exe; do has "-rwxr-xr-x root/root $f"; done
+for f in usr/share/man/man1/velomar.1.gz usr/share/man/man1/velomar-dist.1.gz \
+  usr/share/man/man5/velomar-book.5.gz \
   usr/share/doc/velomar/copyright usr/share/doc/velomar/changelog.gz; do
   has "-rw-r--r-- root/root $f"
 done
@@ -48,8 +49,8 @@ grep -qx usr/share/velomar/manual/chapters/calendar.txt "$tmp/want" || fail "cal
 while read -r f; do paths | grep -qx -- "$f" || fail "not packaged: $f"; done <"$tmp/want"
 
 paths | grep -v '^usr\(/\|$\)' && fail "files outside /usr"
-[ "$(paths | sed -n 's|^usr/bin/||p' | sort | tr '\n' ' ')" = "Velomar velomar " ] ||
-  fail "usr/bin holds more than Velomar and velomar"
+[ "$(paths | sed -n 's|^usr/bin/||p' | sort | tr '\n' ' ')" = "Velomar velomar velomar-dist " ] ||
+  fail "usr/bin holds more than Velomar, velomar and velomar-dist"
 awk '$2 != "root/root"' "$tmp/list" | grep . && fail "entries not owned by root"
 awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"' "$tmp/list" | grep . && fail "directory modes"
 awk '$1 ~ /^-/ && $1 != "-rw-r--r--" && !($1 == "-rwxr-xr-x" &&
@@ -81,7 +82,7 @@ lintian --fail-on error "$deb" >"$tmp/lintian.log" 2>&1 || rc=$?
 grep -v 'running with root privileges' "$tmp/lintian.log" || true
 [ "$rc" -eq 0 ] || fail "lintian reports errors"
 
-for page in "$src/man/velomar.1" "$src/man/velomar-book.5"; do
+for page in "$src/man/velomar.1" "$src/man/velomar-book.5" "$src/man/velomar-dist.1"; do
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || { echo "$warnings"; fail "man --warnings: $page"; }
 done

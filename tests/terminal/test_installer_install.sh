@@ -11,6 +11,7 @@ BIN=$1
 DIST=$BIN/../dist
 STAGE=$BIN/../examples/dist/stage
 [ -f "$DIST/INSTALL.EXE" ] || tt_fail "no $DIST/INSTALL.EXE"
+grep -q "made by velomar-dist" "$DIST/install.inf" || tt_fail "$DIST was not made by velomar-dist"
 
 WORK=$TT_ROOT/work
 mkdir "$WORK"

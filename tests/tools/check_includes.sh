@@ -3,6 +3,7 @@
 #
 #   programs (viewer, installer, lha) -> views -> book -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
+#   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
 #
 # and the installer includes nothing of the viewer's (views, book, containers). Each library's
 # direct link dependencies are exactly the folders it includes. No two file pairs (Name.h and
@@ -31,6 +32,7 @@ declare -A allowed=(
   [viewer]="viewer views book containers objects dos tv terminal"
   [installer]="installer tv terminal objects dos"
   [lha]="lha dos"
+  [vendor]="vendor lha tv terminal objects dos"
 )
 
 # Pairs that may include each other, as "a b" with a before b.
