@@ -10,7 +10,7 @@
 
 namespace installer {
 
-// True when a directory search for the first 79 characters of Path finds anything. A file
+// True when a directory search for the whole of Path finds anything. A file
 // of that name counts as well, as do the matches of a wildcard name; a drive root, which
 // has no name of its own, does not.
 [[nodiscard]] bool PathExists(std::string_view path);
