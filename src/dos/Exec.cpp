@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -144,8 +145,14 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   sigset_t all;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
+  const pid_t parent = ::getpid();
   pid_t child = ::fork();
   if (child == 0) {
+    // A DOS program ends with its caller, however the caller ends (SIGKILL included): the
+    // system ends the child when the caller goes. A caller that went before this was set
+    // is seen as a new parent.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     if (ownJob) {
       // Both sides do this, so that it is done whichever runs first.
       ::setpgid(0, 0);

@@ -20,6 +20,10 @@ namespace dos {
 // hang-up only to the job that holds the terminal, and a child that ignores it would keep the
 // caller waiting without a terminal).
 //
+// The child never outlives the caller: when the caller ends, however it ends (SIGKILL
+// included), the system sends the child SIGKILL; the child may ask for another signal itself
+// (PR_SET_PDEATHSIG). Exec is called from the main thread, whose end counts as the caller's.
+//
 // With ChildIo::Detached the child gets no terminal at all: its standard input, output and
 // error are the null device, so a program run while the caller's full screen is on cannot
 // write over it or take its keys. It runs as a job of its own in the background, and the

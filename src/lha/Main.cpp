@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   // Before anything allocates: a host that runs short never makes the program abort.
   if (!dos::HoldHostReserve(HostReserveSize, HostMemoryExhausted)) HostMemoryExhausted();
   lha::OutputFile::RemoveOnSignals();
+  lha::OutputFile::EndWithParent();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::optional<lha::LhaCommand> command = lha::ParseCommand(args);
   if (!command) return lha::exBadCommand;
