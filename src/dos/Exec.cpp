@@ -17,6 +17,7 @@
 
 #include "dos/Args.h"
 #include "dos/DosError.h"
+#include "dos/HostNames.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -99,6 +100,12 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   std::string file = FindProgram(program);
   std::vector<std::string> args = SplitQuotedTail(commandTail);
   args.insert(args.begin(), std::string(program));
+  // The child is a host program: its arguments go in the host's coding.
+  for (std::string& a : args) {
+    std::string host;
+    if (!ToHostName(a, host)) return deFileNotFound;
+    a = std::move(host);
+  }
   // Everything the child needs is built before the fork.
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -148,11 +155,13 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   const pid_t parent = ::getpid();
   pid_t child = ::fork();
   if (child == 0) {
-    // A DOS program ends with its caller, however the caller ends (SIGKILL included): the
-    // system ends the child when the caller goes. A caller that went before this was set
-    // is seen as a new parent.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
+    // A detached child ends with its caller, however the caller ends (SIGKILL included): the
+    // system ends it when the caller goes. A caller that went before this was set is seen as
+    // a new parent.
+    if (!onTerminal) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(127);
+    }
     if (ownJob) {
       // Both sides do this, so that it is done whichever runs first.
       ::setpgid(0, 0);
@@ -254,9 +263,10 @@ int DosExitCode() {
 
 std::string ShellProgram() {
   const char* shell = std::getenv("SHELL");
-  if (!shell || !shell[0]) return "/bin/sh";
+  std::string dosName;
+  if (!shell || !shell[0] || !FromHostName(shell, dosName)) return "/bin/sh";
   std::string_view name = shell;
-  if (name.find('/') != std::string_view::npos) return shell;
+  if (name.find('/') != std::string_view::npos) return dosName;
   // A bare name is looked for along PATH here, since Exec takes it from the current directory.
   const char* path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/bin:/bin";
@@ -264,7 +274,9 @@ std::string ShellProgram() {
     std::size_t end = std::min(dirs.find(':', i), dirs.size());
     std::string dir(dirs.substr(i, end - i));
     std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
-    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0 &&
+        FromHostName(candidate, dosName))
+      return dosName;
     i = end + 1;
   }
   return "/bin/sh";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 #include "dos/PendingFile.h"
 #include "lha/Extract.h"
 #include "lha/LhaCommand.h"
@@ -37,7 +38,14 @@ int main(int argc, char** argv) {
   if (!dos::HoldHostReserve(HostReserveSize, HostMemoryExhausted)) HostMemoryExhausted();
   lha::OutputFile::RemoveOnSignals();
   lha::OutputFile::EndWithParent();
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // The arguments come in the host's coding; the paths and names are code page 437 here, as
+  // the archive's names are.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg;
+    if (!dos::FromHostName(argv[i], arg)) return lha::exBadCommand;
+    args.push_back(std::move(arg));
+  }
   std::optional<lha::LhaCommand> command = lha::ParseCommand(args);
   if (!command) return lha::exBadCommand;
   return lha::Extract(*command);

@@ -225,7 +225,7 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // The chapters' FILE paths are taken relative to the book's directory, which is current
   // while the book loads; the book is then named relative to it, whatever the length of the
   // directory's path. A book that does not open leaves the current directory as it was.
-  const std::string before = dos::HostCurrentDir();
+  const std::string before = dos::DosPathOf(dos::HostCurrentDir());
   if (dos::ChDir(dir) != 0) return nullptr;
   const auto report = [this](ReportKind kind, std::string_view text) {
     ShowBookReport(kind, text);

@@ -15,6 +15,7 @@
 #include "../tv/ControlsFixture.h"
 #include "dos/AccessFault.h"
 #include "dos/Drives.h"
+#include "dos/HostNames.h"
 
 using namespace installer;
 
@@ -267,6 +268,38 @@ TEST_F(CheckPathsTest, PathsLongerThan79CharactersWorkOnEveryRun) {
   }
   EXPECT_TRUE(box.empty()) << BoxText();
   EXPECT_TRUE(fs::is_directory(drive.Host(level + "/" + level + "/PELLION/LIB")));
+}
+
+// A name typed with letters beyond ASCII (code page 437 on the screen) names the host's
+// directory of those letters; where the host cannot take them, the path is refused.
+TEST_F(CheckPathsTest, NamesBeyondAsciiCrossAsCharacters) {
+  const dos::NameCoding before = dos::HostNameCoding();
+  dos::SetHostNameCoding(dos::NameCoding::Utf8);
+  drive.dir.MakeDir(
+      "\xC3\x9C"
+      "BER");  // ÜBER, in UTF-8
+  std::string base =
+      "C:\\\x9A"
+      "BER";
+  std::string dest =
+      "C:\\\x9A"
+      "BER\\PELLION";
+  EXPECT_TRUE(CheckPaths(*app, base, dest)) << BoxText();
+  EXPECT_EQ(drive.Tree(), (std::set<std::string>{"\xC3\x9C"
+                                                 "BER",
+                                                 "\xC3\x9C"
+                                                 "BER/PELLION"}));
+
+  dos::SetHostNameCoding(dos::NameCoding::Ascii);
+  base = "C:\\ZORVATH";
+  dest =
+      "C:\\\x9A"
+      "NEU";
+  AnswerBox();
+  EXPECT_FALSE(CheckPaths(*app, base, dest));
+  EXPECT_NE(BoxText().find("destination path is invalid"), std::string::npos) << BoxText();
+  EXPECT_EQ(drive.Tree().size(), 2u) << "nothing made";
+  dos::SetHostNameCoding(before);
 }
 
 TEST_F(CheckPathsTest, HostPathsWorkAsDosPathsDo) {
