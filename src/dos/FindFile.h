@@ -7,8 +7,7 @@
 // Ordinary files are always found; directories only when the attribute mask holds
 // faDirectory, names that start with '.' (hidden on the host) only when it holds faHidden.
 // The entries "." and ".." are never returned, nor FIFOs, sockets and devices, nor names that
-// cannot be carried to the DOS side (HostNames.h). Matches come in
-// byte order of their names.
+// cannot be carried to the DOS side (HostNames.h). Matches come in byte order of their names.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -4,8 +4,7 @@
 // never holds a part-written file and a planted link is never followed. The temporary file
 // is removed when the object goes without Commit, and also when the program is ended by
 // SIGTERM, SIGHUP or SIGINT (see RemoveOnSignals), when its parent ends (EndWithParent) or for
-// lack of memory: it is the file in the
-// making (dos/PendingFile.h) while it exists.
+// lack of memory: it is the file in the making (dos/PendingFile.h) while it exists.
 #include <sys/types.h>
 
 #include <ctime>
