@@ -6,6 +6,7 @@
 #include "book/LoadChapter.h"
 #include "book/ParallelLoad.h"
 #include "book/TextUtils.h"
+#include "dos/Cp437.h"
 #include "dos/FindFile.h"
 #include "dos/Path.h"
 
@@ -58,7 +59,9 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, BookRepo
   if (files.empty()) return nullptr;
   std::unique_ptr<BookFile> book(new BookFile());
   if (!AddSection(*book, "Book", {"Text=UTF-8"})) return nullptr;
-  for (const std::string& file : files) {
+  for (const std::string& dosFile : files) {
+    // The book is UTF-8 text, its chapter names and FILE paths included.
+    const std::string file = dos::Cp437ToUtf8(dosFile);
     const std::string name = dos::SplitPath(file).Name;
     // A file named only by its extension keeps its whole name, as a section needs one.
     if (!AddSection(*book, name.empty() ? file : name, {"FILE=" + file, "Show=TRUE"}))

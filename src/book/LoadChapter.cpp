@@ -10,6 +10,7 @@
 #include "book/BookReport.h"
 #include "book/LineStore.h"
 #include "book/Utf8Wrap.h"
+#include "dos/Cp437.h"
 #include "dos/DosError.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
@@ -223,7 +224,18 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   lines.ClearError();
   (void)lines.FreeAll();
   if (width == 0) return file;
-  std::string name = dos::CutName(section.ReadString("FILE"));
+  std::string name = section.ReadString("FILE");
+  // The FILE path of a UTF-8 chapter is UTF-8 text; the system takes code page 437. A name
+  // that code page 437 cannot hold names no file.
+  if (section.Utf8()) {
+    std::string dosName;
+    if (!dos::Utf8ToCp437Exactly(name, dosName)) {
+      file.openFailed = true;
+      return file;
+    }
+    name = std::move(dosName);
+  }
+  name = dos::CutName(name);
   int error = 0;
   file.stream = objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
   if (!file.stream) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "dos/HostNames.h"
+
 namespace dos {
 namespace {
 
@@ -11,9 +13,8 @@ constexpr std::size_t MaxArgLength = 255;
 std::string programPath;
 std::vector<std::string> args;
 
-}  // namespace
-
-std::vector<std::string> SplitCommandTail(std::string_view tail) {
+// The arguments of Tail split at characters up to 32, each cut to MaxLength bytes.
+std::vector<std::string> SplitAtBlanks(std::string_view tail, std::size_t maxLength) {
   std::vector<std::string> result;
   std::size_t i = 0;
   while (i < tail.size()) {
@@ -21,9 +22,15 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
     if (i == tail.size()) break;
     std::size_t start = i;
     while (i < tail.size() && static_cast<unsigned char>(tail[i]) > 32) ++i;
-    result.emplace_back(tail.substr(start, std::min(i - start, MaxArgLength)));
+    result.emplace_back(tail.substr(start, std::min(i - start, maxLength)));
   }
   return result;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandTail(std::string_view tail) {
+  return SplitAtBlanks(tail, MaxArgLength);
 }
 
 std::vector<std::string> SplitQuotedTail(std::string_view tail) {
@@ -54,13 +61,17 @@ std::string QuoteArgument(std::string_view argument) {
 }
 
 void SetCommandLine(int argc, const char* const* argv) {
-  programPath = argc > 0 && argv[0] ? argv[0] : "";
+  // The arguments come in the host's coding (whose blanks and control characters are
+  // ASCII's), and are the program's in code page 437, cut by its characters.
+  programPath = argc > 0 && argv[0] ? ShownHostName(argv[0]) : "";
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';
     if (argv[i]) tail += argv[i];
   }
-  args = SplitCommandTail(tail);
+  args.clear();
+  for (const std::string& arg : SplitAtBlanks(tail, tail.size()))
+    args.push_back(ShownHostName(arg).substr(0, MaxArgLength));
 }
 
 int ParamCount() {

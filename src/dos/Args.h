@@ -1,7 +1,8 @@
 #pragma once
 // The command line in the DOS manner: the arguments are joined with blanks into one command
 // tail, which is split again at characters with codes up to 32. There is no quoting. Each
-// argument is cut to 255 characters.
+// argument is cut to 255 characters. The arguments are taken from the host's coding into code
+// page 437 (HostNames.h); a character that cannot be carried becomes '?'.
 #include <string>
 #include <string_view>
 #include <vector>

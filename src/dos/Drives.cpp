@@ -11,6 +11,7 @@
 
 #include "dos/DosError.h"
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 #include "dos/PathComponents.h"
 
 namespace dos {
@@ -142,13 +143,13 @@ std::string GetDir(int drive) {
   if (d != cur) return result + "\\";
   std::string cwd = HostCurrentDir();
   const std::string& root = Root(d - 'A');
-  if (!Holds(root, cwd)) return cwd;
+  if (!Holds(root, cwd)) return ShownHostName(cwd);
   std::string rest = cwd.substr(root == "/" ? 0 : root.size());
   if (rest.empty()) rest = std::string(1, '/');
   for (char& c : rest) {
     if (c == '/') c = '\\';
   }
-  return result + rest;
+  return result + ShownHostName(rest);
 }
 
 std::string HostCurrentDir() {

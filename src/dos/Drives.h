@@ -42,13 +42,13 @@ void ReloadDriveMap();
 // a root that cannot be entered (the current drive then stays).
 [[nodiscard]] int SetCurrentDrive(char drive);
 
-// The current directory of Drive in DOS form: "C:\" for a root, "C:\BOOKS\NEW" below it,
-// with the host's letter case and without a trailing backslash. Drive 0 is the current
-// drive, 1 is A, 2 is B, ... . When no drive's root holds the host directory (only possible
-// when every letter is mapped elsewhere), the host path is given as it is.
+// The current directory of Drive in DOS form (code page 437, see HostNames.h): "C:\" for a root,
+// "C:\BOOKS\NEW" below it, with the host's letter case and without a trailing backslash. Drive 0 is
+// the current drive, 1 is A, 2 is B, ... . When no drive's root holds the host directory (only
+// possible when every letter is mapped elsewhere), the host path is given as it is.
 [[nodiscard]] std::string GetDir(int drive = 0);
 
-// The host's current directory (absolute).
+// The host's current directory (absolute, in the host's coding).
 [[nodiscard]] std::string HostCurrentDir();
 
 // The current drive becomes Drive, when its root holds the host's current directory; nothing

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 
 #include "dos/Args.h"
 #include "dos/DosError.h"
+#include "dos/HostNames.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -126,6 +128,12 @@ int PrepareChild(std::string_view program, std::string_view commandTail, ChildIo
   start.file = FindProgram(program);
   start.args = SplitQuotedTail(commandTail);
   start.args.insert(start.args.begin(), std::string(program));
+  // The child is a host program: its arguments go in the host's coding.
+  for (std::string& a : start.args) {
+    std::string host;
+    if (!ToHostName(a, host)) return deFileNotFound;
+    a = std::move(host);
+  }
   for (std::string& a : start.args) start.argv.push_back(a.data());
   start.argv.push_back(nullptr);
 
@@ -182,8 +190,15 @@ JobMode ChooseJobMode(ChildIo io) {
 // The child's side of the fork: its job, the signals as a new program expects them, the null
 // device as its standard files when detached, then the program. A failed exec is reported on
 // the pipe.
-[[noreturn]] void RunChild(const ChildStart& start, const JobMode& mode,
-                           const CallerSignals& saved) {
+[[noreturn]] void RunChild(const ChildStart& start, const JobMode& mode, const CallerSignals& saved,
+                           pid_t parent) {
+  // A detached child ends with its caller, however the caller ends (SIGKILL included): the
+  // system ends it when the caller goes. A caller that went before this was set is seen as a
+  // new parent.
+  if (!mode.onTerminal) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+  }
   if (mode.ownJob) {
     // Both sides do this, so that it is done whichever runs first.
     ::setpgid(0, 0);
@@ -290,8 +305,9 @@ int Exec(std::string_view program, std::string_view commandTail, ChildIo io) {
   sigset_t all;
   sigfillset(&all);
   ::sigprocmask(SIG_BLOCK, &all, nullptr);
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
-  if (child == 0) RunChild(start, mode, saved);
+  if (child == 0) RunChild(start, mode, saved, parent);
   const int forkError = errno;
 
   int result = deOk;
@@ -332,9 +348,10 @@ int DosExitCode() {
 
 std::string ShellProgram() {
   const char* shell = std::getenv("SHELL");
-  if (!shell || !shell[0]) return "/bin/sh";
+  std::string dosName;
+  if (!shell || !shell[0] || !FromHostName(shell, dosName)) return "/bin/sh";
   std::string_view name = shell;
-  if (name.find('/') != std::string_view::npos) return shell;
+  if (name.find('/') != std::string_view::npos) return dosName;
   // A bare name is looked for along PATH here, since Exec takes it from the current directory.
   const char* path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/bin:/bin";
@@ -342,7 +359,9 @@ std::string ShellProgram() {
     std::size_t end = std::min(dirs.find(':', i), dirs.size());
     std::string dir(dirs.substr(i, end - i));
     std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
-    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0 &&
+        FromHostName(candidate, dosName))
+      return dosName;
     i = end + 1;
   }
   return "/bin/sh";

@@ -11,6 +11,7 @@
 
 #include "dos/AccessFault.h"
 #include "dos/DosError.h"
+#include "dos/HostNames.h"
 #include "dos/Path.h"
 #include "dos/PendingFile.h"
 
@@ -124,7 +125,8 @@ std::unique_ptr<File> File::CreateBeside(std::string_view target, std::string& t
     }
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd >= 0) {
-      tempPath = std::move(name);
+      // The caller's path of it: Target's directory as given, with the name in code page 437.
+      tempPath = SplitPath(target).Dir + ShownHostName(name.substr(slash + 1));
       SetError(error, deOk);
       return std::unique_ptr<File>(new File(fd, FileMode::ReadWrite));
     }

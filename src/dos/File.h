@@ -28,10 +28,10 @@ class File {
 
   // Creates a new, empty file beside Target (DOS or host path): in Target's directory, under a
   // hidden name of its own that no other file has. It is never an existing file or a link.
-  // TempPath receives its host path; the caller renames it onto Target (Rename) when it is
-  // complete, or erases it. Until then it is the file in the making (PendingFile.h), which a
-  // fatal signal handled by the terminal guard removes. Null on failure, with the DOS code in
-  // Error.
+  // TempPath receives its path (Target's directory as given, and its own name); the caller
+  // renames it onto Target (Rename) when it is complete, or erases it. Until then it is the
+  // file in the making (PendingFile.h), which a fatal signal handled by the terminal guard
+  // removes. Null on failure, with the DOS code in Error.
   [[nodiscard]] static std::unique_ptr<File> CreateBeside(std::string_view target,
                                                           std::string& tempPath,
                                                           int* error = nullptr);

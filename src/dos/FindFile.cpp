@@ -10,6 +10,7 @@
 #include "dos/DosError.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 #include "dos/Path.h"
 
 namespace dos {
@@ -77,14 +78,17 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
   DIR* d = RetryOnShortage([&] { return ::opendir(dir.c_str()); });
   if (!d) return dePathNotFound;
   std::vector<SearchRec> found;
+  std::string name;
   while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (name[0] == '.' && !(attr & faHidden)) continue;
+    const std::string_view hostName = e->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    if (hostName[0] == '.' && !(attr & faHidden)) continue;
+    // A name that cannot be carried could not be named back: it is not listed.
+    if (!FromHostName(hostName, name)) continue;
     if (!MatchWildcard(pattern, name)) continue;
     std::string full = dir;
     if (full.back() != '/') full += '/';
-    full += name;
+    full += hostName;
     if (::stat(full.c_str(), &st) != 0) continue;
     SearchRec r;
     if (S_ISDIR(st.st_mode)) {
@@ -98,7 +102,7 @@ int FindFirst(std::string_view path, std::uint8_t attr, SearchRec& rec) {
     }
     if (name[0] == '.') r.Attr |= faHidden;
     if (::access(full.c_str(), W_OK) != 0) r.Attr |= faReadOnly;
-    r.Name = std::string(name);
+    r.Name = name;
     r.Time = st.st_mtime;
     found.push_back(std::move(r));
   }

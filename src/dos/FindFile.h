@@ -6,8 +6,8 @@
 //
 // Ordinary files are always found; directories only when the attribute mask holds
 // faDirectory, names that start with '.' (hidden on the host) only when it holds faHidden.
-// The entries "." and ".." are never returned, nor FIFOs, sockets and devices. Matches come in
-// byte order of their names.
+// The entries "." and ".." are never returned, nor FIFOs, sockets and devices, nor names that
+// cannot be carried to the DOS side (HostNames.h). Matches come in byte order of their names.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +26,7 @@ enum FileAttr : std::uint8_t {
 };
 
 struct SearchRec {
-  std::string Name;       // the name as the host has it, without a directory
+  std::string Name;       // the name as the host has it (in code page 437), without a directory
   std::int64_t Size = 0;  // bytes; 0 for a directory
   std::uint8_t Attr = 0;  // faDirectory for a directory, faArchive for a file; faReadOnly and
                           // faHidden added where they apply

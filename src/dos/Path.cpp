@@ -10,6 +10,7 @@
 
 #include "dos/Drives.h"
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 #include "dos/PathComponents.h"
 
 namespace dos {
@@ -129,8 +130,9 @@ std::string CutName(std::string_view name) {
 }
 
 std::string HostPath(std::string_view path) {
-  if (path.empty()) return {};
-  Parsed p = Parse(path);
+  std::string host;
+  if (path.empty() || !ToHostName(path, host)) return {};
+  Parsed p = Parse(host);
   if (p.root.empty()) return {};
   return Resolve(p);
 }
@@ -138,29 +140,33 @@ std::string HostPath(std::string_view path) {
 std::string DosPathOf(std::string_view hostPath) {
   std::string host = FoldHostPath(hostPath);
   char d = DriveOf(host);
-  if (!d) return host;
+  if (!d) return ShownHostName(host);
   std::string root = DriveRoot(d);
   std::string rest = host.substr(root == "/" ? 0 : root.size());
   if (rest.empty()) rest = std::string(1, '/');
   for (char& c : rest) {
     if (c == '/') c = '\\';
   }
-  return std::string{d, ':'} + rest;
+  return std::string{d, ':'} + ShownHostName(rest);
 }
 
 std::string FExpand(std::string_view path) {
-  Parsed p = Parse(path);
+  std::string host;
+  if (!ToHostName(path, host)) return {};
+  Parsed p = Parse(host);
   if (p.root.empty()) return {};
   std::string result;
   char separator = '\\';
   if (p.drive) {
     result = std::string{p.drive, ':'};
-    for (const std::string& part : p.parts) result += "\\" + part;
+    // The parts given come back as they were; those of the current directory as the host
+    // names them.
+    for (const std::string& part : p.parts) result += "\\" + ShownHostName(part);
     if (p.parts.empty()) result += '\\';
   } else {
-    std::string host = "/";
-    for (const std::string& part : p.parts) host = Join(host, part);
-    result = DosPathOf(host);
+    std::string full = "/";
+    for (const std::string& part : p.parts) full = Join(full, part);
+    result = DosPathOf(full);
     if (!HasDrive(result)) separator = '/';
   }
   if (p.trailingSeparator && result.back() != separator) result += separator;

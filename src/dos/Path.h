@@ -13,6 +13,12 @@
 // against A..Z) is taken, the first in byte order when there are several. Components after
 // the first one that matches nothing are kept as given, so a new file can be named below an
 // existing directory in any case.
+//
+// Coding. The paths given and the paths returned are code page 437 text; the host paths
+// (HostPath, DosPathOf's argument) are in the host's coding. HostNames.h says how a name
+// crosses; a path with a name that cannot be carried names nothing (HostPath and FExpand are
+// empty for it), and a host name that cannot be carried comes back with '?' in place of each
+// character that cannot.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,7 +49,7 @@ inline constexpr std::size_t MaxNameLength = 79;
 // A..Z on a tie); when no root holds it, the host form is returned. Empty for a bad drive.
 [[nodiscard]] std::string FExpand(std::string_view path);
 
-// The DOS form of an absolute host path (as FExpand gives for it).
+// The DOS form of an absolute host path (as FExpand gives for it), in code page 437.
 [[nodiscard]] std::string DosPathOf(std::string_view hostPath);
 
 // Path split as a DOS program does: Dir is everything up to and including the last

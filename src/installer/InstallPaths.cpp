@@ -39,9 +39,10 @@ std::size_t FirstLevel(std::string_view path) {
 }  // namespace
 
 bool PathExists(std::string_view path) {
-  // Hidden host names (".config") are directories a user may well name.
+  // Hidden host names (".config") are directories a user may well name. The whole path is
+  // looked for: a path the system made is found again however long it is.
   dos::SearchRec rec;
-  return dos::FindFirst(dos::CutName(path), dos::faDirectory | dos::faHidden, rec) == dos::deOk;
+  return dos::FindFirst(path, dos::faDirectory | dos::faHidden, rec) == dos::deOk;
 }
 
 bool MakePath(std::string_view path) {

@@ -10,8 +10,8 @@
 
 namespace installer {
 
-// True when a directory search for the first 79 characters of Path finds anything. A file
-// of that name counts as well, as do the matches of a wildcard name; a drive root, which
+// True when a directory search for the whole of Path finds anything, however long it is. A
+// file of that name counts as well, as do the matches of a wildcard name; a drive root, which
 // has no name of its own, does not.
 [[nodiscard]] bool PathExists(std::string_view path);
 

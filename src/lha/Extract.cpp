@@ -50,12 +50,14 @@ bool IsWanted(const LHAFileHeader& header, const std::vector<std::string>& names
   return wanted;
 }
 
-// Decompresses the current member of Reader, whose header is Header, into HostDir.
-int ExtractMember(ArchiveReader& reader, const LHAFileHeader& header, const std::string& hostDir) {
+// Decompresses the current member of Reader, whose header is Header, into the directory Dir,
+// whose host path is HostDir. The member's name is code page 437, as the directory's is.
+int ExtractMember(ArchiveReader& reader, const LHAFileHeader& header, const std::string& dir,
+                  const std::string& hostDir) {
   std::optional<std::string> plain = PlainName(header);
   if (!plain) return exDamagedArchive;
   const std::string& name = *plain;
-  std::string target = dos::HostPath(hostDir + "/" + name);
+  std::string target = dos::HostPath(dir + "\\" + name);
   if (target.empty()) return exWriteFailed;
   std::unique_ptr<OutputFile> out = OutputFile::Create(hostDir);
   if (!out) return exWriteFailed;
@@ -103,7 +105,7 @@ int Extract(const LhaCommand& command) {
     // The second pass must meet the members the first one chose.
     if (IsWanted(*header, command.Names, matched) != chosen[i]) return exDamagedArchive;
     if (!chosen[i]) continue;
-    int result = ExtractMember(*reader, *header, hostDir);
+    int result = ExtractMember(*reader, *header, command.Dir, hostDir);
     if (result != exOk) return result;
   }
   return exOk;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 #include "dos/PendingFile.h"
 #include "lha/Extract.h"
 #include "lha/LhaCommand.h"
@@ -36,7 +37,15 @@ int main(int argc, char** argv) {
   // Before anything allocates: a host that runs short never makes the program abort.
   if (!dos::HoldHostReserve(HostReserveSize, HostMemoryExhausted)) HostMemoryExhausted();
   lha::OutputFile::RemoveOnSignals();
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  lha::OutputFile::EndWithParent();
+  // The arguments come in the host's coding; the paths and names are code page 437 here, as
+  // the archive's names are.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg;
+    if (!dos::FromHostName(argv[i], arg)) return lha::exBadCommand;
+    args.push_back(std::move(arg));
+  }
   std::optional<lha::LhaCommand> command = lha::ParseCommand(args);
   if (!command) return lha::exBadCommand;
   return lha::Extract(*command);

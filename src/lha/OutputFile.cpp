@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,15 @@ void OutputFile::RemoveOnSignals() {
   // A mask inherited from the parent must not hold the signals back.
   sigset_t set = CleanupSet();
   ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OutputFile::EndWithParent() {
+  struct sigaction now;
+  if (::sigaction(SIGTERM, nullptr, &now) != 0 || now.sa_handler != RemovePending) return;
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // A parent that ended before the request was made sends nothing: its end is seen here.
+  if (::getppid() != parent) ::raise(SIGTERM);
 }
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& dir) {

@@ -3,8 +3,8 @@
 // directory it goes to, and renamed over its target only when it is whole, so the target
 // never holds a part-written file and a planted link is never followed. The temporary file
 // is removed when the object goes without Commit, and also when the program is ended by
-// SIGTERM, SIGHUP or SIGINT (see RemoveOnSignals) or for lack of memory: it is the file in the
-// making (dos/PendingFile.h) while it exists.
+// SIGTERM, SIGHUP or SIGINT (see RemoveOnSignals), when its parent ends (EndWithParent) or for
+// lack of memory: it is the file in the making (dos/PendingFile.h) while it exists.
 #include <sys/types.h>
 
 #include <ctime>
@@ -35,6 +35,12 @@ class OutputFile {
   // remove the temporary file in the making and end the program by that signal, and ignores
   // SIGXFSZ, so that a file size limit is a write error.
   static void RemoveOnSignals();
+
+  // Asks for SIGTERM when the parent process ends, when RemoveOnSignals could take that
+  // signal, so that the temporary file goes with the program and no half-written file is
+  // renamed into place. (A parent that runs us through dos::Exec has asked for SIGKILL, which
+  // stays when SIGTERM is ignored here, and which covers a parent that ends before this.)
+  static void EndWithParent();
 
  private:
   OutputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}

@@ -3,32 +3,19 @@
 // control bytes 0x01-0x1F and 0x7F (the IBM graphic symbols), so that no cell is ever sent to a
 // terminal as a control character.
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "dos/Cp437.h"
 
 namespace terminal {
 
-// The Unicode character shown for a byte. Byte 0 shows as a blank.
-[[nodiscard]] char32_t Cp437ToUnicode(std::uint8_t ch);
-
-// The byte whose glyph is C (the inverse of Cp437ToUnicode; U+0020 gives 0x20), or -1 when
-// code page 437 has no such glyph.
-[[nodiscard]] int Cp437FromUnicode(char32_t c);
-
-// UTF-8 text of CP437 bytes, and back (characters without a glyph become '?').
-[[nodiscard]] std::string Cp437ToUtf8(std::string_view text);
-[[nodiscard]] std::string Utf8ToCp437(std::string_view text);
-
-// The CP437 bytes of the UTF-8 text Text in Out; false when a character has no glyph there (or
-// is not valid UTF-8), so that the text cannot occur in CP437 text.
-[[nodiscard]] bool Utf8ToCp437Exactly(std::string_view text, std::string& out);
-
-// The character at byte I of the UTF-8 text Text (I below its size), moving I past it; a byte
-// that does not start a valid character gives U+FFFD.
-[[nodiscard]] char32_t NextUtf8Char(std::string_view text, std::size_t& i);
-
-// Appends C to Out as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
+// The code page itself is the system layer's (dos/Cp437.h); the screen uses it as it is.
+using dos::AppendUtf8;
+using dos::Cp437FromUnicode;
+using dos::Cp437ToUnicode;
+using dos::Cp437ToUtf8;
+using dos::NextUtf8Char;
+using dos::Utf8ToCp437;
+using dos::Utf8ToCp437Exactly;
 
 // How a byte is shown where the terminal cannot show Unicode: Acs is the VT100 line-drawing
 // character (the letter of the terminal's alternate character set, 'q' for a horizontal line)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dos/Cp437.h"
 #include "dos/Drives.h"
 #include "dos/Path.h"
 #include "tv/Button.h"
@@ -11,6 +12,7 @@
 #include "tv/FileList.h"
 #include "tv/History.h"
 #include "tv/HistoryList.h"
+#include "tv/HistoryWindow.h"
 #include "tv/InputLine.h"
 #include "tv/Label.h"
 #include "tv/Menu.h"
@@ -57,6 +59,11 @@ class FileHistory : public History {
       History::TakeEntry(entry);
     else
       dialog_.ShowPath(entry);
+  }
+
+ protected:
+  std::unique_ptr<HistoryWindow> InitHistoryWindow(const Rect& bounds) override {
+    return std::make_unique<HistoryWindow>(bounds, historyId, &FileDialog::HistoryEntryText);
   }
 
  private:
@@ -128,6 +135,34 @@ FileDialog::FileDialog(std::string_view wildcard, std::string_view aTitle,
   fileName_->Select();
   std::string dir = dos::GetDir(0);
   ReadDirectory(WithSeparator(dir));
+}
+
+std::string FileDialog::HistoryEntryText(std::string_view path, int width) {
+  constexpr std::string_view Ellipsis = "\u2026";
+  constexpr std::string_view Gap = "  ";
+  if (width <= 0) return {};
+  const dos::PathParts parts = dos::SplitPath(path);
+  const std::string name = parts.Name + parts.Ext;
+  std::string folder = parts.Dir;
+  // A root keeps its separator ("C:\"); any other folder loses it.
+  if (folder.size() > 1 && dos::IsSeparator(folder.back()) &&
+      !(folder.size() == 3 && folder[1] == ':'))
+    folder.pop_back();
+  const auto w = static_cast<std::size_t>(width);
+  if (name.empty() || folder.empty())
+    return path.size() <= w ? dos::Cp437ToUtf8(path)
+                            : dos::Cp437ToUtf8(path.substr(0, w - 1)) + std::string(Ellipsis);
+  // The name, cut when even it does not fit beside a mark of its folder.
+  if (name.size() + Gap.size() + 1 >= w && name.size() + Gap.size() + folder.size() > w) {
+    if (name.size() <= w) return dos::Cp437ToUtf8(name);
+    return dos::Cp437ToUtf8(std::string_view(name).substr(0, w - 1)) + std::string(Ellipsis);
+  }
+  std::string text = dos::Cp437ToUtf8(name) + std::string(Gap);
+  const std::size_t room = w - name.size() - Gap.size();
+  // The folder's tail, nearest the book, when the whole folder does not fit.
+  if (folder.size() <= room) return text + dos::Cp437ToUtf8(folder);
+  return text + std::string(Ellipsis) +
+         dos::Cp437ToUtf8(std::string_view(folder).substr(folder.size() - (room - 1)));
 }
 
 void FileDialog::ShowPath(std::string_view path) {

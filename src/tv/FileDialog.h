@@ -57,6 +57,12 @@ class FileDialog : public Dialog {
   void GetData(void* rec) override;
   void SetData(const void* rec) override;
 
+  // How the history drop-down shows the full path Path in Width columns (UTF-8 text): the
+  // file's name, two blanks and its folder, so that the files of one folder differ by what
+  // comes first. A folder too long for the room shows its tail after "…" (U+2026), the part
+  // nearest the file; a name too long for the room is cut with "…" and shown alone.
+  [[nodiscard]] static std::string HistoryEntryText(std::string_view path, int width);
+
   // Lists the directory of the full path Path and puts its name into the name line, so that
   // a path longer than the name line can be chosen.
   void ShowPath(std::string_view path);

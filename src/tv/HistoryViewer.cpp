@@ -1,5 +1,7 @@
 #include "tv/HistoryViewer.h"
 
+#include <algorithm>
+
 #include "tv/HistoryList.h"
 
 namespace tv {
@@ -11,8 +13,9 @@ constexpr char HistoryViewerPalette[] = "\x06\x06\x07\x06\x06";
 
 }  // namespace
 
-HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* scrollBar, std::uint8_t aHistoryId)
-    : ListViewer(bounds, 1, scrollBar), historyId(aHistoryId) {
+HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* scrollBar, std::uint8_t aHistoryId,
+                             EntryForm aForm)
+    : ListViewer(bounds, 1, scrollBar), historyId(aHistoryId), form(aForm) {
   SetRange(HistoryList::Shared().Count(historyId));
 }
 
@@ -21,7 +24,9 @@ Palette HistoryViewer::GetPalette() const {
 }
 
 std::string HistoryViewer::GetText(int item, int maxLen) {
-  return std::string(HistoryList::Shared().At(historyId, item).substr(0, maxLen));
+  const std::string_view entry = HistoryList::Shared().At(historyId, item);
+  if (form) return form(entry, maxLen);
+  return std::string(entry.substr(0, static_cast<std::size_t>(std::max(maxLen, 0))));
 }
 
 void HistoryViewer::HandleEvent(Event& event) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tv/HistoryList.h"
 #include "tv/HistoryViewer.h"
 #include "tv/ScrollBar.h"
 
@@ -15,14 +16,15 @@ constexpr char HistoryWindowPalette[] = "\x13\x13\x15\x18\x19\x13\x14\x13";
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(const Rect& bounds, std::uint8_t historyId)
+HistoryWindow::HistoryWindow(const Rect& bounds, std::uint8_t historyId,
+                             HistoryViewer::EntryForm form)
     : Window(bounds, "", wnNoNumber) {
   flags = wfClose;
   SetState(sfShadow, false);
   ScrollBar* bar = StandardScrollBar(sbVertical);
   Rect r = GetExtent();
   r.Grow(-1, -1);
-  viewer_ = Insert(std::make_unique<HistoryViewer>(r, bar, historyId));
+  viewer_ = Insert(std::make_unique<HistoryViewer>(r, bar, historyId, form));
 }
 
 Palette HistoryWindow::GetPalette() const {
@@ -30,7 +32,7 @@ Palette HistoryWindow::GetPalette() const {
 }
 
 std::string HistoryWindow::GetSelection() {
-  return viewer_->GetText(viewer_->Focused(), 255);
+  return std::string(HistoryList::Shared().At(viewer_->historyId, viewer_->Focused()));
 }
 
 void HistoryWindow::HandleEvent(Event& event) {

@@ -4,20 +4,21 @@
 #include <cstdint>
 #include <string>
 
+#include "tv/HistoryViewer.h"
 #include "tv/Window.h"
 
 namespace tv {
 
-class HistoryViewer;
-
 class HistoryWindow : public Window {
  public:
-  HistoryWindow(const Rect& bounds, std::uint8_t historyId);
+  // Form shows the entries (see HistoryViewer).
+  HistoryWindow(const Rect& bounds, std::uint8_t historyId,
+                HistoryViewer::EntryForm form = nullptr);
 
   void HandleEvent(Event& event) override;
   [[nodiscard]] Palette GetPalette() const override;
 
-  // The focused entry; empty when the list is empty.
+  // The focused entry as the history holds it; empty when the list is empty.
   [[nodiscard]] std::string GetSelection();
   [[nodiscard]] HistoryViewer* Viewer() const { return viewer_; }
 

@@ -70,9 +70,13 @@ void ListViewer::Draw() {
       b.MoveChar(x, ' ', color, colWidth);
       if (item < range_) {
         std::string text = GetText(item, colWidth - 2);
-        if (static_cast<int>(text.size()) > colWidth - 2)
-          text.resize(static_cast<std::size_t>(std::max(colWidth - 2, 0)));
-        b.MoveStr(x + 1, text, color);
+        if (TextIsUtf8()) {
+          b.MoveUtf8(x + 1, text, 0, std::max(colWidth - 2, 0), color);
+        } else {
+          if (static_cast<int>(text.size()) > colWidth - 2)
+            text.resize(static_cast<std::size_t>(std::max(colWidth - 2, 0)));
+          b.MoveStr(x + 1, text, color);
+        }
       }
       b.MoveChar(x + colWidth - 1, DividerGlyph, divider, 1);
     }

@@ -30,8 +30,11 @@ class ListViewer : public View {
   void ChangeBounds(const Rect& bounds) override;
   [[nodiscard]] Palette GetPalette() const override;
 
-  // The text of Item, at most MaxLen characters; the default is empty.
+  // The text of Item, at most MaxLen characters (display columns, for UTF-8 text); the default
+  // is empty.
   [[nodiscard]] virtual std::string GetText(int item, int maxLen);
+  // Whether GetText gives UTF-8 text rather than code page 437; by default it does not.
+  [[nodiscard]] virtual bool TextIsUtf8() const { return false; }
   // Whether Item is shown as selected when the viewer is not focused; by default the focused
   // item is.
   [[nodiscard]] virtual bool IsSelected(int item);

@@ -35,7 +35,9 @@ std::uint16_t Run(Group& owner, const Rect& bounds, std::string_view text, std::
   auto dialog = std::make_unique<Dialog>(bounds, Titles[options & 0x3]);
   if (centred) dialog->SetOptions(ofCentered, true);
   int w = dialog->size.x, h = dialog->size.y;
-  dialog->Insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
+  auto body = std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text);
+  body->utf8 = (options & mfUtf8Text) != 0;
+  dialog->Insert(std::move(body));
 
   std::vector<const ButtonKind*> chosen;
   for (const ButtonKind& kind : ButtonKinds)

@@ -33,6 +33,8 @@ enum : std::uint16_t {
   mfCancelButton = 0x0800,
   mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
   mfOKCancel = mfOKButton | mfCancelButton,
+  // The text is UTF-8 rather than code page 437.
+  mfUtf8Text = 0x1000,
 };
 
 // The size of a box of the default bounds, which is centred in its group.

@@ -1,5 +1,9 @@
 #include "tv/StaticText.h"
 
+#include <algorithm>
+
+#include "objects/Utf8Cluster.h"
+
 namespace tv {
 
 namespace {
@@ -28,7 +32,7 @@ void StaticText::SetText(std::string_view aText) {
   DrawView();
 }
 
-std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width) {
+std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width, bool utf8) {
   std::vector<Row> rows;
   if (width <= 0) return rows;
   std::size_t p = 0;
@@ -43,9 +47,21 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width) {
         ++p;
       }
     }
-    // The longest piece up to a break that fits.
+    // The longest piece up to a break that fits (at least one character, however wide).
     std::size_t end = p;
-    while (end < n && !IsBreak(s[end]) && static_cast<int>(end - p) < width) ++end;
+    int columns = 0;
+    while (end < n && !IsBreak(s[end])) {
+      std::size_t size = 1;
+      int w = 1;
+      if (utf8) {
+        const objects::Utf8Cluster c = objects::NextUtf8Cluster(s.substr(end));
+        size = c.size;
+        w = c.width;
+      }
+      if (columns + w > width && end > p) break;
+      columns += w;
+      end += size;
+    }
     std::size_t next = end;
     bool wrapped = end < n && !IsBreak(s[end]);
     if (wrapped) {
@@ -60,8 +76,8 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width) {
     }
     Row row;
     row.text.assign(s.substr(p, end - p));
-    int len = static_cast<int>(row.text.size());
-    row.x = centre ? (width - len) / 2 : 0;
+    const int len = utf8 ? objects::Utf8Width(row.text) : static_cast<int>(row.text.size());
+    row.x = centre ? std::max((width - len) / 2, 0) : 0;
     rows.push_back(std::move(row));
     p = next;
     lineStart = false;
@@ -77,13 +93,16 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width) {
 
 void StaticText::Draw() {
   auto color = static_cast<std::uint8_t>(GetColor(1));
-  std::vector<Row> rows = Layout(GetText(), size.x);
+  std::vector<Row> rows = Layout(GetText(), size.x, utf8);
   DrawBuffer b;
   for (int y = 0; y < size.y; ++y) {
     b.MoveChar(0, ' ', color, size.x);
     if (y < static_cast<int>(rows.size())) {
       const Row& row = rows[static_cast<std::size_t>(y)];
-      b.MoveStr(row.x, row.text, color);
+      if (utf8)
+        b.MoveUtf8(row.x, row.text, 0, size.x - row.x, color);
+      else
+        b.MoveStr(row.x, row.text, color);
     }
     WriteLine(0, y, size.x, 1, b);
   }

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   auto app = ViewerApp::Init();
   if (!app) return StartupFailure();
   const std::string book = BookPathFrom(args);
-  if (!book.empty()) app->OpenBook(book);
+  if (!book.empty()) app->OpenStartBook(book);
   app->Run();
   app.reset();
   tv::SetDriver(nullptr);  // gives the terminal back as it was found

@@ -13,6 +13,7 @@
 #include "tv/Button.h"
 #include "tv/CommandSet.h"
 #include "tv/Dialog.h"
+#include "tv/HistoryList.h"
 #include "tv/MenuBar.h"
 #include "tv/MessageBox.h"
 #include "tv/StaticText.h"
@@ -211,6 +212,14 @@ void ViewerApp::OpenBook(std::string_view path) {
   if (CurrentBook->ChaptersCutShort() || !IndexMenuItem) OutOfMemory();
 }
 
+void ViewerApp::OpenStartBook(std::string_view path) {
+  // The full path, as the dialog records it, before the book's directory becomes current.
+  const std::string fullPath = dos::FExpand(path);
+  if (!fullPath.empty() && fullPath.size() <= static_cast<std::size_t>(FileDialog::MaxFullPath))
+    HistoryList::Shared().Add(BookHistoryId, fullPath);
+  OpenBook(path);
+}
+
 std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // The path is taken whole: what was typed is cut where it was typed (the command line, the
   // dialog's name line), and its expansion may be as long as the host allows.
@@ -225,7 +234,7 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // The chapters' FILE paths are taken relative to the book's directory, which is current
   // while the book loads; the book is then named relative to it, whatever the length of the
   // directory's path. A book that does not open leaves the current directory as it was.
-  const std::string before = dos::HostCurrentDir();
+  const std::string before = dos::DosPathOf(dos::HostCurrentDir());
   if (dos::ChDir(dir) != 0) return nullptr;
   const auto report = [this](ReportKind kind, std::string_view text) {
     ShowBookReport(kind, text);
@@ -247,11 +256,19 @@ void ViewerApp::BookNotOpened(std::string_view path) {
   const dos::PathParts parts = dos::SplitPath(path);
   std::string name = parts.Name + parts.Ext;
   if (name.empty()) name = path;
-  MessageBox(*GetDesktop(),
-             "\x03"
-             "Cannot open book '" +
-                 name + "'.",
-             mfError | mfOKButton);
+  // The columns of a row of the box's text; the box shows UTF-8, so that a cut is marked.
+  constexpr std::size_t Row = MessageBoxSize.x - 5;
+  constexpr std::string_view Lead = "Cannot open book";
+  constexpr std::size_t Quotes = 3;  // "'" before the name, "'." after it
+  std::string text = "\x03" + std::string(Lead);
+  if (Lead.size() + 1 + name.size() + Quotes <= Row) {
+    text += " '" + terminal::Cp437ToUtf8(name) + "'.";
+  } else if (name.size() + Quotes <= Row) {
+    text += "\r\x03'" + terminal::Cp437ToUtf8(name) + "'.";
+  } else {
+    text += "\r\x03'" + terminal::Cp437ToUtf8(name.substr(0, Row - Quotes - 1)) + "\u2026'.";
+  }
+  MessageBox(*GetDesktop(), text, mfError | mfOKButton | mfUtf8Text);
 }
 
 void ViewerApp::ShowBookReport(ReportKind kind, std::string_view text) {

@@ -43,6 +43,9 @@ class ViewerApp : public tv::Program {
   // memory ran short for (chapters cut short, or no Index menu) opens, and then OutOfMemory is
   // called once.
   void OpenBook(std::string_view path);
+  // Opens the book named on the command line as if it had been chosen in the Open Book dialog:
+  // its full path goes into the dialog's history first, then OpenBook.
+  void OpenStartBook(std::string_view path);
   // Closes every chapter window, takes the Index menu away, disables the book and window
   // commands and frees the book. Nothing happens while no book is open.
   void CloseBook();
@@ -97,7 +100,9 @@ class ViewerApp : public tv::Program {
   // Shows what the book data reports while a book loads: an error box with a Cancel button.
   virtual void ShowBookReport(book::ReportKind kind, std::string_view text);
   // Says that the book at Path could not be opened: the error box "Cannot open book 'NAME'.",
-  // NAME being the file's name and extension (the whole path when it names no file).
+  // NAME being the file's name and extension (the whole path when it names no file). A text
+  // too long for a row of the box has NAME on a row of its own, and a NAME too long for that
+  // row is cut with "…", so that no word is broken.
   virtual void BookNotOpened(std::string_view path);
 
  private:

@@ -49,6 +49,9 @@ Palette ChapterView::GetPalette() const {
 
 void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {
   int x = 0;
+  // The sideways range is the found line's alone, whatever lines were found before, so that a
+  // hit is shown at the same place however the search came to it; a hit in view leaves none.
+  int range = 0;
   std::string_view text;
   if (void* item = LineAt(Lines(), line, text)) {
     const int first = ColumnOf(text, start, Utf8());
@@ -56,10 +59,11 @@ void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t len
     if (last > size.x) {
       // The hit in the middle of the view, or at its left edge when it is wider than the view.
       x = std::clamp(first - (size.x - (last - first)) / 2, 0, first);
-      SetLimit(std::max(Limit().x, ColumnOf(text, text.size(), Utf8())), Limit().y);
+      range = ColumnOf(text, text.size(), Utf8());
     }
     Lines()->ReleaseItem(item);
   }
+  SetLimit(range, Limit().y);
   ScrollTo(x, line);
 }
 

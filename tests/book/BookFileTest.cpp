@@ -9,6 +9,7 @@
 
 #include "TempFiles.h"
 #include "dos/Heap.h"
+#include "dos/HostNames.h"
 
 using namespace book;
 using namespace containers;
@@ -131,6 +132,39 @@ TEST_F(BookFileTest, WidthZeroLeavesEveryChapterEmptyWithoutReport) {
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Chapter(1)->Lines().Count(), 0);
   EXPECT_TRUE(recorder.reports.empty());
+}
+
+// A chapter file whose name has letters beyond ASCII (UTF-8 on the disk) is named in code page
+// 437 by a DOS book, in UTF-8 by a UTF-8 one, and a folder of text names its chapters in UTF-8.
+TEST_F(BookFileTest, ChapterFilesNamedBeyondAscii) {
+  const dos::NameCoding before = dos::HostNameCoding();
+  dos::SetHostNameCoding(dos::NameCoding::Utf8);
+  TempDir dir;
+  dir.Write("text/\xC3\xBCmlaut.txt", "text\r");
+  dir.Write("\xC3\xBCmlaut.txt", "text\r");
+  CurrentDir cd(dir.Path());
+  const std::string books[] = {
+      "[Book]\r[A]\rFILE=\x81mlaut.txt\r",
+      "[Book]\rText=UTF-8\r[A]\rFILE=\xC3\xBCmlaut.txt\r",
+  };
+  for (const std::string& text : books) {
+    auto book = BookFile::Init(dir.Write("b.bk", text), recorder);
+    ASSERT_TRUE(book) << text;
+    EXPECT_EQ(Texts(*book->Chapter(1)), (Lines{"text"})) << text;
+  }
+  auto folder = BookFile::InitFromText("text");
+  ASSERT_TRUE(folder);
+  ASSERT_EQ(folder->Count(), 2);
+  EXPECT_EQ(folder->Chapter(1)->Name(), "\xC3\xBCmlaut");
+  EXPECT_EQ(Texts(*folder->Chapter(1)), (Lines{"text"}));
+  EXPECT_TRUE(recorder.reports.empty());
+  // A UTF-8 name that code page 437 cannot hold names no file.
+  auto none = BookFile::Init(dir.Write("c.bk", "[Book]\rText=UTF-8\r[A]\rFILE=\xE6\x97\xA5.txt\r"),
+                             recorder);
+  ASSERT_TRUE(none);
+  ASSERT_EQ(recorder.reports.size(), 1u);
+  EXPECT_EQ(recorder.reports[0].text, "Error opening chapter file.");
+  dos::SetHostNameCoding(before);
 }
 
 TEST_F(BookFileTest, TextKeyChoosesUtf8ChapterByChapter) {

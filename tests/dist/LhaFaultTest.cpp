@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -134,6 +135,57 @@ TEST_P(LhaSignal, RemovesTheTemporaryFile) {
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(seen);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+  EXPECT_EQ(List(dir), std::vector<std::string>{});
+}
+
+// True while process Pid runs (a zombie, which nobody may reap here, has ended).
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  return stat >> pidText >> name >> state && state != "Z" && state != "X";
+}
+
+// The archiver's parent is killed while a large member is being written: the archiver ends
+// with it, within a second, and leaves neither its temporary file nor the member behind.
+TEST(LhaParentKilled, EndsWithoutTheFile) {
+  Scratch scratch;
+  ASSERT_TRUE(disttest::WriteSparseArchive(scratch.Path("HUGE.LZH"), "HUGE.DAT", 256u << 20));
+  const std::string dir = scratch.Path("d");
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  pid_t parent = ::fork();
+  if (parent == 0) {
+    if (::chdir(scratch.Path().c_str()) != 0) ::_exit(126);
+    const pid_t archiver = ::fork();
+    if (archiver == 0) {
+      for (int s : {SIGTERM, SIGHUP, SIGINT}) ::signal(s, SIG_DFL);
+      ::execl(lhaExe.c_str(), lhaExe.c_str(), "e", "/s1", "/n2", "/m1", "HUGE.LZH", dir.c_str(),
+              "HUGE.DAT", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    [[maybe_unused]] ssize_t n = ::write(report[1], &archiver, sizeof archiver);
+    for (;;) ::pause();
+  }
+  ASSERT_GT(parent, 0);
+  ::close(report[1]);
+  pid_t archiver = 0;
+  ASSERT_EQ(::read(report[0], &archiver, sizeof archiver), static_cast<ssize_t>(sizeof archiver));
+  ::close(report[0]);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!HasTemporaryFile(dir) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const bool seen = HasTemporaryFile(dir);
+  ::kill(parent, SIGKILL);
+  ::waitpid(parent, nullptr, 0);
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (Runs(archiver) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const bool ended = !Runs(archiver);
+  if (!ended) ::kill(archiver, SIGKILL);
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(ended) << "the archiver runs on a second after its parent was killed";
   EXPECT_EQ(List(dir), std::vector<std::string>{});
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/HostNames.h"
+
 namespace {
 
 struct ArgsCase {
@@ -12,6 +14,33 @@ struct ArgsCase {
   std::vector<std::string> argv;  // after the program path
   std::vector<std::string> expected;
 };
+
+// The arguments cross from the host's coding into code page 437, and are cut by characters.
+TEST(ArgsTest, ArgumentsComeInCodePage437) {
+  struct Case {
+    dos::NameCoding coding;
+    std::string arg;
+    std::string expected;
+  };
+  std::string longUtf8;
+  for (int i = 0; i < 300; ++i) longUtf8 += "\xc3\xbc";
+  const Case cases[] = {
+      {dos::NameCoding::Utf8, "/b=\xc3\xbcmlaut.BK", "/b=\x81mlaut.BK"},
+      {dos::NameCoding::Utf8, "\xe9t\xe9", "?t?"},         // not UTF-8
+      {dos::NameCoding::Utf8, "\xe6\x97\xa5.BK", "?.BK"},  // no glyph in code page 437
+      {dos::NameCoding::Utf8, longUtf8, std::string(255, '\x81')},
+      {dos::NameCoding::Ascii, "\xc3\xbc.BK", "??.BK"},
+  };
+  const dos::NameCoding before = dos::HostNameCoding();
+  for (const Case& c : cases) {
+    dos::SetHostNameCoding(c.coding);
+    const char* argv[] = {"prog", c.arg.c_str()};
+    dos::SetCommandLine(2, argv);
+    ASSERT_EQ(dos::ParamCount(), 1) << c.arg;
+    EXPECT_EQ(dos::ParamStr(1), c.expected) << c.arg;
+  }
+  dos::SetHostNameCoding(before);
+}
 
 TEST(ArgsTest, SplitsTheJoinedLineAtBlanksAndControls) {
   const std::string longArg(300, 'x');
@@ -27,7 +56,6 @@ TEST(ArgsTest, SplitsTheJoinedLineAtBlanksAndControls) {
        {"a", "b", "c"}},
       {"empty arguments vanish", {"", "  ", "d"}, {"d"}},
       {"cut to 255 characters", {longArg}, {std::string(255, 'x')}},
-      {"bytes above 127 are kept", {"\xe9t\xe9"}, {"\xe9t\xe9"}},
   };
   for (const ArgsCase& c : cases) {
     std::vector<const char*> argv = {"prog"};

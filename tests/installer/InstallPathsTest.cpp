@@ -15,6 +15,7 @@
 #include "../tv/ControlsFixture.h"
 #include "dos/AccessFault.h"
 #include "dos/Drives.h"
+#include "dos/HostNames.h"
 
 using namespace installer;
 
@@ -156,8 +157,9 @@ TEST(PathExists, FindsFilesAndDirectoriesByName) {
       {"C:", false},
       {"/", false},
       {"", false},
-      // Only the first 79 characters are searched for: "C:\", 70 L's, "\ABCDE".
-      {"C:\\" + longDir + "\\ABCDEXYZ", true},
+      // The whole path is searched for, also beyond 79 characters ("C:\", 70 L's, "\ABCDE").
+      {"C:\\" + longDir + "\\ABCDE", true},
+      {"C:\\" + longDir + "\\ABCDEXYZ", false},
       {"C:\\" + longDir + "\\ABCDX", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PathExists(c.path), c.found) << c.path;
@@ -245,6 +247,59 @@ TEST_F(CheckPathsTest, AnInvalidBaseKeepsTheDestinationMade) {
   ASSERT_EQ(box.size(), 10u);
   EXPECT_EQ(box[2].substr(3, 34), "The base directory is invalid.    ") << BoxText();
   EXPECT_EQ(box[3].substr(3, 34), "Please try again.                 ") << BoxText();
+}
+
+TEST_F(CheckPathsTest, PathsLongerThan79CharactersWorkOnEveryRun) {
+  // A destination of 118 characters, made and then found again; and a long base with the
+  // destination below it, which has the base made by the time the base is checked.
+  const std::string level(51, 'L');
+  const std::string longDest = "C:\\" + level + "\\" + level + "\\PELLION\\LIB";
+  ASSERT_EQ(longDest.size(), 118u);
+  for (int run = 1; run <= 2; ++run) {
+    std::string base = "C:\\ZORVATH";
+    std::string dest = longDest;
+    EXPECT_TRUE(CheckPaths(*app, base, dest)) << "run " << run << ": " << BoxText();
+  }
+  const std::string longBase = "C:\\" + level + "\\" + level;
+  for (int run = 1; run <= 2; ++run) {
+    std::string base = longBase;
+    std::string dest = longBase + "\\PELLION";
+    EXPECT_TRUE(CheckPaths(*app, base, dest)) << "run " << run << ": " << BoxText();
+  }
+  EXPECT_TRUE(box.empty()) << BoxText();
+  EXPECT_TRUE(fs::is_directory(drive.Host(level + "/" + level + "/PELLION/LIB")));
+}
+
+// A name typed with letters beyond ASCII (code page 437 on the screen) names the host's
+// directory of those letters; where the host cannot take them, the path is refused.
+TEST_F(CheckPathsTest, NamesBeyondAsciiCrossAsCharacters) {
+  const dos::NameCoding before = dos::HostNameCoding();
+  dos::SetHostNameCoding(dos::NameCoding::Utf8);
+  drive.dir.MakeDir(
+      "\xC3\x9C"
+      "BER");  // ÜBER, in UTF-8
+  std::string base =
+      "C:\\\x9A"
+      "BER";
+  std::string dest =
+      "C:\\\x9A"
+      "BER\\PELLION";
+  EXPECT_TRUE(CheckPaths(*app, base, dest)) << BoxText();
+  EXPECT_EQ(drive.Tree(), (std::set<std::string>{"\xC3\x9C"
+                                                 "BER",
+                                                 "\xC3\x9C"
+                                                 "BER/PELLION"}));
+
+  dos::SetHostNameCoding(dos::NameCoding::Ascii);
+  base = "C:\\ZORVATH";
+  dest =
+      "C:\\\x9A"
+      "NEU";
+  AnswerBox();
+  EXPECT_FALSE(CheckPaths(*app, base, dest));
+  EXPECT_NE(BoxText().find("destination path is invalid"), std::string::npos) << BoxText();
+  EXPECT_EQ(drive.Tree().size(), 2u) << "nothing made";
+  dos::SetHostNameCoding(before);
 }
 
 TEST_F(CheckPathsTest, HostPathsWorkAsDosPathsDo) {

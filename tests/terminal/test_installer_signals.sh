@@ -1,7 +1,7 @@
 # A fatal signal to the installer while the archiver runs: the installer ends the archiver's
 # job and waits for it before it gives the terminal back and ends with the signal; nothing it
 # started goes on running. The archiver here is a slow stand-in that notes its process and
-# how it ended. The same when the terminal closes.
+# how it ended. The same when the terminal closes; after SIGKILL the system ends the archiver.
 . "$(dirname "$0")/lib.sh"
 BIN=$(cd "$1" && pwd)
 DIST=$BIN/../dist
@@ -76,3 +76,16 @@ tt_until tt_ended "$installer" || tt_fail "the installer still runs"
 tt_expect "the archiver's end" ended "$(cat "$WORK/ended" 2>/dev/null)"
 expect_archiver_gone
 echo "ok: a closed terminal ends the archiver first"
+
+# SIGKILL leaves the installer no handler: the system ends the archiver with it, also one
+# that ignores SIGTERM, within a second.
+TT_CONTEXT="SIGKILL during an extraction"
+start_extraction "''"
+tt_signal KILL
+tt_wait_exit
+deadline=$(($(_tt_now_ms) + 1000))
+while kill -0 "$ARCHIVER" 2>/dev/null && [ "$(ps -o stat= -p "$ARCHIVER")" != Z ]; do
+  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the archiver still runs a second after the installer was killed"
+  sleep 0.05
+done
+echo "ok: SIGKILL of the installer ends the archiver"

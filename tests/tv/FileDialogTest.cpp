@@ -263,6 +263,67 @@ TEST_F(FileDialogTest, AFullPathLongerThanTheNameLineIsGivenBackWhole) {
   EXPECT_EQ(Result(), full);
 }
 
+TEST(FileDialogHistory, AnEntryShowsTheNameThenItsFolder) {
+  struct Case {
+    std::string path;
+    int width;
+    std::string shown;  // UTF-8
+  };
+  const Case cases[] = {
+      {"C:\\BOOKS\\GUIDE.BK", 28, "GUIDE.BK  C:\\BOOKS"},
+      {"C:\\GUIDE.BK", 28, "GUIDE.BK  C:\\"},
+      // The folder's tail, nearest the book, after a mark.
+      {"C:\\SRV\\SHARED\\DOCUMENTATION\\BOOKS\\GUIDE.BK", 28, "GUIDE.BK  \u2026CUMENTATION\\BOOKS"},
+      {"C:\\SRV\\SHARED\\DOCUMENTATION\\BOOKS\\OTHER.BK", 28, "OTHER.BK  \u2026CUMENTATION\\BOOKS"},
+      // A name that leaves no room for its folder stands alone, cut with a mark if need be.
+      {"C:\\SRV\\A_VERY_LONG_BOOK_NAME_THERE.BK", 28, "A_VERY_LONG_BOOK_NAME_THERE\u2026"},
+      {"C:\\SRV\\A_LONG_BOOK_NAME_OF_25.BK", 28, "A_LONG_BOOK_NAME_OF_25.BK"},
+      // Letters of code page 437 come out as their characters.
+      {"C:\\\x9A"
+       "BER\\\x81MLAUT.BK",
+       28,
+       "\xC3\xBCMLAUT.BK  C:\\\xC3\x9C"
+       "BER"},
+      {"/srv/books/guide.bk", 28, "guide.bk  /srv/books"},
+      {"GUIDE.BK", 28, "GUIDE.BK"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileDialog::HistoryEntryText(c.path, c.width), c.shown) << c.path;
+}
+
+// Two books of one long folder differ in the drop-down, and choosing one names that book.
+TEST_F(FileDialogTest, TheHistoryDropDownShowsEachBooksName) {
+  const std::string folder = "SRV\\SHARED\\DOCUMENTATION\\BOOKS";
+  tmp.Write("SRV/SHARED/DOCUMENTATION/BOOKS/GUIDE.BK", "g");
+  tmp.Write("SRV/SHARED/DOCUMENTATION/BOOKS/OTHER.BK", "o");
+  const std::string dir = dos::GetDir(0) + "\\" + folder + "\\";
+  HistoryList::Shared().Add(1, dir + "GUIDE.BK");
+  HistoryList::Shared().Add(1, dir + "OTHER.BK");
+  std::vector<std::string> rows;
+  driver->PushCall([&] {
+    for (int y = 0; y < 25; ++y) rows.push_back(driver->Utf8(y));
+  });
+  Keys({kbDown});
+  driver->PushCall([&] {
+    for (int y = 0; y < 25; ++y) rows.push_back(driver->Utf8(y));
+  });
+  Keys({kbDown, kbEnter});
+  std::string line;
+  driver->PushCall([&] { line = dlg->FileName()->Text(); });
+  Key(kbEsc);
+  Run();
+  ASSERT_EQ(rows.size(), 50U);
+  std::string dropDown;
+  for (int y = 25; y < 50; ++y) dropDown += rows[static_cast<std::size_t>(y)] + "\n";
+  EXPECT_NE(dropDown.find("OTHER.BK  \u2026"), std::string::npos) << dropDown;
+  EXPECT_NE(dropDown.find("GUIDE.BK  \u2026"), std::string::npos) << dropDown;
+  EXPECT_NE(dropDown.find("\\BOOKS"), std::string::npos) << dropDown;
+  // The entry chosen is the full path, not what the drop-down shows.
+  EXPECT_EQ(line, (dir + "GUIDE.BK").size() <= static_cast<std::size_t>(FileDialog::MaxPath)
+                      ? dir + "GUIDE.BK"
+                      : std::string("GUIDE.BK"));
+}
+
 TEST_F(FileDialogTest, CancelRecordsNoHistory) {
   driver->PushText("guide.bk");
   Key(kbEsc);

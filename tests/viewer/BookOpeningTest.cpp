@@ -12,7 +12,9 @@
 #include "dos/Drives.h"
 #include "dos/Heap.h"
 #include "dos/Path.h"
+#include "tv/HistoryList.h"
 #include "viewer/IndexMenu.h"
+#include "viewer/OpenBookDialog.h"
 #include "viewer/ViewerApp.h"
 #include "viewer/ViewerCommands.h"
 #include "views/ChapterWindow.h"
@@ -179,6 +181,62 @@ TEST_F(BookOpeningTest, ABookThatCannotBeOpenedIsNamedInAnErrorBox) {
   EXPECT_TRUE(reports.empty());
   app->OpenBook("");  // nothing to open, nothing said
   EXPECT_FALSE(app->CurrentBook);
+}
+
+// A name too long for the box's row goes on a row of its own, cut with a mark when it is
+// longer still; no word is broken.
+TEST_F(BookOpeningTest, ALongNameInTheErrorBoxIsCutVisibly) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> rows;  // the box's text rows, trimmed (UTF-8)
+  };
+  const Case cases[] = {
+      {"GUIDE.BK", {"Cannot open book 'GUIDE.BK'."}},
+      {"\x81MLAUT.BK", {"Cannot open book '\xC3\xBCMLAUT.BK'."}},
+      {"HANDBOOK_OF_THE_LIBRARY.BK", {"Cannot open book", "'HANDBOOK_OF_THE_LIBRARY.BK'."}},
+      {"THE_COMPLETE_HANDBOOK_OF_THE_PELLION_LIBRARY.BK",
+       {"Cannot open book", "'THE_COMPLETE_HANDBOOK_OF_THE_PE\u2026'."}},
+  };
+  counted->showBox = true;
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    driver->PushCall([&] {
+      for (int y = 0; y < driver->Size().y; ++y) {
+        std::string row = driver->Utf8(y);
+        // The text between the box's frame lines (double lines, U+2551).
+        const std::size_t left = row.find("\u2551");
+        const std::size_t right = row.rfind("\u2551");
+        if (left == std::string::npos || right == left) continue;
+        row = row.substr(left + 3, right - left - 3);
+        const std::size_t a = row.find_first_not_of(' ');
+        if (a == std::string::npos) continue;
+        row = row.substr(a, row.find_last_not_of(' ') - a + 1);
+        // Not the button's rows.
+        if (row.rfind("OK", 0) != 0 && row.find("\u2580") == std::string::npos) rows.push_back(row);
+      }
+    });
+    driver->PushKey(kbEnter);
+    app->OpenBook(tmp.Path() + "/" + c.name);
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
+}
+
+// The book of "/b=" goes into the Open Book history as a chosen one does: its full path, as
+// named from the directory current at the start, whether it opens or not.
+TEST_F(BookOpeningTest, TheCommandLineBookGoesIntoTheHistory) {
+  HistoryList::Shared().Clear();
+  WriteBook(Chapters(1), "BOOKS");
+  const std::string expected = dos::FExpand("BOOKS\\GUIDE.BK");
+  app->OpenStartBook("BOOKS\\GUIDE.BK");
+  ASSERT_TRUE(app->CurrentBook);
+  ASSERT_EQ(HistoryList::Shared().Count(BookHistoryId), 1);
+  EXPECT_EQ(HistoryList::Shared().At(BookHistoryId, 0), expected);
+  EXPECT_EQ(dos::HostPath(expected), tmp.Path() + "/BOOKS/GUIDE.BK");
+
+  app->OpenStartBook(tmp.Path() + "/MISSING.BK");
+  EXPECT_EQ(HistoryList::Shared().Count(BookHistoryId), 2);
+  EXPECT_EQ(dos::HostPath(HistoryList::Shared().At(BookHistoryId, 0)), tmp.Path() + "/MISSING.BK");
+  HistoryList::Shared().Clear();
 }
 
 TEST_F(BookOpeningTest, TheOpenBookStaysWhenAnotherCannotBeOpened) {

@@ -180,6 +180,24 @@ TEST_F(SearchMarksTest, AHitBeyondTheRightEdgeScrollsTheViewSideways) {
   }
 }
 
+// A walk of hits in one chapter: each hit shows where it shows when found first, and the
+// sideways range is its own line's, not the longest line found before.
+TEST_F(SearchMarksTest, EachHitOfAWalkKeepsItsOwnPlaceAndRange) {
+  auto c = Chapter({std::string(231, '.'), std::string(215, '.'), "short"});
+  ChapterWindow* w = Open(c.get());
+  ASSERT_TRUE(w);
+  ChapterView* v = w->Interior();
+  v->ShowLine(0, 205, 6);
+  EXPECT_EQ(v->Delta().x, 199);
+  EXPECT_EQ(v->Limit().x, 231);
+  v->ShowLine(1, 209, 6);
+  EXPECT_EQ(v->Delta().x, 197) << "as when the line is found first";
+  EXPECT_EQ(v->Limit().x, 215);
+  v->ShowLine(2, 0, 5);
+  EXPECT_EQ(v->Delta().x, 0);
+  EXPECT_EQ(v->Limit().x, 0) << "a hit in view leaves no sideways range";
+}
+
 TEST_F(SearchMarksTest, AHitBeyondColumn200IsShownMarked) {
   // Occurrences at 196 and 205 of a line of 231 characters.
   const std::string line =
