@@ -195,8 +195,9 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t* sh
 
 // Fills ShownCells with the cells ncurses sends for Cluster: each character that takes
 // columns with the zero-width characters after it, as many as a cell holds (CCHARW_MAX - 1).
-// Whole is cleared when that leaves characters out (more marks than a cell holds, characters
-// joined after a zero-width joiner): the cluster is then written whole after ncurses' frame.
+// Whole is cleared when that leaves characters out (more marks than a cell holds, zero-width
+// joiners and the characters they join): the cluster is then written whole after ncurses'
+// frame.
 // Returns the cells made; 0 when the terminal would not give the cluster the columns it was
 // counted in (the locale measures characters otherwise), which leaves it to be shown as a
 // blank.
@@ -217,7 +218,9 @@ int NcursesDriver::State::MakeClusterCells(const CellCluster& cluster, attr_t at
       const bool joined = cluster.chars[i - 1] == Joiner && c >= 0x80;
       const int w = wcwidth(static_cast<wchar_t>(c));
       if (w != 0 && !joined) break;
-      if (w == 0 && n < CCHARW_MAX)
+      // A joiner never goes out in ncurses' frame: the terminal would join to it whatever
+      // character comes next, and keeps waiting for one after the cursor moves.
+      if (w == 0 && c != Joiner && n < CCHARW_MAX)
         wc[n++] = static_cast<wchar_t>(c);
       else
         whole = false;
