@@ -106,7 +106,8 @@ struct NcursesDriver::State {
   // Cells of clusters that ncurses cannot send whole, in the rows handed to it this frame:
   // written again after it (WriteWholeClusters).
   std::vector<Point> wholeClusters;
-  // By cluster code: how a cluster goes out (ClusterForm), found on its first use.
+  // By cluster code: 1 when ncurses sends a cluster in part (SentInPart), 0 when whole, -1
+  // while not yet known.
   std::vector<std::int8_t> clusterForms;
 
   Point cursor;
@@ -197,8 +198,7 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t* sh
 // columns with the zero-width characters after it, as many as a cell holds (CCHARW_MAX - 1).
 // Whole is cleared when that leaves characters out (more marks than a cell holds, zero-width
 // joiners and the characters they join): the cluster is then written whole after ncurses'
-// frame.
-// Returns the cells made; 0 when the terminal would not give the cluster the columns it was
+// frame. Returns the cells made; 0 when the terminal would not give the cluster the columns it was
 // counted in (the locale measures characters otherwise), which leaves it to be shown as a
 // blank.
 int NcursesDriver::State::MakeClusterCells(const CellCluster& cluster, attr_t attrs, short pair,
