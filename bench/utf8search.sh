@@ -40,7 +40,8 @@ for cpus in all 0 0,1; do
     "${pin[@]}" "$bin/bench_search" --benchmark_repetitions=15 \
       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
       --benchmark_out="$json" --benchmark_out_format=json \
-      "$work/BENCH.BK" "$word" "$work/DOS.BK" >/dev/null
+      "$work/BENCH.BK" "$word" "$work/DOS.BK" >/dev/null 2>"$work/bench_search.log" ||
+      { cat "$work/bench_search.log" >&2; exit 1; }
     python3 - "$json" "$cpus" "$word" <<'PY' || status=1
 import json, sys
 rows = json.load(open(sys.argv[1]))["benchmarks"]
