@@ -11,6 +11,8 @@ BIN=$1
 work=$TT_ROOT/work
 mkdir "$work"
 
+# The locale first: the shell turns the \u escapes below into UTF-8 only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 thumbs=$'\U0001F44D\U0001F3FD'
 family=$'\U0001F468\u200D\U0001F469\u200D\U0001F467'
 marks=$'a\u0308\u0323'
@@ -49,7 +51,6 @@ expect_row() {
   tt_expect "characters of row $1 with its clusters replaced" 80 "${#plain}"
 }
 
-export LC_ALL=C.UTF-8
 TT_CONTEXT="index"
 tt_start 80 25 tmux-256color "$BIN/Velomar" "/b=$work/C.BK"
 tt_wait_text "  File  Index  Edit  Window  Help"
