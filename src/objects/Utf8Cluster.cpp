@@ -2,12 +2,12 @@
 
 #include <utf8proc.h>
 
-#include "objects/CharColumns.h"
-#include "objects/ShownCluster.h"
-
 #include <array>
 #include <atomic>
 #include <mutex>
+
+#include "objects/CharColumns.h"
+#include "objects/ShownCluster.h"
 
 namespace objects {
 

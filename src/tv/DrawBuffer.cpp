@@ -62,7 +62,7 @@ int DrawBuffer::MoveCStr(int indent, std::string_view str, std::uint16_t attrs) 
 void DrawBuffer::PutCluster(int i, const Utf8Cluster& cluster, std::string_view bytes) {
   if (i < 0 || i >= MaxViewWidth) return;
   Cell& cell = cells_[static_cast<std::size_t>(i)];
-  char32_t base = cluster.base;
+  const char32_t base = cluster.base;
   if (cluster.single) {
     cell.uc = base;
   } else {

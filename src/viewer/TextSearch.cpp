@@ -49,8 +49,8 @@ class LineCursor {
 // lines as one stretch of memory where they lie end to end (as a loaded chapter's lines do).
 // Find(p, end) gives the next place in a stretch that may be a match, in increasing order;
 // Accept(item, p) tells whether it is one within the line Item (a place may run into the
-// length byte and text of the next line, which is no match). Line and Item are set to the line
-// that holds it, At to the place.
+// length byte and text of the next line, which is no match). On a match Line is the line that
+// holds it, LineItem that line's item and At the place.
 template <class Find, class Accept>
 bool ScanStretches(const LargeStringCollection& lines, std::int32_t first, std::int32_t last,
                    Find find, Accept accept, std::int32_t& line, const unsigned char*& at,

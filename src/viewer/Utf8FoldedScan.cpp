@@ -126,6 +126,7 @@ Utf8FoldedScan::Utf8FoldedScan(std::string_view folded) {
       best = shares[i];
       anchor_ = i;
       distance_ = 0;
+      secondBytes_ = {};
     }
     std::ptrdiff_t distance = 0;
     for (std::size_t j = i + 1; j < chars_.size() && chars_[j].minSize == chars_[j].maxSize; ++j) {
