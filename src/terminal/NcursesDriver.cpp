@@ -263,7 +263,10 @@ int CaptureChar(int c) {
 
 // Writes the clusters that ncurses could not send whole, each in its colours at its cell, and
 // puts the cursor and the attributes back where ncurses left them. The terminal then holds the
-// whole cluster in the cells ncurses counted for it.
+// whole cluster in the cells ncurses counted for it. A terminal that does not join the
+// characters after a zero-width joiner into one cell (tmux does) shows them beside it, over the
+// cells that follow: those are written again after it, which leaves the cluster's first
+// character in its cell and the rest of the row as it was.
 void NcursesDriver::State::WriteWholeClusters() {
   if (wholeClusters.empty()) return;
   const std::string cup = TermString("cup");
@@ -273,16 +276,30 @@ void NcursesDriver::State::WriteWholeClusters() {
   }
   std::string text;
   gCapture = &text;
-  for (const Point& at : wholeClusters) {
-    const Cell& cell = shown.At(at.x, at.y);
-    const CellCluster cluster = ClusterOfCode(cell.uc);
-    if (cluster.count == 0) continue;
+  const auto writeCell = [&](int x, int y) {
+    const Cell& cell = shown.At(x, y);
     short pair = 0;
     attr_t attrs = A_NORMAL;
     ColorsOf(cell.attr, pair, attrs);
-    text += tiparm(cup.c_str(), at.y, at.x);
+    text += tiparm(cup.c_str(), y, x);
     vid_puts(attrs, pair, nullptr, CaptureChar);
-    AppendCellText(text, cell.uc);
+    if (cell.uc == 0)
+      AppendUtf8(text, static_cast<char32_t>(glyph[cell.ch]));
+    else
+      AppendCellText(text, cell.uc);
+  };
+  for (const Point& at : wholeClusters) {
+    const CellCluster cluster = ClusterOfCode(shown.At(at.x, at.y).uc);
+    if (cluster.count == 0) continue;
+    writeCell(at.x, at.y);
+    // The columns the joined characters take where they are not joined.
+    int beside = 0;
+    for (std::size_t i = 1; i < cluster.count; ++i)
+      if (cluster.chars[i - 1] == 0x200D && cluster.chars[i] >= 0x80)
+        beside += std::max(0, wcwidth(static_cast<wchar_t>(cluster.chars[i])));
+    const int end = std::min(at.x + cluster.width + beside, size.x);
+    for (int x = at.x + cluster.width; x < end; ++x)
+      if (shown.At(x, at.y).uc != WideRightHalf) writeCell(x, at.y);
   }
   vid_puts(A_NORMAL, 0, nullptr, CaptureChar);
   int y = 0;
