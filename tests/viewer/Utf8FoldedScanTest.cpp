@@ -140,6 +140,7 @@ TEST(Utf8FoldedScanTest, AChapterSearchFindsTheFirstLineAndColumnOfTheReference)
     ASSERT_TRUE(lines.Insert(i % 300 == 150 ? dos::NewStr(line) : lines.NewText(line)));
     texts.push_back(line);
   }
+  ASSERT_GT(lines.Text().Regions(), 1u);
   for (const char* text : {"\u00DF\u03C3", "ks", "K\u212A", "i\u0131", "\xFF", "\u0130s",
                            "e\u0301a", "a\ra", "\u03A3\u03A3\u03A3"}) {
     const Utf8SearchPattern pattern(text);
