@@ -24,6 +24,14 @@ cmake --build build -j"$jobs"
   run_tests build -j"$jobs"
 )
 
+# The plain paths that stand in for the vector loops, built as for a processor without them,
+# with the tests of the libraries that have such loops.
+echo "== Portable build (no vector paths): book, views and viewer tests"
+configure_tests build-portable -DCMAKE_BUILD_TYPE=Release -DVELOMAR_PORTABLE=ON \
+  -DVELOMAR_TERMINAL_TESTS=OFF -DVELOMAR_SANITIZE=OFF -DVELOMAR_FUZZ=OFF
+cmake --build build-portable -j"$jobs" --target book_tests views_tests viewer_tests
+run_tests build-portable -j"$jobs"
+
 # The two checking trees keep line tables only (-g1): their reports still name file and line,
 # and they build in a sixth less time than with full debug information. The sanitizer tree
 # compiles each test file on its own (no unity batches), so a missing include shows.

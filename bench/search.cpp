@@ -1,9 +1,12 @@
 // Search Next over a whole book for a word that is not in it, against
-// `LC_ALL=C grep -F -i -c WORD` over the same wrapped lines written to one file. Both run in one
-// program, their repetitions interleaved, so that other work on the machine slows both alike.
+// `grep -F -i -c WORD` over the same wrapped lines written to one file, in the C locale for a
+// DOS book and in C.UTF-8 for a UTF-8 book. With a second book (DOS text of the same chapter
+// files), Search Next over it for the same bytes is timed too. All run in one program, their
+// repetitions interleaved, so that other work on the machine slows them alike.
 //
-//   bench_search [benchmark flags] BOOK WORD
+//   bench_search [benchmark flags] BOOK WORD [DOS_BOOK]
 //
+// Both books are named by absolute paths or paths from the same folder.
 // The lines are written to LINES.TXT beside the book, one stored line per text line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -45,12 +48,13 @@ bool WriteLines(const BookFile& book, const std::string& path) {
 
 // Runs grep with its output in CountFile (never /dev/null, which lets grep stop at the first
 // match); false when it could not be run or did not end normally.
-bool RunGrep(const std::string& word, const std::string& linesFile, const std::string& countFile) {
+bool RunGrep(const std::string& word, const std::string& linesFile, const std::string& countFile,
+             bool utf8) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, countFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  std::string locale = "LC_ALL=C";
+  std::string locale = utf8 ? "LC_ALL=C.UTF-8" : "LC_ALL=C";
   char* env[] = {locale.data(), nullptr};
   std::string grep = "grep", f = "-F", i = "-i", c = "-c";
   std::string w = word, l = linesFile;
@@ -64,30 +68,49 @@ bool RunGrep(const std::string& word, const std::string& linesFile, const std::s
   return WEXITSTATUS(status) <= 1;  // 1: no line matched
 }
 
+// Whether Book holds Word, searched as the viewer does: UTF-8 chapters by the word's
+// characters, DOS chapters by its bytes.
+bool Find(const std::string& word, const BookFile& book, bool utf8) {
+  std::int16_t section = 1;
+  std::int32_t line = 0;
+  return utf8 ? FindUtf8InBook(word, section, line, book) : FindInBook(word, section, line, book);
+}
+
+std::unique_ptr<BookFile> Open(const std::string& path) {
+  dos::PathParts parts = dos::SplitPath(path);
+  if (!parts.Dir.empty() && dos::ChDir(parts.Dir) != 0) return nullptr;
+  return BookFile::Init(parts.Name + parts.Ext);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_search [benchmark flags] BOOK WORD\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: bench_search [benchmark flags] BOOK WORD [DOS_BOOK]\n");
     return 2;
   }
-  dos::PathParts parts = dos::SplitPath(argv[1]);
-  if (!parts.Dir.empty() && dos::ChDir(parts.Dir) != 0) return 1;
-  std::unique_ptr<BookFile> book = BookFile::Init(parts.Name + parts.Ext);
-  if (!book) return 1;
   const std::string word = argv[2];
+  std::unique_ptr<BookFile> dosBook;
+  if (argc == 4) {
+    dosBook = Open(argv[3]);
+    if (!dosBook) return 1;
+    if (Find(word, *dosBook, false)) {
+      std::fprintf(stderr, "'%s' is in the DOS book\n", word.c_str());
+      return 1;
+    }
+  }
+  std::unique_ptr<BookFile> book = Open(argv[1]);
+  if (!book) return 1;
+  const bool utf8 = book->Count() > 1 && book->Chapter(1)->Utf8();
   if (!WriteLines(*book, "LINES.TXT")) return 1;
 
-  // The word must be absent, or neither side reads the whole book.
-  std::int16_t section = 1;
-  std::int32_t line = 0;
-  if (FindInBook(word, section, line, *book)) {
-    std::fprintf(stderr, "'%s' is in the book (section %d, line %d)\n", word.c_str(), section,
-                 line);
+  // The word must be absent, or no side reads the whole book.
+  if (Find(word, *book, utf8)) {
+    std::fprintf(stderr, "'%s' is in the book\n", word.c_str());
     return 1;
   }
-  if (!RunGrep(word, "LINES.TXT", "COUNT.TXT")) return 1;
+  if (!RunGrep(word, "LINES.TXT", "COUNT.TXT", utf8)) return 1;
   std::ifstream count("COUNT.TXT");
   std::string counted;
   if (!(count >> counted) || counted != "0") {
@@ -98,18 +121,27 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("SearchNext",
                                [&](benchmark::State& state) {
                                  for (auto _ : state) {
-                                   std::int16_t s = 1;
-                                   std::int32_t l = 0;
-                                   bool found = FindInBook(word, s, l, *book);
+                                   bool found = Find(word, *book, utf8);
                                    benchmark::DoNotOptimize(found);
                                  }
                                })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
+  if (dosBook) {
+    benchmark::RegisterBenchmark("DosSearchNext",
+                                 [&](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     bool found = Find(word, *dosBook, false);
+                                     benchmark::DoNotOptimize(found);
+                                   }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   benchmark::RegisterBenchmark("grep",
                                [&](benchmark::State& state) {
                                  for (auto _ : state) {
-                                   if (!RunGrep(word, "LINES.TXT", "COUNT.TXT"))
+                                   if (!RunGrep(word, "LINES.TXT", "COUNT.TXT", utf8))
                                      state.SkipWithError("grep failed");
                                  }
                                })
@@ -119,5 +151,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   // Freeing the lines one by one is no part of the measurement.
   (void)book.release();
+  (void)dosBook.release();
   return 0;
 }

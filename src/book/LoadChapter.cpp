@@ -18,9 +18,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 using namespace containers;
-#endif
 
 namespace book {
 

@@ -6,23 +6,14 @@
 #include <atomic>
 #include <mutex>
 
+#include "objects/CharColumns.h"
+#include "objects/ShownCluster.h"
+
 namespace objects {
 
+static_assert(ShownCluster::MaxChars >= MaxClusterLookahead);
+
 namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
-
-// The symbol a control character is shown as: the Control Pictures block for C0 and DEL, the
-// replacement character for the C1 controls, which have no pictures.
-char32_t ControlPicture(char32_t c) {
-  if (c < 0x20) return 0x2400 + c;
-  if (c == 0x7F) return 0x2421;
-  return Replacement;
-}
-
-bool IsCombiningMark(utf8proc_category_t category) {
-  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME;
-}
 
 // Decodes the character at P; 0 bytes when the text there is not valid UTF-8.
 std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c) {
@@ -35,7 +26,8 @@ std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c
 unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
   const utf8proc_property_t* property = utf8proc_get_property(c);
-  const int width = utf8proc_charwidth(c);
+  const int columns = CharColumns(static_cast<char32_t>(c));
+  const int width = columns < 0 ? 0 : columns;
   unsigned char bits = static_cast<unsigned char>(width & Utf8WidthMask);
   const auto bound = property->boundclass;
   // A Hangul syllable joins only the vowel and final jamo after it, which count as joiners.
@@ -48,8 +40,9 @@ unsigned char BitsOf(utf8proc_int32_t c) {
       bound == UTF8PROC_BOUNDCLASS_E_ZWG || bound == UTF8PROC_BOUNDCLASS_V ||
       bound == UTF8PROC_BOUNDCLASS_T)
     bits |= Utf8JoinsBefore;
-  if (bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
-      bound == UTF8PROC_BOUNDCLASS_SPACINGMARK)
+  if ((bound == UTF8PROC_BOUNDCLASS_EXTEND || bound == UTF8PROC_BOUNDCLASS_ZWJ ||
+       bound == UTF8PROC_BOUNDCLASS_SPACINGMARK) &&
+      columns == 0)
     bits |= Utf8Extends;
   return bits;
 }
@@ -110,6 +103,7 @@ Utf8Cluster NextUtf8Cluster(std::string_view text) {
       cluster.size = n;
       cluster.width = static_cast<int>(bits & Utf8WidthMask);
       cluster.base = c;
+      cluster.single = true;
       return cluster;
     }
   }
@@ -129,43 +123,23 @@ Utf8Cluster FullCluster(std::string_view text) {
   Utf8Cluster cluster;
   utf8proc_int32_t first = 0;
   std::size_t n = Decode(p, size, first);
-  if (n == 0) {
-    cluster.size = 1;
-    cluster.width = 1;
-    cluster.base = Replacement;
-    return cluster;
-  }
-  cluster.size = n;
-  const auto category = utf8proc_category(first);
-  if (category == UTF8PROC_CATEGORY_CC) {
-    // Controls never join with what follows.
-    cluster.width = 1;
-    cluster.base = ControlPicture(static_cast<char32_t>(first));
-    return cluster;
-  }
-  cluster.width = utf8proc_charwidth(first);
-  cluster.base = static_cast<char32_t>(first);
-  if (cluster.width == 0) {
-    if (IsCombiningMark(category)) {
-      // A mark with no character before it is shown over a blank.
-      cluster.width = 1;
-      cluster.base = ' ';
-      cluster.mark = static_cast<char32_t>(first);
-    } else {
-      cluster.base = 0;  // a format character: it takes no column and shows nothing
+  // A byte that is no character, and a control character, are clusters of their own.
+  cluster.size = n == 0 ? 1 : n;
+  if (n != 0 && utf8proc_category(first) != UTF8PROC_CATEGORY_CC) {
+    utf8proc_int32_t state = 0;
+    utf8proc_int32_t previous = first;
+    while (cluster.size < size && cluster.size < MaxClusterLookahead) {
+      utf8proc_int32_t next = 0;
+      n = Decode(p + cluster.size, size - cluster.size, next);
+      if (n == 0 || utf8proc_grapheme_break_stateful(previous, next, &state)) break;
+      cluster.size += n;
+      previous = next;
     }
   }
-  utf8proc_int32_t state = 0;
-  utf8proc_int32_t previous = first;
-  while (cluster.size < size && cluster.size < MaxClusterLookahead) {
-    utf8proc_int32_t next = 0;
-    n = Decode(p + cluster.size, size - cluster.size, next);
-    if (n == 0 || utf8proc_grapheme_break_stateful(previous, next, &state)) break;
-    if (cluster.mark == 0 && cluster.base != 0 && IsCombiningMark(utf8proc_category(next)))
-      cluster.mark = static_cast<char32_t>(next);
-    cluster.size += n;
-    previous = next;
-  }
+  const ShownCluster shown = ShowUtf8Cluster(text.substr(0, cluster.size));
+  cluster.width = shown.width;
+  cluster.base = shown.count > 0 ? shown.chars[0] : 0;
+  cluster.single = shown.count == 1;
   return cluster;
 }
 

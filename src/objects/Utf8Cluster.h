@@ -14,9 +14,9 @@ namespace objects {
 
 struct Utf8Cluster {
   std::size_t size = 0;  // the bytes of the text it takes, at least 1
-  int width = 0;         // display columns: 0, 1 or 2
-  char32_t base = 0;     // the character shown in its first column; 0 when it takes none
-  char32_t mark = 0;     // a combining mark shown over Base, or 0
+  int width = 0;         // display columns, as ShowUtf8Cluster counts them
+  char32_t base = 0;     // the first character shown; 0 when it shows none
+  bool single = false;   // whether Base is all it shows (else ShowUtf8Cluster tells the rest)
 };
 
 // The cluster at the start of Text, which must not be empty. A cluster that reaches the end of
@@ -31,6 +31,7 @@ inline constexpr std::size_t MaxClusterLookahead = 64;
 // What a quick scan of text needs to know of a character below U+20000 (the Basic Multilingual
 // Plane and the next), made from utf8proc on first use: its columns and how it joins its
 // neighbours. A character without Utf8StandsAlone or Utf8JoinsBefore needs NextUtf8Cluster.
+// The columns are CharColumns' (0 for a character the terminal does not show).
 enum : std::uint8_t {
   Utf8WidthMask = 3,
   // A cluster on its own unless the next character joins it: it takes a column or two, and no
@@ -39,8 +40,8 @@ enum : std::uint8_t {
   // May join a Utf8StandsAlone character before it: a mark, a joiner, a Hangul vowel or final
   // jamo.
   Utf8JoinsBefore = 8,
-  // Joins any Utf8StandsAlone character before it, and no character that stands alone joins
-  // it in turn: an extending mark, a spacing mark, a zero-width joiner.
+  // Joins any Utf8StandsAlone character before it, takes no column, and no character that
+  // stands alone joins it in turn: an extending mark, a zero-width joiner.
   Utf8Extends = 16,
 };
 inline constexpr char32_t Utf8ClassCount = 0x20000;

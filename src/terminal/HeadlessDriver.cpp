@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "terminal/CellClusters.h"
 #include "terminal/Cp437.h"
 #include "terminal/KeyInput.h"
 
@@ -187,18 +188,25 @@ std::string Utf8Row(const ScreenBuffer& screen, int y) {
   if (y < 0 || y >= screen.Rows()) return out;
   const terminal::Cell* row = screen.Row(y);
   const int cols = screen.Cols();
+  int owed = 0;  // right halves that the last character or cluster still takes
   for (int x = 0; x < cols; ++x) {
     const terminal::Cell& cell = row[x];
-    if (cell.uc == 0) {
-      AppendUtf8(out, Cp437ToUnicode(cell.ch));
-    } else if (cell.uc == WideRightHalf) {
+    if (cell.uc == WideRightHalf) {
       // The right half of a wide character has no text of its own, as on a terminal; one
       // whose left half is gone is a blank.
-      if (x == 0 || row[x - 1].uc == 0 || row[x - 1].uc == WideRightHalf) out += ' ';
-    } else {
-      AppendUtf8(out, cell.uc);
-      if (cell.mark != 0) AppendUtf8(out, cell.mark);
+      if (owed > 0)
+        --owed;
+      else
+        out += ' ';
+      continue;
     }
+    owed = 0;
+    if (cell.uc == 0) {
+      AppendUtf8(out, Cp437ToUnicode(cell.ch));
+      continue;
+    }
+    AppendCellText(out, cell.uc);
+    owed = IsClusterCode(cell.uc) ? ClusterOfCode(cell.uc).width - 1 : 1;
   }
   return out;
 }

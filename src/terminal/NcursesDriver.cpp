@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dos/Heap.h"
+#include "terminal/CellClusters.h"
 #include "terminal/Cp437.h"
 #include "terminal/KeyInput.h"
 #include "terminal/MouseInput.h"
@@ -102,6 +103,12 @@ struct NcursesDriver::State {
   ScreenBuffer shown;  // what the terminal shows
   bool repaintAll = true;
   std::vector<cchar_t> run;
+  // Cells of clusters that ncurses cannot send whole, in the rows handed to it this frame:
+  // written again after it (WriteWholeClusters).
+  std::vector<Point> wholeClusters;
+  // By cluster code: 1 when ncurses sends a cluster in part (SentInPart), 0 when whole, -1
+  // while not yet known.
+  std::vector<std::int8_t> clusterForms;
 
   Point cursor;
   bool cursorVisible = false;
@@ -116,7 +123,11 @@ struct NcursesDriver::State {
   std::deque<Event> queued;  // events read but not yet delivered
 
   void MakeGlyphs();
-  int MakeCell(const Cell* row, int x, int cols, cchar_t& shownCell);
+  int MakeCell(const Cell* row, int x, int cols, cchar_t* shownCells, int& count);
+  int MakeClusterCells(const CellCluster& cluster, attr_t attrs, short pair, cchar_t* shownCells,
+                       bool& whole);
+  bool SentInPart(const Cell* row, int x, int cols);
+  void WriteWholeClusters();
   void ResolveKeys();
   void ColorsOf(std::uint8_t attr, short& pair, attr_t& attrs);
   void PlaceCursor();
@@ -138,10 +149,12 @@ void NcursesDriver::State::MakeGlyphs() {
   }
 }
 
-// Fills ShownCell with how cell X of Row is shown; returns the columns it takes (2 for a wide
-// character with its right half). Unicode characters go out where the terminal shows them in
-// the columns the text gave them, and as "?" elsewhere; half a wide character is a blank.
-int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t& shownCell) {
+// Fills ShownCells (from Count on, moving Count past them) with how cell X of Row is shown; returns
+// the columns it takes (its right halves with it). Unicode characters go out where the terminal
+// shows them in the columns the text gave them, and as "?" elsewhere; a character or cluster cut
+// short by another window's cells is a blank.
+int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t* shownCells,
+                                   int& count) {
   const Cell& cell = row[x];
   short pair = 0;
   attr_t attrs = A_NORMAL;
@@ -153,6 +166,18 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t& sh
     attrs |= glyphAttrs[cell.ch];
   } else if (cell.uc == WideRightHalf) {
     wc[0] = L' ';
+  } else if (IsClusterCode(cell.uc)) {
+    const CellCluster cluster = ClusterOfCode(cell.uc);
+    bool complete = cluster.count > 0 && x + cluster.width <= cols;
+    for (int k = 1; complete && k < cluster.width; ++k) complete = row[x + k].uc == WideRightHalf;
+    bool whole = true;
+    const int made =
+        unicode && complete ? MakeClusterCells(cluster, attrs, pair, shownCells + count, whole) : 0;
+    if (made > 0) {
+      count += made;
+      return cluster.width;
+    }
+    wc[0] = unicode ? L' ' : L'?';
   } else {
     const bool wide = x + 1 < cols && row[x + 1].uc == WideRightHalf;
     const int shownWidth = unicode ? wcwidth(static_cast<wchar_t>(cell.uc)) : -1;
@@ -160,15 +185,130 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t& sh
       wc[0] = L' ';  // a wide character whose right half is covered
     } else if (shownWidth == (wide ? 2 : 1)) {
       wc[0] = static_cast<wchar_t>(cell.uc);
-      if (cell.mark != 0 && wcwidth(static_cast<wchar_t>(cell.mark)) == 0)
-        wc[1] = static_cast<wchar_t>(cell.mark);
       taken = wide ? 2 : 1;
     } else {
       wc[0] = !unicode && cell.uc >= 0x20 && cell.uc < 0x7F ? static_cast<wchar_t>(cell.uc) : L'?';
     }
   }
-  setcchar(&shownCell, wc, attrs, pair, nullptr);
+  setcchar(&shownCells[count++], wc, attrs, pair, nullptr);
   return taken;
+}
+
+// Fills ShownCells with the cells ncurses sends for Cluster: each character that takes
+// columns with the zero-width characters after it, as many as a cell holds (CCHARW_MAX - 1).
+// Whole is cleared when that leaves characters out (more marks than a cell holds, zero-width
+// joiners and the characters they join): the cluster is then written whole after ncurses'
+// frame. Returns the cells made; 0 when the terminal would not give the cluster the columns it was
+// counted in (the locale measures characters otherwise), which leaves it to be shown as a
+// blank.
+int NcursesDriver::State::MakeClusterCells(const CellCluster& cluster, attr_t attrs, short pair,
+                                           cchar_t* shownCells, bool& whole) {
+  constexpr char32_t Joiner = 0x200D;
+  int made = 0;
+  int columns = 0;
+  std::size_t i = 0;
+  while (i < cluster.count) {
+    wchar_t wc[CCHARW_MAX + 1] = {};
+    const int width = wcwidth(static_cast<wchar_t>(cluster.chars[i]));
+    if (width <= 0) return 0;
+    int n = 0;
+    wc[n++] = static_cast<wchar_t>(cluster.chars[i++]);
+    for (; i < cluster.count; ++i) {
+      const char32_t c = cluster.chars[i];
+      const bool joined = cluster.chars[i - 1] == Joiner && c >= 0x80;
+      const int w = wcwidth(static_cast<wchar_t>(c));
+      if (w != 0 && !joined) break;
+      // A joiner never goes out in ncurses' frame: the terminal would join to it whatever
+      // character comes next, and keeps waiting for one after the cursor moves.
+      if (w == 0 && c != Joiner && n < CCHARW_MAX)
+        wc[n++] = static_cast<wchar_t>(c);
+      else
+        whole = false;
+    }
+    columns += width;
+    setcchar(&shownCells[made++], wc, attrs, pair, nullptr);
+  }
+  return columns == cluster.width ? made : 0;
+}
+
+// Whether the cluster in cell X of Row goes out in ncurses' frame without all its characters,
+// to be written whole after it.
+bool NcursesDriver::State::SentInPart(const Cell* row, int x, int cols) {
+  const CellCluster cluster = ClusterOfCode(row[x].uc);
+  if (!unicode || cluster.count == 0 || x + cluster.width > cols) return false;
+  for (int k = 1; k < cluster.width; ++k)
+    if (row[x + k].uc != WideRightHalf) return false;
+  const std::size_t index = row[x].uc - FirstClusterCode;
+  if (clusterForms.size() <= index) clusterForms.resize(index + 1, -1);
+  if (clusterForms[index] < 0) {
+    std::vector<cchar_t> cells(cluster.count);
+    bool whole = true;
+    const int made = MakeClusterCells(cluster, A_NORMAL, 0, cells.data(), whole);
+    clusterForms[index] = made > 0 && !whole ? 1 : 0;
+  }
+  return clusterForms[index] == 1;
+}
+
+namespace {
+
+// Where the characters of a sequence go that ncurses writes with its own output function.
+std::string* gCapture = nullptr;
+
+int CaptureChar(int c) {
+  if (gCapture != nullptr) *gCapture += static_cast<char>(c);
+  return c;
+}
+
+}  // namespace
+
+// Writes the clusters that ncurses could not send whole, each in its colours at its cell, and
+// puts the cursor and the attributes back where ncurses left them. The terminal then holds the
+// whole cluster in the cells ncurses counted for it. A terminal that does not join the
+// characters after a zero-width joiner into one cell (tmux does) shows them beside it, over the
+// cells that follow: those are written again after it, which leaves the cluster's first
+// character in its cell and the rest of the row as it was.
+void NcursesDriver::State::WriteWholeClusters() {
+  if (wholeClusters.empty()) return;
+  const std::string cup = TermString("cup");
+  if (cup.empty()) {
+    wholeClusters.clear();
+    return;
+  }
+  std::string text;
+  gCapture = &text;
+  const auto writeCell = [&](int x, int y) {
+    const Cell& cell = shown.At(x, y);
+    short pair = 0;
+    attr_t attrs = A_NORMAL;
+    ColorsOf(cell.attr, pair, attrs);
+    text += tiparm(cup.c_str(), y, x);
+    vid_puts(attrs, pair, nullptr, CaptureChar);
+    if (cell.uc == 0)
+      AppendUtf8(text, static_cast<char32_t>(glyph[cell.ch]));
+    else
+      AppendCellText(text, cell.uc);
+  };
+  for (const Point& at : wholeClusters) {
+    const CellCluster cluster = ClusterOfCode(shown.At(at.x, at.y).uc);
+    if (cluster.count == 0) continue;
+    writeCell(at.x, at.y);
+    // The columns the joined characters take where they are not joined.
+    int beside = 0;
+    for (std::size_t i = 1; i < cluster.count; ++i)
+      if (cluster.chars[i - 1] == 0x200D && cluster.chars[i] >= 0x80)
+        beside += std::max(0, wcwidth(static_cast<wchar_t>(cluster.chars[i])));
+    const int end = std::min(at.x + cluster.width + beside, size.x);
+    for (int x = at.x + cluster.width; x < end; ++x)
+      if (shown.At(x, at.y).uc != WideRightHalf) writeCell(x, at.y);
+  }
+  vid_puts(A_NORMAL, 0, nullptr, CaptureChar);
+  int y = 0;
+  int x = 0;
+  getyx(stdscr, y, x);
+  text += tiparm(cup.c_str(), y, x);
+  gCapture = nullptr;
+  wholeClusters.clear();
+  WriteRaw(text.c_str());
 }
 
 // Extended keys have codes that differ from one terminal description to the next, and some
@@ -395,17 +535,21 @@ void NcursesDriver::Flush(const ScreenBuffer& screen) {
       int n = 0;
       while (x < cols && (s.repaintAll || src[x] != old[x] || x == start)) {
         const int from = x;
-        x += s.MakeCell(src, x, cols, s.run[static_cast<std::size_t>(n)]);
+        x += s.MakeCell(src, x, cols, s.run.data(), n);
         for (int k = from; k < x; ++k) old[k] = src[k];
-        ++n;
       }
       mvadd_wchnstr(y, start, s.run.data(), n);
     }
+    // ncurses may send any cell of a row it writes, also one that did not change: each
+    // cluster of the row that it cannot send whole is written again after it.
+    for (int k = 0; k < cols; ++k)
+      if (IsClusterCode(src[k].uc) && s.SentInPart(src, k, cols)) s.wholeClusters.push_back({k, y});
   }
   s.repaintAll = false;
   s.PlaceCursor();
   wnoutrefresh(stdscr);
   doupdate();
+  s.WriteWholeClusters();
 }
 
 // The cursor goes out with the next frame (Flush), in the same write.

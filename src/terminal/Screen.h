@@ -2,8 +2,9 @@
 // The screen: a grid of cells, each a character and a colour attribute (low nibble foreground
 // 0-15, high nibble background 0-15, in the PC colour order: 0 black, 1 blue, 2 green, 3 cyan,
 // 4 red, 5 magenta, 6 brown, 7 light grey, 8-15 bright). A cell's character is a code-page-437
-// byte, or a Unicode character (with a combining mark over it) from UTF-8 text; a wide Unicode
-// character takes two cells, the second marked as its right half.
+// byte, or a grapheme cluster of UTF-8 text: one Unicode character, or the code of a cluster of
+// several (CellClusters). A cluster that takes more than one column takes as many cells, the
+// ones after the first marked as its right half.
 #include <cstdint>
 #include <vector>
 
@@ -11,14 +12,15 @@
 
 namespace terminal {
 
-// The Unicode value of a cell that is the right half of the wide character in the cell before.
+// The Unicode value of a cell that is the right half (or a further column) of the wide
+// character or cluster in the cell before it.
 inline constexpr char32_t WideRightHalf = 0x110000;
 
 struct Cell {
-  std::uint8_t ch = ' ';  // the code-page-437 character, when Uc is 0
+  std::uint8_t ch = ' ';  // the code-page-437 character, when Uc is 0; else the nearest byte
   std::uint8_t attr = 0x07;
-  char32_t uc = 0;    // a Unicode character shown instead of Ch, WideRightHalf, or 0
-  char32_t mark = 0;  // a combining mark shown over Uc, or 0
+  // A Unicode character shown instead of Ch, the code of a cluster, WideRightHalf, or 0.
+  char32_t uc = 0;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -1,7 +1,9 @@
 #include "tv/DrawBuffer.h"
 #include <algorithm>
 
+#include "objects/ShownCluster.h"
 #include "objects/Utf8Cluster.h"
+#include "terminal/CellClusters.h"
 #include "terminal/Cp437.h"
 
 namespace tv {
@@ -11,7 +13,6 @@ namespace {
 void SetByte(Cell& cell, std::uint8_t ch) {
   cell.ch = ch;
   cell.uc = 0;
-  cell.mark = 0;
 }
 
 }  // namespace
@@ -58,19 +59,23 @@ int DrawBuffer::MoveCStr(int indent, std::string_view str, std::uint16_t attrs) 
   return n;
 }
 
-void DrawBuffer::PutUnicode(int i, char32_t base, char32_t mark, int width) {
+void DrawBuffer::PutCluster(int i, const Utf8Cluster& cluster, std::string_view bytes) {
   if (i < 0 || i >= MaxViewWidth) return;
   Cell& cell = cells_[static_cast<std::size_t>(i)];
+  const char32_t base = cluster.base;
+  if (cluster.single) {
+    cell.uc = base;
+  } else {
+    const ShownCluster shown = ShowUtf8Cluster(bytes);
+    cell.uc = terminal::CellCodeOf(shown.chars, shown.count, shown.width);
+  }
   // The code-page-437 byte of the same glyph stands in for readers of the bytes.
   const int byte = Cp437FromUnicode(base);
   cell.ch = static_cast<std::uint8_t>(byte > 0 ? byte : '?');
-  cell.uc = base;
-  cell.mark = mark;
-  if (width == 2 && i + 1 < MaxViewWidth) {
-    Cell& right = cells_[static_cast<std::size_t>(i + 1)];
+  for (int k = 1; k < cluster.width && i + k < MaxViewWidth; ++k) {
+    Cell& right = cells_[static_cast<std::size_t>(i + k)];
     right.ch = ' ';
     right.uc = WideRightHalf;
-    right.mark = 0;
     right.attr = cell.attr;
   }
 }
@@ -81,6 +86,7 @@ int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
   int n = 0;       // cells written
   while (!text.empty() && n < width) {
     const Utf8Cluster c = NextUtf8Cluster(text);
+    const std::string_view bytes = text.substr(0, c.size);
     text.remove_prefix(c.size);
     if (c.width == 0) continue;
     const int end = column + c.width;
@@ -95,11 +101,12 @@ int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
       }
     }
     if (column < skip || n + c.width > width) {
-      // The half of a wide character that is in view shows as a blank.
-      MoveChar(indent + n, ' ', 0, 1);
-      ++n;
+      // The columns of a cut cluster that are in view show as blanks.
+      const int blanks = std::min(end - std::max(column, skip), width - n);
+      MoveChar(indent + n, ' ', 0, blanks);
+      n += blanks;
     } else {
-      PutUnicode(indent + n, c.base, c.mark, c.width);
+      PutCluster(indent + n, c, bytes);
       n += c.width;
     }
     column = end;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "objects/Utf8Cluster.h"
 #include "terminal/Screen.h"
 
 #include "tv/Layers.h"
@@ -30,9 +31,9 @@ class DrawBuffer {
   int MoveCStr(int indent, std::string_view str, std::uint16_t attrs);
 
   // Puts the UTF-8 text Text from Indent on, in Attr (0 keeps the attributes): its display
-  // columns from Skip on, at most Width of them. A wide character cut by either end leaves a
-  // blank for its half that is there; characters that take no column are not shown. Returns
-  // the number of cells written.
+  // columns from Skip on, at most Width of them, a grapheme cluster to a cell (and its right
+  // halves). A cluster cut by either end leaves blanks for its columns that are there; clusters
+  // that take no column are not shown. Returns the number of cells written.
   int MoveUtf8(int indent, std::string_view text, int skip, int width, std::uint8_t attr);
 
   // MoveCStr for UTF-8 text: the "~" marks switch between the two attributes of Attrs.
@@ -45,7 +46,7 @@ class DrawBuffer {
   [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
  private:
-  void PutUnicode(int i, char32_t base, char32_t mark, int width);
+  void PutCluster(int i, const objects::Utf8Cluster& cluster, std::string_view bytes);
 
   std::array<Cell, MaxViewWidth> cells_{};
 };

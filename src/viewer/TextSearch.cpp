@@ -47,12 +47,14 @@ class LineCursor {
 
 // The first line from First to Last that holds the text, scanning the texts of neighbouring
 // lines as one stretch of memory where they lie end to end (as a loaded chapter's lines do).
-// A place found in a stretch counts only when it lies within one line's characters: it may
-// run into the length byte and text of the next line, which is no match.
-bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines, std::int32_t first,
-               std::int32_t last, std::int32_t& line, std::int32_t* column) {
-  const std::string_view folded = pattern.Folded();
-  const auto m = static_cast<std::ptrdiff_t>(folded.size());
+// Find(p, end) gives the next place in a stretch that may be a match, in increasing order;
+// Accept(item, p) tells whether it is one within the line Item (a place may run into the
+// length byte and text of the next line, which is no match). On a match Line is the line that
+// holds it, LineItem that line's item and At the place.
+template <class Find, class Accept>
+bool ScanStretches(const LargeStringCollection& lines, std::int32_t first, std::int32_t last,
+                   Find find, Accept accept, std::int32_t& line, const unsigned char*& at,
+                   const unsigned char*& lineItem) {
   LineCursor walk(lines, first);
   while (walk.Index() <= last) {
     // A stretch: a line with text, and the lines after it whose texts follow on directly.
@@ -70,17 +72,60 @@ bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines,
     }
     // Candidates come in increasing order, so the lines are looked up in one walk.
     LineCursor owner(lines, start);
-    for (const unsigned char* p = begin + 1; (p = FindFolded(p, end, folded)) != nullptr; ++p) {
+    for (const unsigned char* p = begin + 1; (p = find(p, end)) != nullptr; ++p) {
       const unsigned char* item = nullptr;
       while (!(item = owner.Item()) || item + 1 + item[0] <= p) owner.Next();
-      if (p > item && p + m <= item + 1 + item[0]) {
+      if (p > item && accept(item, p)) {
         line = owner.Index();
-        if (column) *column = static_cast<std::int32_t>(p - (item + 1));
+        at = p;
+        lineItem = item;
         return true;
       }
     }
   }
   return false;
+}
+
+bool ScanLines(const SearchPattern& pattern, const LargeStringCollection& lines, std::int32_t first,
+               std::int32_t last, std::int32_t& line, std::int32_t* column) {
+  const std::string_view folded = pattern.Folded();
+  const auto m = static_cast<std::ptrdiff_t>(folded.size());
+  const unsigned char* at = nullptr;
+  const unsigned char* item = nullptr;
+  if (!ScanStretches(
+          lines, first, last,
+          [folded](const unsigned char* p, const unsigned char* end) {
+            return FindFolded(p, end, folded);
+          },
+          [m](const unsigned char* text, const unsigned char* p) {
+            return p + m <= text + 1 + text[0];
+          },
+          line, at, item))
+    return false;
+  if (column) *column = static_cast<std::int32_t>(at - (item + 1));
+  return true;
+}
+
+// ScanLines for UTF-8 lines: a candidate of the scan is a match when the characters of its
+// line around it fold to the text.
+bool ScanUtf8Lines(const Utf8SearchPattern& pattern, const LargeStringCollection& lines,
+                   std::int32_t first, std::int32_t last, std::int32_t& line,
+                   std::int32_t* column) {
+  const Utf8FoldedScan& scan = pattern.Scan();
+  const unsigned char* at = nullptr;
+  const unsigned char* item = nullptr;
+  if (!ScanStretches(
+          lines, first, last,
+          [&scan](const unsigned char* p, const unsigned char* end) {
+            return scan.NextCandidate(p, end);
+          },
+          [&scan](const unsigned char* text, const unsigned char* p) {
+            return scan.MatchesAt(text + 1, text + 1 + text[0], p);
+          },
+          line, at, item))
+    return false;
+  if (column) *column = static_cast<std::int32_t>(pattern.Find(dos::StrView(item)));
+  return true;
 }
 
 }  // namespace
@@ -98,6 +143,7 @@ bool FindInUtf8Chapter(const Utf8SearchPattern& pattern, const ChapterSection& c
                        std::int32_t* column) {
   LargeStringCollection& lines = chapter.Lines();
   if (first < 0 || last >= lines.Count() || first > last || pattern.Empty()) return false;
+  if (pattern.Scan().Usable()) return ScanUtf8Lines(pattern, lines, first, last, line, column);
   for (std::int32_t i = first; i <= last; ++i) {
     auto* item = static_cast<const unsigned char*>(lines.At(i));
     if (item && pattern.FoundIn(dos::StrView(item))) {

@@ -4,11 +4,25 @@
 
 namespace viewer {
 
-Utf8SearchPattern::Utf8SearchPattern(std::string_view text) {
-  objects::AppendCaseFolded(folded_, text);
+namespace {
+
+std::string FoldedText(std::string_view text) {
+  std::string folded;
+  objects::AppendCaseFolded(folded, text);
+  return folded;
 }
 
+}  // namespace
+
+Utf8SearchPattern::Utf8SearchPattern(std::string_view text)
+    : folded_(FoldedText(text)), scan_(folded_) {}
+
 bool Utf8SearchPattern::FoundIn(std::string_view line) const {
+  if (scan_.Usable()) return scan_.FoundIn(line);
+  return FoundInFoldedLine(line);
+}
+
+bool Utf8SearchPattern::FoundInFoldedLine(std::string_view line) const {
   if (folded_.empty()) return false;
   line_.clear();
   objects::AppendCaseFolded(line_, line);

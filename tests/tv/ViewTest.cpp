@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "terminal/CellClusters.h"
 #include "terminal/Cp437.h"
 #include "tv/DrawBuffer.h"
 
@@ -72,8 +73,8 @@ TEST(DrawBufferTest, MoveOperations) {
   EXPECT_EQ(b[MaxViewWidth - 1].ch, 'q');
 }
 
-// The cells of a row as text: a Unicode cell as its character (and mark), a right half as
-// "|", a code-page-437 cell as its byte.
+// The cells of a row as text: a Unicode cell as its characters, a right half as "|", a
+// code-page-437 cell as its byte.
 std::string CellText(const DrawBuffer& b, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
@@ -81,8 +82,7 @@ std::string CellText(const DrawBuffer& b, int count) {
     if (c.uc == WideRightHalf) {
       out += '|';
     } else if (c.uc != 0) {
-      AppendUtf8(out, c.uc);
-      if (c.mark) AppendUtf8(out, c.mark);
+      terminal::AppendCellText(out, c.uc);
     } else {
       out += static_cast<char>(c.ch);
     }
@@ -109,6 +109,16 @@ TEST(DrawBufferTest, MoveUtf8PutsCharactersInTheirColumns) {
        "b",
        0, 6, "ab....", 2},
       {"control characters and bad bytes as symbols", "\x01\xFF", 0, 6, "␁�....", 2},
+      {"a C1 control as a symbol of its own", "\xC2\x85\xFF", 0, 6, "\u2426�....", 2},
+      {"a letter with two marks in one cell", "a\u0308\u0323b", 0, 6, "a\u0308\u0323b....", 2},
+      {"an emoji with a skin tone takes the four columns of its two characters",
+       "\U0001F44D\U0001F3FDx", 0, 6, "\U0001F44D\U0001F3FD|||x.", 5},
+      {"an emoji sequence with joiners in one wide cell",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467x", 0, 6,
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467|x...", 3},
+      {"Hangul jamo make one wide cell", "\u1100\u1161\u11A8x", 0, 6, "\u1100\u1161\u11A8|x...", 3},
+      {"a cluster cut by the left edge leaves blanks", "\U0001F44D\U0001F3FDx", 1, 6, "   x..", 4},
+      {"a cluster cut by the right edge leaves blanks", "a\U0001F44D\U0001F3FD", 0, 3, "a  ...", 3},
   };
   for (const auto& c : cases) {
     DrawBuffer b;

@@ -1,0 +1,59 @@
+#include "terminal/CellClusters.h"
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "terminal/Cp437.h"
+
+namespace terminal {
+
+namespace {
+
+struct Entry {
+  std::u32string chars;
+  int width = 0;
+};
+
+struct Table {
+  std::deque<Entry> entries;  // which never moves an entry: its characters stay where they are
+  std::unordered_map<std::u32string, char32_t> codes;
+};
+
+Table& Clusters() {
+  static Table table;
+  return table;
+}
+
+}  // namespace
+
+char32_t CellCodeOf(const char32_t* chars, std::size_t count, int width) {
+  if (count == 0) return ' ';
+  if (count == 1) return chars[0];
+  Table& table = Clusters();
+  std::u32string key(chars, count);
+  if (const auto it = table.codes.find(key); it != table.codes.end()) return it->second;
+  if (table.entries.size() >= MaxCellClusters) return chars[0];
+  const auto code = static_cast<char32_t>(FirstClusterCode + table.entries.size());
+  table.entries.push_back({key, width});
+  table.codes.emplace(std::move(key), code);
+  return code;
+}
+
+CellCluster ClusterOfCode(char32_t code) {
+  const Table& table = Clusters();
+  if (!IsClusterCode(code) || code - FirstClusterCode >= table.entries.size()) return {};
+  const Entry& e = table.entries[code - FirstClusterCode];
+  return {e.chars.data(), e.chars.size(), e.width};
+}
+
+void AppendCellText(std::string& out, char32_t uc) {
+  if (!IsClusterCode(uc)) {
+    AppendUtf8(out, uc);
+    return;
+  }
+  const CellCluster c = ClusterOfCode(uc);
+  for (std::size_t i = 0; i < c.count; ++i) AppendUtf8(out, c.chars[i]);
+}
+
+}  // namespace terminal

@@ -1,0 +1,71 @@
+#include "book/Utf8FormTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "objects/Utf8Cluster.h"
+
+using namespace book;
+
+namespace {
+
+// The form of Code as a character of N bytes, straight from the character classes.
+std::uint8_t ExpectedForm(std::uint32_t code, unsigned n) {
+  if (code >= objects::Utf8ClassCount) return 0;
+  if ((code >= 0xD800 && code < 0xE000) || code < (n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u))
+    return 0;
+  const unsigned bits = objects::Utf8Classes()[code];
+  if ((bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) != objects::Utf8StandsAlone)
+    return 0;
+  const unsigned columns = bits & objects::Utf8WidthMask;
+  const unsigned bytes = (1u << n) - 1;
+  const unsigned extra = columns == 0 ? 0 : bytes & ~((1u << columns) - 1);
+  return static_cast<std::uint8_t>((bytes & ~1u) | extra << 4);
+}
+
+// Code as N bytes of UTF-8 (or of an overlong form, for codes below N's least), followed by
+// Filler up to four bytes.
+void Encode(std::uint32_t code, unsigned n, unsigned char filler, unsigned char* out) {
+  out[0] = out[1] = out[2] = out[3] = filler;
+  if (n == 2) {
+    out[0] = static_cast<unsigned char>(0xC0 | code >> 6);
+  } else if (n == 3) {
+    out[0] = static_cast<unsigned char>(0xE0 | code >> 12);
+    out[1] = static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F));
+  } else {
+    out[0] = static_cast<unsigned char>(0xF0 | code >> 18);
+    out[1] = static_cast<unsigned char>(0x80 | (code >> 12 & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F));
+  }
+  out[n - 1] = static_cast<unsigned char>(0x80 | (code & 0x3F));
+}
+
+}  // namespace
+
+// Every character of two, three and four bytes, overlong forms and surrogates included, and
+// every lead byte beyond: the table's compressed rows give each the form its class makes,
+// whatever the bytes after the character are. A table whose rows ran out would give form 0 to
+// the characters that got none.
+TEST(Utf8FormTableTest, EveryCharacterHasTheFormOfItsClass) {
+  const Utf8FormTable& table = Utf8FormTable::Get();
+  const std::uint32_t ends[] = {0x800, 0x10000, 0x200000};
+  int wrong = 0;
+  for (unsigned n = 2; n <= 4; ++n) {
+    for (std::uint32_t code = 0; code < ends[n - 2]; ++code) {
+      for (unsigned char filler : {0x00, 0xBF}) {
+        unsigned char bytes[4];
+        Encode(code, n, filler, bytes);
+        const std::uint8_t want = code < 0x110000 ? ExpectedForm(code, n) : 0;
+        if (table.FormOf(bytes) != want && ++wrong <= 10)
+          ADD_FAILURE() << "U+" << std::hex << code << " in " << n << " bytes: form "
+                        << int{table.FormOf(bytes)} << ", want " << int{want};
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  for (unsigned lead = 0xF8; lead <= 0xFF; ++lead) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(lead), 0x80, 0x80, 0x80};
+    EXPECT_EQ(table.FormOf(bytes), 0) << "lead byte " << lead;
+  }
+}
