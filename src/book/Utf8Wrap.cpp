@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "book/LineStore.h"
-#include "book/Utf8FormTable.h"
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
+#include "text/Utf8FormTable.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t ReadBlockBytes = 32768;
 // The bytes at the end of a block that wait for the next block: a cluster that starts before
 // them is whole within the block.
-constexpr std::size_t KeepBack = objects::MaxClusterLookahead + 4;
+constexpr std::size_t KeepBack = text::MaxClusterLookahead + 4;
 // The bytes that can wait: those kept back, and a character before them whose cluster is not
 // yet known to end.
 constexpr std::size_t MaxWaiting = KeepBack + 4;
@@ -124,7 +124,7 @@ class Utf8LineBuilder {
 
   const unsigned width_;
 #if defined(__SSE2__)
-  const Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
+  const text::Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
 #endif
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
@@ -503,14 +503,14 @@ ChunkStop StopAt(const unsigned char* p, std::uint64_t continues, bool after) {
   const std::uint32_t code =
       ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
   const bool valid = code >= form.least;
-  const bool known = code < objects::Utf8ClassCount;
-  const unsigned bits = known ? objects::Utf8Classes()[code] : 0;
+  const bool known = code < text::Utf8ClassCount;
+  const unsigned bits = known ? text::Utf8Classes()[code] : 0;
   ChunkStop stop;
   // A character beyond the table may be a mark; one that is not valid joins nothing.
-  stop.joined = valid && (!known || (bits & objects::Utf8JoinsBefore));
+  stop.joined = valid && (!known || (bits & text::Utf8JoinsBefore));
   // A mark that joins any character that stands alone, with ASCII after it, makes a cluster
   // with the character before it.
-  if (valid && known && (bits & objects::Utf8Extends) && after &&
+  if (valid && known && (bits & text::Utf8Extends) && after &&
       (continues & form.continues) == form.continues && p[form.size] < 0x80)
     stop.markEnd = form.size;
   return stop;
@@ -541,7 +541,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
   };
   const unsigned limit = width_;
-  const Utf8FormTable* forms = forms_;
+  const text::Utf8FormTable* forms = forms_;
   // The state in plain locals, so that it stays in registers while bytes are stored into the
   // line; copied back around the wrap step.
   unsigned length = at.length;
@@ -579,7 +579,7 @@ const unsigned char* Utf8LineBuilder::ScanSimple(LineState& at, const unsigned c
     std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
     std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
     std::uint64_t leads = high & ~continues & Below(stop);
-    if (leads != 0 && !forms) forms = forms_ = &Utf8FormTable::Get();
+    if (leads != 0 && !forms) forms = forms_ = &text::Utf8FormTable::Get();
     for (; leads != 0; leads &= leads - 1) {
       const unsigned i = static_cast<unsigned>(__builtin_ctzll(leads));
       const unsigned form = forms->FormOf(p + i);
@@ -746,7 +746,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
   // The pending character begins a cluster longer than itself: the cluster goes on the line,
   // and the scan goes on after it.
   const auto putPendingCluster = [&] {
-    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(pending, end));
+    const text::Utf8Cluster cluster = text::NextUtf8Cluster(Rest(pending, end));
     Put(at, pending, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
         IsBreak(*pending));
     p = pending + cluster.size;
@@ -795,19 +795,18 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       continue;
     }
     if (c >= 0x80) {
-      if (!classes) classes = objects::Utf8Classes();
+      if (!classes) classes = text::Utf8Classes();
       char32_t code = 0;
-      const std::size_t n =
-          objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
-      if (n != 0 && code >= objects::Utf8ClassCount && pending) {
+      const std::size_t n = text::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), code);
+      if (n != 0 && code >= text::Utf8ClassCount && pending) {
         // A character beyond the table may still be a mark that joins the pending one.
         putPendingCluster();
         continue;
       }
-      if (n != 0 && code < objects::Utf8ClassCount) {
+      if (n != 0 && code < text::Utf8ClassCount) {
         const unsigned bits = classes[code];
-        if (bits & objects::Utf8JoinsBefore) {
-          if (pending && (bits & objects::Utf8Extends) && p + n < end && p[n] < 0x80) {
+        if (bits & text::Utf8JoinsBefore) {
+          if (pending && (bits & text::Utf8Extends) && p + n < end && p[n] < 0x80) {
             // A mark after a character that stands alone, with ASCII next: the two are the
             // cluster.
             Put(at, pending, pendingSize + static_cast<unsigned>(n), pendingWidth,
@@ -820,7 +819,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
             putPendingCluster();
             continue;
           }
-        } else if (bits & objects::Utf8StandsAlone) {
+        } else if (bits & text::Utf8StandsAlone) {
           if (pending) putPending();
           afterCr_ = false;
 #if defined(__SSE2__)
@@ -828,7 +827,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
 #endif
           pending = p;
           pendingSize = static_cast<unsigned>(n);
-          pendingWidth = bits & objects::Utf8WidthMask;
+          pendingWidth = bits & text::Utf8WidthMask;
           p += n;
           continue;
         }
@@ -851,7 +850,7 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       ++p;
       continue;
     }
-    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(Rest(p, end));
+    const text::Utf8Cluster cluster = text::NextUtf8Cluster(Rest(p, end));
     Put(at, p, static_cast<unsigned>(cluster.size), static_cast<unsigned>(cluster.width),
         IsBreak(c));
     p += cluster.size;

@@ -1,10 +1,10 @@
 #include "tv/DrawBuffer.h"
 #include <algorithm>
 
-#include "objects/ShownCluster.h"
-#include "objects/Utf8Cluster.h"
 #include "terminal/CellClusters.h"
 #include "terminal/Cp437.h"
+#include "text/ShownCluster.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -59,14 +59,14 @@ int DrawBuffer::MoveCStr(int indent, std::string_view str, std::uint16_t attrs) 
   return n;
 }
 
-void DrawBuffer::PutCluster(int i, const Utf8Cluster& cluster, std::string_view bytes) {
+void DrawBuffer::PutCluster(int i, const text::Utf8Cluster& cluster, std::string_view bytes) {
   if (i < 0 || i >= MaxViewWidth) return;
   Cell& cell = cells_[static_cast<std::size_t>(i)];
   const char32_t base = cluster.base;
   if (cluster.single) {
     cell.uc = base;
   } else {
-    const ShownCluster shown = ShowUtf8Cluster(bytes);
+    const text::ShownCluster shown = text::ShowUtf8Cluster(bytes);
     cell.uc = terminal::CellCodeOf(shown.chars, shown.count, shown.width);
   }
   // The code-page-437 byte of the same glyph stands in for readers of the bytes.
@@ -85,7 +85,7 @@ int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
   int column = 0;  // display column of Text
   int n = 0;       // cells written
   while (!text.empty() && n < width) {
-    const Utf8Cluster c = NextUtf8Cluster(text);
+    const text::Utf8Cluster c = text::NextUtf8Cluster(text);
     const std::string_view bytes = text.substr(0, c.size);
     text.remove_prefix(c.size);
     if (c.width == 0) continue;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "objects/Utf8Cluster.h"
 #include "terminal/Screen.h"
+#include "text/Utf8Cluster.h"
 
 #include "tv/Layers.h"
 
@@ -46,7 +46,7 @@ class DrawBuffer {
   [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
  private:
-  void PutCluster(int i, const objects::Utf8Cluster& cluster, std::string_view bytes);
+  void PutCluster(int i, const text::Utf8Cluster& cluster, std::string_view bytes);
 
   std::array<Cell, MaxViewWidth> cells_{};
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -77,7 +77,7 @@ void Frame::Draw() {
         if (!t.empty()) {
           std::string text = " " + std::string(t) + " ";
           if (w->TitleIsUtf8()) {
-            const int columns = Utf8Width(text);
+            const int columns = text::Utf8Width(text);
             b.MoveUtf8((width - columns) / 2, text, 0, columns, titleAttr);
           } else {
             const int at = (width - static_cast<int>(text.size())) / 2;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "objects/Utf8Cluster.h"
 #include "terminal/Cp437.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -59,8 +59,8 @@ int InputLine::PrevPos(int pos) const {
 int InputLine::Columns(int from, int to) const {
   if (!utf8_) return to - from;
   if (to < from) return -Columns(to, from);
-  return objects::Utf8Width(std::string_view(data_).substr(static_cast<std::size_t>(from),
-                                                           static_cast<std::size_t>(to - from)));
+  return text::Utf8Width(std::string_view(data_).substr(static_cast<std::size_t>(from),
+                                                        static_cast<std::size_t>(to - from)));
 }
 
 int InputLine::PosAtColumn(int column) const {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "objects/Utf8Cluster.h"
 #include "terminal/Event.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -90,7 +90,7 @@ bool PressesHotKey(char hot, const KeyDownEvent& key, bool plain) {
 int Utf8CStrWidth(std::string_view text) {
   std::string plain(text);
   std::erase(plain, '~');
-  return Utf8Width(plain);
+  return text::Utf8Width(plain);
 }
 
 int CStrLen(std::string_view text) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "objects/CaseFold.h"
 #include "terminal/Cp437.h"
+#include "text/CaseFold.h"
 #include "tv/Group.h"
 
 namespace tv {
@@ -50,13 +50,13 @@ MenuItem* MenuView::FindItem(char ch) const {
 
 MenuItem* MenuView::FindUtf8Item(char32_t ch) const {
   if (!menu || ch < 0x80) return nullptr;
-  const char32_t folded = objects::SimpleCaseFold(ch);
+  const char32_t folded = text::SimpleCaseFold(ch);
   for (MenuItem* item = menu->items.get(); item; item = item->next.get()) {
     if (item->IsSeparator() || !item->utf8) continue;
     const std::string_view name = item->Name();
     std::size_t at = name.find('~');
     if (at == std::string_view::npos || ++at >= name.size()) continue;
-    if (objects::SimpleCaseFold(terminal::NextUtf8Char(name, at)) == folded) return item;
+    if (text::SimpleCaseFold(terminal::NextUtf8Char(name, at)) == folded) return item;
   }
   return nullptr;
 }

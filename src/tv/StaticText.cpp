@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -54,7 +54,7 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width, b
       std::size_t size = 1;
       int w = 1;
       if (utf8) {
-        const objects::Utf8Cluster c = objects::NextUtf8Cluster(s.substr(end));
+        const text::Utf8Cluster c = text::NextUtf8Cluster(s.substr(end));
         size = c.size;
         w = c.width;
       }
@@ -76,7 +76,7 @@ std::vector<StaticText::Row> StaticText::Layout(std::string_view s, int width, b
     }
     Row row;
     row.text.assign(s.substr(p, end - p));
-    const int len = utf8 ? objects::Utf8Width(row.text) : static_cast<int>(row.text.size());
+    const int len = utf8 ? text::Utf8Width(row.text) : static_cast<int>(row.text.size());
     row.x = centre ? std::max((width - len) / 2, 0) : 0;
     rows.push_back(std::move(row));
     p = next;

@@ -1,6 +1,6 @@
 #include "tv/Window.h"
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 namespace tv {
 
@@ -59,7 +59,7 @@ bool Window::IsZoomed() {
 
 std::string_view Window::GetTitle(int maxSize) const {
   if (maxSize <= 0) return {};
-  if (titleUtf8) return std::string_view(title).substr(0, Utf8ColumnPrefix(title, maxSize));
+  if (titleUtf8) return std::string_view(title).substr(0, text::Utf8ColumnPrefix(title, maxSize));
   return std::string_view(title).substr(0, static_cast<std::size_t>(maxSize));
 }
 

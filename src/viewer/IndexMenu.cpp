@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 #include "tv/View.h"
 #include "viewer/ViewerCommands.h"
 
@@ -14,8 +14,8 @@ namespace viewer {
 
 std::string IndexEntryText(std::string_view name, bool utf8) {
   if (utf8) {
-    if (Utf8ClusterPrefix(name, IndexNameMax) == name.size()) return std::string(name);
-    std::size_t kept = Utf8ClusterPrefix(name, IndexNameKept);
+    if (text::Utf8ClusterPrefix(name, IndexNameMax) == name.size()) return std::string(name);
+    std::size_t kept = text::Utf8ClusterPrefix(name, IndexNameKept);
     if (std::count(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(kept), '~') % 2 != 0) {
       // The cut falls inside a hot-key pair: the pair is kept whole, or its lone mark dropped.
       const std::size_t close = name.find('~', kept);

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,7 +61,7 @@ std::size_t DecodeAt(const unsigned char* p, const unsigned char* end, char32_t&
     c = *p;
     return 1;
   }
-  return objects::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), c);
+  return text::Utf8DecodeMultiByte(p, static_cast<std::size_t>(end - p), c);
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ Utf8FoldedScan::Utf8FoldedScan(std::string_view folded) {
       return;
     }
     Char c;
-    c.variants = objects::CaseFoldVariants(code);
+    c.variants = text::CaseFoldVariants(code);
     if (c.variants.count == 0) {
       // Nothing folds to it: the text is not a folded one, and is found nowhere.
       chars_.clear();

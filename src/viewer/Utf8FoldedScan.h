@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/CaseFoldVariants.h"
+#include "text/CaseFoldVariants.h"
 
 namespace viewer {
 
 class Utf8FoldedScan {
  public:
-  // The scan for Folded: a text folded by objects::AppendCaseFolded.
+  // The scan for Folded: a text folded by text::AppendCaseFolded.
   explicit Utf8FoldedScan(std::string_view folded);
 
   // False when the text is empty or not valid UTF-8 (a byte that is not part of a character
@@ -42,13 +42,13 @@ class Utf8FoldedScan {
  private:
   // A character of the text: what folds to it, and the sizes they take in UTF-8.
   struct Char {
-    objects::CaseFoldVariantList variants;
+    text::CaseFoldVariantList variants;
     std::uint8_t minSize = 4;
     std::uint8_t maxSize = 1;
   };
   // The last bytes that characters of one set may end with.
   struct ByteSet {
-    std::uint8_t bytes[objects::MaxCaseFoldVariants] = {};
+    std::uint8_t bytes[text::MaxCaseFoldVariants] = {};
     std::size_t count = 0;
     [[nodiscard]] bool Has(std::uint8_t b) const {
       for (std::size_t i = 0; i < count; ++i)

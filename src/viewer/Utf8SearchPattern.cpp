@@ -1,6 +1,6 @@
 #include "viewer/Utf8SearchPattern.h"
 
-#include "objects/CaseFold.h"
+#include "text/CaseFold.h"
 
 namespace viewer {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string FoldedText(std::string_view text) {
   std::string folded;
-  objects::AppendCaseFolded(folded, text);
+  text::AppendCaseFolded(folded, text);
   return folded;
 }
 
@@ -25,7 +25,7 @@ bool Utf8SearchPattern::FoundIn(std::string_view line) const {
 bool Utf8SearchPattern::FoundInFoldedLine(std::string_view line) const {
   if (folded_.empty()) return false;
   line_.clear();
-  objects::AppendCaseFolded(line_, line);
+  text::AppendCaseFolded(line_, line);
   return line_.find(folded_) != std::string::npos;
 }
 
@@ -34,7 +34,7 @@ std::size_t Utf8SearchPattern::Find(std::string_view line) const {
   // At the start of each character in turn, until the folded text begins there.
   for (std::size_t i = 0; i < line.size(); ++i) {
     if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
-    if (objects::CaseFoldedPrefix(line.substr(i), folded_) != 0) return i;
+    if (text::CaseFoldedPrefix(line.substr(i), folded_) != 0) return i;
   }
   return std::string_view::npos;
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "dos/Heap.h"
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 using namespace tv;
 using namespace book;
@@ -19,7 +19,7 @@ constexpr char ChapterViewPalette[] = "\x06\x07\x09";
 // The screen column of byte Byte of Line, counted from the line's start: one column a byte,
 // or the display columns of the characters before it in UTF-8 text.
 int ColumnOf(std::string_view line, std::size_t byte, bool utf8) {
-  if (utf8) return Utf8Width(line.substr(0, std::min(byte, line.size())));
+  if (utf8) return text::Utf8Width(line.substr(0, std::min(byte, line.size())));
   return static_cast<int>(std::min(byte, line.size()));
 }
 

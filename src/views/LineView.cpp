@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "dos/Heap.h"
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 using namespace tv;
 using namespace containers;
@@ -44,12 +44,12 @@ std::string LineView::GetLineText(std::int32_t index, int column, int width) {
     std::string_view rest(text);
     // Skip the characters before Column; one that reaches past it is not shown.
     while (column > 0 && !rest.empty()) {
-      const Utf8Cluster c = NextUtf8Cluster(rest);
+      const text::Utf8Cluster c = text::NextUtf8Cluster(rest);
       column -= c.width;
       rest.remove_prefix(c.size);
     }
     if (column < 0) width += column;
-    return std::string(rest.substr(0, Utf8ColumnPrefix(rest, width)));
+    return std::string(rest.substr(0, text::Utf8ColumnPrefix(rest, width)));
   }
   // Asking for a line that is not there would leave the list with an error status, after
   // which it gives no lines at all.

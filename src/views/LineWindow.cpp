@@ -1,6 +1,6 @@
 #include "views/LineWindow.h"
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 using namespace tv;
 using namespace containers;
@@ -14,7 +14,8 @@ constexpr std::size_t MaxTitle = 80;
 }  // namespace
 
 LineWindow::LineWindow(const Rect& bounds, std::string_view aTitle, bool utf8Title)
-    : Window(bounds, aTitle.substr(0, utf8Title ? Utf8ClusterPrefix(aTitle, MaxTitle) : MaxTitle),
+    : Window(bounds,
+             aTitle.substr(0, utf8Title ? text::Utf8ClusterPrefix(aTitle, MaxTitle) : MaxTitle),
              wnNoNumber) {
   titleUtf8 = utf8Title;
   SetOptions(ofTileable, true);

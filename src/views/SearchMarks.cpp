@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "dos/Heap.h"
-#include "objects/CaseFold.h"
 #include "terminal/Cp437.h"
+#include "text/CaseFold.h"
 
 using namespace book;
 using namespace containers;
@@ -23,7 +23,7 @@ void SearchMarks::SetText(std::string_view text) {
   length_ = std::min(text.size(), text_.size());
   for (std::size_t i = 0; i < length_; ++i) text_[i] = Fold(static_cast<unsigned char>(text[i]));
   utf8Text_.clear();
-  objects::AppendCaseFolded(utf8Text_, terminal::Cp437ToUtf8(text.substr(0, length_)));
+  text::AppendCaseFolded(utf8Text_, terminal::Cp437ToUtf8(text.substr(0, length_)));
   ClearHit();
 }
 
@@ -31,7 +31,7 @@ void SearchMarks::SetUtf8Text(std::string_view text) {
   std::string bytes;
   SetText(terminal::Utf8ToCp437Exactly(text, bytes) ? bytes : std::string());
   utf8Text_.clear();
-  objects::AppendCaseFolded(utf8Text_, text);
+  text::AppendCaseFolded(utf8Text_, text);
 }
 
 std::size_t SearchMarks::SetHit(const ChapterSection& chapter, std::int32_t line) {
@@ -73,7 +73,7 @@ std::size_t SearchMarks::Find(std::string_view line, std::size_t from, bool utf8
   }
   if (utf8Text_.empty()) return npos;
   for (std::size_t i = from; i < line.size();) {
-    const std::size_t n = objects::CaseFoldedPrefix(line.substr(i), utf8Text_);
+    const std::size_t n = text::CaseFoldedPrefix(line.substr(i), utf8Text_);
     if (n > 0) {
       length = n;
       return i;

@@ -14,7 +14,7 @@
 #include "book/LoadChapter.h"
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 using namespace book;
 using namespace containers;
@@ -186,8 +186,8 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
     // Each piece on both sides of the end of the first read block, and of where the bytes
     // that wait for the next block begin.
     std::vector<std::size_t> offsets;
-    for (std::size_t at = 32768 - objects::MaxClusterLookahead - 12;
-         at <= 32768 - objects::MaxClusterLookahead; ++at)
+    for (std::size_t at = 32768 - text::MaxClusterLookahead - 12;
+         at <= 32768 - text::MaxClusterLookahead; ++at)
       offsets.push_back(at);
     for (std::size_t at = 32768 - 12; at <= 32768 + 4; ++at) offsets.push_back(at);
     for (const std::size_t at : offsets) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 inline std::vector<std::string> ByteAtATime(unsigned width, std::string_view text) {
   std::vector<std::string> out;
@@ -95,7 +95,7 @@ inline std::vector<std::string> ClusterAtATime(unsigned width, std::string_view 
       text.remove_prefix(1);
       continue;
     }
-    const objects::Utf8Cluster cluster = objects::NextUtf8Cluster(text);
+    const text::Utf8Cluster cluster = text::NextUtf8Cluster(text);
     put(text.substr(0, cluster.size), static_cast<unsigned>(cluster.width), c == ' ' || c == ',');
     text.remove_prefix(cluster.size);
   }

@@ -13,7 +13,7 @@
 #include "book/Utf8Wrap.h"
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t i = 0; i < lines->Count(); ++i) {
     const std::string_view line = dos::StrView(static_cast<const unsigned char*>(lines->At(i)));
     if (line.find_first_of("\r\n\t") != std::string_view::npos) __builtin_trap();
-    if (!line.empty() && objects::Utf8ClusterPrefix(line, 1) != line.size() &&
-        objects::Utf8Width(line) > static_cast<int>(width))
+    if (!line.empty() && text::Utf8ClusterPrefix(line, 1) != line.size() &&
+        text::Utf8Width(line) > static_cast<int>(width))
       __builtin_trap();
     if (line != expected[static_cast<std::size_t>(i)]) __builtin_trap();
     joined += line;

@@ -3,6 +3,7 @@
 #
 #   programs (viewer, installer, lha) -> views -> book -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
+#   book, tv and what stands on them -> text (Unicode text, on nothing of the project's)
 #   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
 #
 # and the installer includes nothing of the viewer's (views, book, containers). Each library's
@@ -23,16 +24,17 @@ report() {
 # The folders each folder may include, itself included.
 declare -A allowed=(
   [dos]="dos"
+  [text]="text"
   [objects]="objects dos"
   [terminal]="terminal dos"
-  [tv]="tv terminal objects dos"
+  [tv]="tv terminal text objects dos"
   [containers]="containers objects dos"
-  [book]="book containers objects dos"
-  [views]="views book containers objects dos tv terminal"
-  [viewer]="viewer views book containers objects dos tv terminal"
-  [installer]="installer tv terminal objects dos"
+  [book]="book containers text objects dos"
+  [views]="views book containers text objects dos tv terminal"
+  [viewer]="viewer views book containers text objects dos tv terminal"
+  [installer]="installer tv terminal text objects dos"
   [lha]="lha dos"
-  [vendor]="vendor lha tv terminal objects dos"
+  [vendor]="vendor lha tv terminal text objects dos"
 )
 
 # Pairs that may include each other, as "a b" with a before b.

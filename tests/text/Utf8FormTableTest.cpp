@@ -1,24 +1,23 @@
-#include "book/Utf8FormTable.h"
+#include "text/Utf8FormTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
-using namespace book;
+using namespace text;
 
 namespace {
 
 // The form of Code as a character of N bytes, straight from the character classes.
 std::uint8_t ExpectedForm(std::uint32_t code, unsigned n) {
-  if (code >= objects::Utf8ClassCount) return 0;
+  if (code >= text::Utf8ClassCount) return 0;
   if ((code >= 0xD800 && code < 0xE000) || code < (n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u))
     return 0;
-  const unsigned bits = objects::Utf8Classes()[code];
-  if ((bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) != objects::Utf8StandsAlone)
-    return 0;
-  const unsigned columns = bits & objects::Utf8WidthMask;
+  const unsigned bits = text::Utf8Classes()[code];
+  if ((bits & (text::Utf8StandsAlone | text::Utf8JoinsBefore)) != text::Utf8StandsAlone) return 0;
+  const unsigned columns = bits & text::Utf8WidthMask;
   const unsigned bytes = (1u << n) - 1;
   const unsigned extra = columns == 0 ? 0 : bytes & ~((1u << columns) - 1);
   return static_cast<std::uint8_t>((bytes & ~1u) | extra << 4);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-namespace book {
+namespace text {
 
 // The form of a character that is a cluster of its own unless the next character joins it
-// (objects::Utf8StandsAlone without objects::Utf8JoinsBefore), below objects::Utf8ClassCount:
+// (Utf8StandsAlone without Utf8JoinsBefore), below Utf8ClassCount:
 // its continuation bytes as bits after its lead byte's, in the low four bits (bit 0 clear), and
 // its bytes beyond its columns in the high four. Any other character, and a sequence that is
 // not valid UTF-8 (an overlong form, a surrogate, a byte that begins no character), has form
@@ -16,7 +16,7 @@ namespace book {
 // continuation bytes is for the caller to check.
 class Utf8FormTable {
  public:
-  // The table, made from objects::Utf8Classes on first use, once for all threads.
+  // The table, made from Utf8Classes on first use, once for all threads.
   static const Utf8FormTable& Get();
 
   // The form of the character whose lead byte (0xC0 up) is at P, with three bytes readable
@@ -50,4 +50,4 @@ class Utf8FormTable {
   std::uint8_t forms_[MaxRows * 64];    // by the fourth byte: the form
 };
 
-}  // namespace book
+}  // namespace text

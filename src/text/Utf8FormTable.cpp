@@ -1,10 +1,10 @@
-#include "book/Utf8FormTable.h"
+#include "text/Utf8FormTable.h"
 
 #include <cstring>
 
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
-namespace book {
+namespace text {
 
 namespace {
 
@@ -28,16 +28,15 @@ const Utf8FormTable& Utf8FormTable::Get() {
 }
 
 void Utf8FormTable::Make() {
-  const std::uint8_t* classes = objects::Utf8Classes();
+  const std::uint8_t* classes = Utf8Classes();
   // The form of Code as a character of N bytes.
   const auto formOf = [classes](std::uint32_t code, unsigned n) -> std::uint8_t {
     // Below its least code a character is an overlong form.
     const std::uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (code < least || code >= objects::Utf8ClassCount) return 0;
+    if (code < least || code >= Utf8ClassCount) return 0;
     const unsigned bits = classes[code];
-    if ((bits & (objects::Utf8StandsAlone | objects::Utf8JoinsBefore)) != objects::Utf8StandsAlone)
-      return 0;
-    const unsigned columns = bits & objects::Utf8WidthMask;
+    if ((bits & (Utf8StandsAlone | Utf8JoinsBefore)) != Utf8StandsAlone) return 0;
+    const unsigned columns = bits & Utf8WidthMask;
     const unsigned bytes = (1u << n) - 1;
     const unsigned extra = columns == 0 ? 0 : bytes & ~((1u << columns) - 1);
     return static_cast<std::uint8_t>((bytes & ~1u) | extra << 4);
@@ -96,7 +95,7 @@ void Utf8FormTable::Make() {
       unsigned first = 0;
       const std::uint32_t base =
           n == 3 ? (lead & 0x0F) << 12 | next << 6 : (lead & 0x07) << 18 | next << 12;
-      if (lead >= 0xF5 || (n == 4 && (base >= objects::Utf8ClassCount || base < 0x10000))) {
+      if (lead >= 0xF5 || (n == 4 && (base >= Utf8ClassCount || base < 0x10000))) {
         // Bytes from 0xF5 up begin no character; four-byte characters outside the table, or
         // overlong, take none of these forms.
         first = secondAll(0);
@@ -127,4 +126,4 @@ void Utf8FormTable::Make() {
   }
 }
 
-}  // namespace book
+}  // namespace text

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace objects {
+namespace text {
 
 struct ShownCluster {
   // As many characters as the longest cluster holds (MaxClusterLookahead bytes).
@@ -30,4 +30,4 @@ struct ShownCluster {
 // The symbol shown for the control character C (below U+0020, U+007F, or U+0080 to U+009F).
 [[nodiscard]] char32_t ControlPicture(char32_t c);
 
-}  // namespace objects
+}  // namespace text

@@ -1,10 +1,10 @@
-#include "objects/ShownCluster.h"
+#include "text/ShownCluster.h"
 
 #include <utf8proc.h>
 
-#include "objects/CharColumns.h"
+#include "text/CharColumns.h"
 
-namespace objects {
+namespace text {
 
 namespace {
 
@@ -71,4 +71,4 @@ ShownCluster ShowUtf8Cluster(std::string_view cluster) {
   return shown;
 }
 
-}  // namespace objects
+}  // namespace text

@@ -1,13 +1,13 @@
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "objects/ShownCluster.h"
+#include "text/ShownCluster.h"
 
-namespace objects {
+namespace text {
 namespace {
 
 // A cluster as the screen gets it: its bytes, its columns and the characters shown for it.
@@ -133,4 +133,4 @@ TEST(Utf8ClusterTest, WidthsAndPrefixes) {
 }
 
 }  // namespace
-}  // namespace objects
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "objects/CaseFoldVariants.h"
+#include "text/CaseFoldVariants.h"
 
 #include <utf8proc.h>
 
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "objects/CaseFold.h"
+#include "text/CaseFold.h"
 
-namespace objects {
+namespace text {
 
 namespace {
 
@@ -59,4 +59,4 @@ CaseFoldVariantList CaseFoldVariants(char32_t folded) {
   return list;
 }
 
-}  // namespace objects
+}  // namespace text

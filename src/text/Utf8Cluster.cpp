@@ -1,4 +1,4 @@
-#include "objects/Utf8Cluster.h"
+#include "text/Utf8Cluster.h"
 
 #include <utf8proc.h>
 
@@ -6,10 +6,10 @@
 #include <atomic>
 #include <mutex>
 
-#include "objects/CharColumns.h"
-#include "objects/ShownCluster.h"
+#include "text/CharColumns.h"
+#include "text/ShownCluster.h"
 
-namespace objects {
+namespace text {
 
 static_assert(ShownCluster::MaxChars >= MaxClusterLookahead);
 
@@ -173,4 +173,4 @@ std::size_t Utf8ColumnPrefix(std::string_view text, int columns) {
   return bytes;
 }
 
-}  // namespace objects
+}  // namespace text

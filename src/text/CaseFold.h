@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace objects {
+namespace text {
 
 // The simple case folding of C (C itself when it has none).
 [[nodiscard]] char32_t SimpleCaseFold(char32_t c);
@@ -18,4 +18,4 @@ namespace objects {
 // as they are, so that they match only themselves.
 void AppendCaseFolded(std::string& out, std::string_view text);
 
-}  // namespace objects
+}  // namespace text

@@ -1,11 +1,11 @@
-#include "objects/CharColumns.h"
+#include "text/CharColumns.h"
 
 #include <locale.h>
 #include <utf8proc.h>
 
 #include <cwchar>
 
-namespace objects {
+namespace text {
 
 namespace {
 
@@ -37,4 +37,4 @@ int CharColumns(char32_t c) {
   return columns;
 }
 
-}  // namespace objects
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "objects/CaseFold.h"
+#include "text/CaseFold.h"
 
 #include <utf8proc.h>
 
-namespace objects {
+namespace text {
 
 char32_t SimpleCaseFold(char32_t c) {
   const auto cp = static_cast<utf8proc_int32_t>(c);
@@ -65,4 +65,4 @@ void AppendCaseFolded(std::string& out, std::string_view text) {
   }
 }
 
-}  // namespace objects
+}  // namespace text

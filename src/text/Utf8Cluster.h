@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace objects {
+namespace text {
 
 struct Utf8Cluster {
   std::size_t size = 0;  // the bytes of the text it takes, at least 1
@@ -85,4 +85,4 @@ inline std::size_t Utf8DecodeMultiByte(const unsigned char* p, std::size_t left,
 // The bytes of Text that fit in Columns display columns, never splitting a cluster.
 [[nodiscard]] std::size_t Utf8ColumnPrefix(std::string_view text, int columns);
 
-}  // namespace objects
+}  // namespace text

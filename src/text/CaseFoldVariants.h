@@ -3,7 +3,7 @@
 // search can look for the characters of a folded text in text that is not folded.
 #include <cstddef>
 
-namespace objects {
+namespace text {
 
 // More characters than fold to any one character (four at most, in Unicode 15).
 inline constexpr std::size_t MaxCaseFoldVariants = 8;
@@ -20,4 +20,4 @@ struct CaseFoldVariantList {
 // ("k": "K", "k" and the Kelvin sign). Empty for a character that no character folds to.
 [[nodiscard]] CaseFoldVariantList CaseFoldVariants(char32_t folded);
 
-}  // namespace objects
+}  // namespace text
