@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "book/BookReport.h"
 #include "book/LineStore.h"
 #include "book/Utf8Wrap.h"
+#include "book/WrapStep.h"
 #include "dos/Cp437.h"
 #include "dos/DosError.h"
 #include "dos/Heap.h"
@@ -154,26 +154,9 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
       if (kind == BreakByte) breakEnd = length;
     }
     if (length != width) continue;
-    // The line is full before the next byte is known.
-    if (breakEnd == 0) {
-      AddLine(line, width);
-      length = 0;
-      continue;
-    }
-    unsigned start = 0;
-    while (start < breakEnd && line[start] == ' ') ++start;
-    AddLine(line + start, breakEnd - start);
-    // The rest holds no break, since breakEnd marked the last one.
-    length = width - breakEnd;
-#if defined(__SSE2__)
-    // Moved down in groups, lowest first: each group is loaded before a store can reach it.
-    for (unsigned i = 0; i < length; i += 16) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + breakEnd + i)));
-    }
-#else
-    std::memmove(line, line + breakEnd, length);
-#endif
+    // The line is full before the next byte is known: the wrap step. The rest holds no break,
+    // since breakEnd marked the last one.
+    length = WrapStep(store_, line, width, breakEnd);
     breakEnd = 0;
   }
   length_ = length;
