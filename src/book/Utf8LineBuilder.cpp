@@ -144,6 +144,19 @@ std::size_t PlainRun(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
+// All but the last byte of a run of plain bytes are clusters of their own: they go on the line.
+inline std::size_t Utf8LineBuilder::PutPlainRun(LineState& at, const unsigned char* p,
+                                                const unsigned char* end) {
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    if (const std::size_t run = PutShortRun(at, p)) return run;
+  }
+#endif
+  const std::size_t run = PlainRun(p, end);
+  if (run > 1) PutPlain(at, p, p + run - 1);
+  return run;
+}
+
 // The character scan: a character at a time, each one decoded once and looked up in the
 // character classes; text::NextUtf8Cluster only for a cluster that is not one character that
 // stands alone, with or without one mark. Runs of plain bytes and of characters that stand
@@ -175,6 +188,18 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
     pending = nullptr;
   };
 #if defined(__SSE2__)
+  // Whether the ASCII scan took any of the text at P (and moved P past it); it is tried where
+  // the next 32 bytes are all ASCII: for less it does not pay.
+  const auto tookAscii = [&] {
+    if (end - p <= 32 ||
+        _mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)))))
+      return false;
+    const unsigned char* q = ScanAscii(at, p, end);
+    const bool took = q != p;
+    p = q;
+    return took;
+  };
   // Whether the chunk scan took any of the text at P (and moved P past it).
   const auto tookChunks = [&] {
     if (end - p < ChunkRead) return false;
@@ -190,28 +215,9 @@ const unsigned char* Utf8LineBuilder::Scan(const unsigned char* p, const unsigne
       if (pending) putPending();
       afterCr_ = false;
 #if defined(__SSE2__)
-      // The ASCII scan, where the next 32 bytes are all ASCII: for less it does not pay.
-      if (end - p > 32 && _mm_movemask_epi8(_mm_or_si128(
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)))) == 0) {
-        const unsigned char* q = ScanAscii(at, p, end);
-        if (q != p) {
-          p = q;
-          continue;
-        }
-      }
-      if (tookChunks()) continue;
+      if (tookAscii() || tookChunks()) continue;
 #endif
-      // All but the last byte of a run of plain bytes are clusters of their own.
-      std::size_t run = 0;
-#if defined(__SSE2__)
-      if (end - p >= 16) run = PutShortRun(at, p);
-#endif
-      if (run == 0) {
-        run = PlainRun(p, end);
-        if (run > 1) PutPlain(at, p, p + run - 1);
-      }
-      p += run;
+      p += PutPlainRun(at, p, end);
       pending = p - 1;
       pendingSize = pendingWidth = 1;
       continue;

@@ -149,6 +149,9 @@ class Utf8LineBuilder {
   //
   // Appends the run of plain bytes from P to End; the 16 bytes from End on can be read.
   void PutPlain(LineState& at, const unsigned char* p, const unsigned char* end);
+  // Appends all but the last byte of the run of plain bytes at P (at most up to End), and
+  // returns the run's length: the last byte waits, as the next character may join it.
+  std::size_t PutPlainRun(LineState& at, const unsigned char* p, const unsigned char* end);
   // Appends the spaces of a tab: Spaces (1..TabStop) plain bytes.
   void PutTab(LineState& at, unsigned spaces);
 #if defined(__SSE2__)
