@@ -20,11 +20,6 @@ std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter
   return book;
 }
 
-bool IsPlainTextName(std::string_view name) {
-  const std::string ext = UpperCase(dos::SplitPath(name).Ext);
-  return ext == ".TXT" || ext == ".MD" || ext == ".TEXT";
-}
-
 namespace {
 
 // Adds the section Name with the item lines Items to Book; false when memory is short.

@@ -10,7 +10,6 @@
 #include <set>
 #include <utility>
 
-#include "book/BookFile.h"
 #include "book/DecompressedText.h"
 #include "book/TextSniffer.h"
 #include "dos/Path.h"

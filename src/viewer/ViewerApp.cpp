@@ -144,6 +144,9 @@ bool ViewerApp::HandleCommand(Event& event) {
     case cmAbout:
       ShowAbout();
       return true;
+    case cmChapterCutShort:
+      OutOfMemory();
+      return true;
     default:
       return false;
   }
@@ -376,6 +379,12 @@ void ViewerApp::Search() {
 }
 
 void ViewerApp::SearchNext() {
+  // A chapter wrapped again since the hit moved the hit's line with its text.
+  if (CurrentBook && Marks.HitChapter() &&
+      Marks.HitChapter() == CurrentBook->Chapter(SearchSection) &&
+      SearchLine == Marks.FoundLine()) {
+    SearchLine = Marks.HitLine();
+  }
   ++SearchLine;
   if (CurrentBook && FindUtf8InBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
     ShowSearchHit();
