@@ -81,7 +81,25 @@ std::string WithoutCompressionExtension(std::string_view name) {
 }
 
 DecompressedText::~DecompressedText() {
-  if (data_) dos::HeapFreeRegion(data_, capacity_);
+  if (!data_) return;
+  if (region_) {
+    dos::HeapFreeRegion(data_, capacity_);
+  } else {
+    dos::HeapFree(data_, capacity_);
+  }
+}
+
+std::unique_ptr<DecompressedText> DecompressedText::Hold(std::string_view text) {
+  std::unique_ptr<DecompressedText> held(new DecompressedText());
+  if (text.empty()) return held;
+  // A block, not a region: a small text would take a whole page.
+  held->data_ = static_cast<unsigned char*>(dos::HeapAlloc(text.size()));
+  if (!held->data_) return nullptr;
+  held->region_ = false;
+  held->capacity_ = text.size();
+  held->size_ = text.size();
+  std::memcpy(held->data_, text.data(), text.size());
+  return held;
 }
 
 bool DecompressedText::Grow(std::size_t want) {
