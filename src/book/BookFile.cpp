@@ -7,6 +7,7 @@
 #include "book/LoadChapter.h"
 #include "book/ParallelLoad.h"
 #include "book/TextFolder.h"
+#include "book/TextLoad.h"
 #include "book/TextUtils.h"
 #include "dos/Path.h"
 
@@ -101,7 +102,9 @@ void BookFile::LoadChapters(BookReporter report) {
     Chapter(i)->SetUtf8(ChapterIsUtf8(i));
     chapters.push_back(Chapter(i));
   }
-  const std::size_t loaded = LoadInParallel(chapters, width, report);
+  // Text without a book file loads its own way (TextLoad.h).
+  const std::size_t loaded = textWidth_ > 0 ? LoadTextInParallel(chapters, width, report)
+                                            : LoadInParallel(chapters, width, report);
   // What the parallel load left (all of it, or from where memory ran short), one at a time.
   chaptersCutShort_ = false;
   for (std::size_t i = loaded; i < chapters.size(); ++i) {
