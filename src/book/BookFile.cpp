@@ -110,6 +110,10 @@ void BookFile::LoadChapters(BookReporter report) {
   for (std::size_t i = loaded; i < chapters.size(); ++i) {
     bool cutShort = false;
     (void)LoadChapter(width, *chapters[i], &cutShort, report);
+    if (cutShort && !chaptersCutShort_) {
+      // The text kept for later chapters gives its memory back: they read their files.
+      for (std::size_t j = i + 1; j < chapters.size(); ++j) chapters[j]->TakeHeldText().reset();
+    }
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
   // Compressed data that broke off is named once the load is done, in the chapters' order.
