@@ -716,6 +716,36 @@ TEST_F(BookOpeningTest, TextWrapsToItsWindowAndAgainWhenTheWidthChanges) {
   EXPECT_EQ(WordsOf(chapter).words, at78.words);
 }
 
+TEST_F(BookOpeningTest, AHitInAChapterWrappedAsItsWindowOpensIsShownWhereItMoved) {
+  // Words of 12 letters: six to a line of 78 columns, five to one of 77.
+  std::string paragraphs;
+  for (int p = 10; p < 50; ++p) {
+    for (int w = 10; w < 47; ++w)
+      paragraphs += "p" + std::to_string(p) + "w" + std::to_string(w) + "zzzzzz ";
+    paragraphs += "\n\n";
+  }
+  tmp.Write("docs/a.md", "short\n");
+  tmp.Write("docs/b.md", paragraphs);
+  app->OpenBook(tmp.Path() + "/docs");
+  // The first window fills the desktop; the next one, a step in, is a column narrower, so the
+  // chapter it opens with the hit is wrapped again as it opens.
+  Command(ChapterCommandBase + 1);
+  app->SearchText = "p40w36";
+  app->SearchSection = 1;
+  app->SearchLine = -1;
+  app->SearchNext();
+  app->ProcessEvents();
+  ASSERT_TRUE(Front());
+  ChapterSection& chapter = *Front()->Chapter();
+  EXPECT_EQ(chapter.Name(), "b");
+  EXPECT_EQ(chapter.WrapWidth(), 77);
+  ASSERT_EQ(app->Marks.HitChapter(), &chapter);
+  EXPECT_EQ(Front()->Interior()->Delta().y, app->Marks.HitLine());
+  const std::string line(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(app->Marks.HitLine()))));
+  EXPECT_EQ(line.substr(app->Marks.HitStart(), 6), "p40w36") << line;
+}
+
 TEST_F(BookOpeningTest, AWrapThatMemoryDoesNotSufficeForTellsOnce) {
   std::string text;
   for (int i = 0; i < 4000; ++i) text += "word" + std::to_string(i) + " ";
