@@ -10,7 +10,9 @@
 #include <mutex>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // The checked heap (the build option VELOMAR_CHECKED_HEAP, on in the sanitizer and fuzz
@@ -248,43 +250,51 @@ bool WithinBudget(std::size_t size) {
   return true;
 }
 
+// The region functions return how many bytes the footprint gains or loses. The checked heap's
+// count their blocks themselves and run under the heap's lock (RegionsUnderLock); the others
+// only ask the host for pages, which they do outside it: mapping pages takes the address
+// space's own lock, and filling them takes long, which would hold up every other thread's
+// blocks meanwhile.
 #ifdef VELOMAR_HEAP_CHECKED
 
+constexpr bool RegionsUnderLock = true;
+
 // Regions are blocks of the checked heap, so that the sanitizer sees overruns of them too.
-void* MapRegion(std::size_t size, bool) {
+void* MapRegion(std::size_t size, bool, std::size_t& mapped) {
+  mapped = 0;
   return RawAlloc(size);
 }
 
-void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+std::size_t UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
   unsigned char* raw = static_cast<unsigned char*>(region) - HeaderSize;
   VELOMAR_UNPOISON(raw, HeaderSize);
   std::memcpy(raw, &newSize, sizeof newSize);
   VELOMAR_POISON(raw, HeaderSize);
   VELOMAR_POISON(static_cast<unsigned char*>(region) + newSize, size - newSize);
-  footprint -= size - newSize;
+  return size - newSize;
 }
 
-void UnmapRegion(void* region, std::size_t size) {
+std::size_t UnmapRegion(void* region, std::size_t size) {
   RawFree(region, size);
+  return 0;
 }
 
 #else
 
+constexpr bool RegionsUnderLock = false;
+
 // A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
 // part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
 // the larger mapping cannot be had (a tight address-space limit), an unaligned one does.
-void* MapRegion(std::size_t size, bool filled) {
+void* MapRegion(std::size_t size, bool filled, std::size_t& mapped) {
   const std::size_t bytes = WholePages(size);
+  mapped = bytes;
   const bool huge = size >= RegionHugeSize;
   const std::size_t extra = huge ? RegionHugeSize : 0;
   // A huge region takes a fault per huge page anyway; filling would only take its ordinary
   // pages before the madvise.
   void* map = MapPages(bytes + extra, filled && !huge);
-  if (!map && huge) {
-    map = MapPages(bytes);
-    if (map) footprint += bytes;
-    return map;
-  }
+  if (!map && huge) return MapPages(bytes);
   if (!map) return nullptr;
   auto* start = static_cast<unsigned char*>(map);
   if (huge) {
@@ -295,22 +305,20 @@ void* MapRegion(std::size_t size, bool filled) {
     start += lead;
     (void)madvise(start, bytes, MADV_HUGEPAGE);
   }
-  footprint += bytes;
   return start;
 }
 
-void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+std::size_t UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
   const std::size_t keep = WholePages(newSize);
   const std::size_t bytes = WholePages(size);
-  if (keep < bytes) {
-    munmap(static_cast<unsigned char*>(region) + keep, bytes - keep);
-    footprint -= bytes - keep;
-  }
+  if (keep >= bytes) return 0;
+  munmap(static_cast<unsigned char*>(region) + keep, bytes - keep);
+  return bytes - keep;
 }
 
-void UnmapRegion(void* region, std::size_t size) {
+std::size_t UnmapRegion(void* region, std::size_t size) {
   munmap(region, WholePages(size));
-  footprint -= WholePages(size);
+  return WholePages(size);
 }
 
 #endif
@@ -318,29 +326,40 @@ void UnmapRegion(void* region, std::size_t size) {
 }  // namespace
 
 void* HeapAllocRegion(std::size_t size, bool filled) {
-  const std::lock_guard lock(heapLock);
+  std::unique_lock lock(heapLock);
   if (size == 0 || !WithinBudget(size)) return nullptr;
-  void* region = MapRegion(size, filled);
+  used += size;  // counted before the pages are had, so that no other block takes the room
+  if (!RegionsUnderLock) lock.unlock();
+  std::size_t mapped = 0;
+  void* region = MapRegion(size, filled, mapped);
+  if (!RegionsUnderLock) lock.lock();
   if (!region) {
+    used -= std::min(size, used);
     ++failures;
     return nullptr;
   }
-  used += size;
+  footprint += mapped;
   return region;
 }
 
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
-  const std::lock_guard lock(heapLock);
-  UnmapRegionEnd(region, size, newSize);
+  std::unique_lock lock(heapLock, std::defer_lock);
+  if (RegionsUnderLock) lock.lock();
+  const std::size_t unmapped = UnmapRegionEnd(region, size, newSize);
+  if (!RegionsUnderLock) lock.lock();
+  footprint -= unmapped;
   used -= std::min(size - newSize, used);
 }
 
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
-  const std::lock_guard lock(heapLock);
+  std::unique_lock lock(heapLock, std::defer_lock);
+  if (RegionsUnderLock) lock.lock();
+  const std::size_t unmapped = UnmapRegion(region, size);
+  if (!RegionsUnderLock) lock.lock();
+  footprint -= unmapped;
   used -= std::min(size, used);
-  UnmapRegion(region, size);
 }
 
 void* HeapAlloc(std::size_t size) {
@@ -442,6 +461,21 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
 bool HeapHasBudget() {
   const std::lock_guard lock(heapLock);
   return limit.has_value();
+}
+
+std::optional<std::size_t> AddressSpaceLeft() {
+  struct rlimit limitAs;
+  if (getrlimit(RLIMIT_AS, &limitAs) != 0 || limitAs.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  // The first field of statm is the size of every mapping, in pages. Read without the host
+  // allocator, which may be what is short.
+  char text[64] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+  if (fd >= 0) ::close(fd);
+  if (n <= 0) return 0;
+  const unsigned long pages = std::strtoul(text, nullptr, 10);
+  const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return limitAs.rlim_cur > mapped ? limitAs.rlim_cur - mapped : 0;
 }
 
 std::size_t HeapUsed() {

@@ -98,6 +98,10 @@ void SetHostRefusalEnds(bool ends);
 void LendHostReserve();
 [[nodiscard]] bool ReclaimHostReserve();
 
+// How much more address space the host lets the program map: its address-space limit (ulimit
+// -v) less what it has mapped now. Nullopt when there is no such limit.
+[[nodiscard]] std::optional<std::size_t> AddressSpaceLeft();
+
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();
 
