@@ -48,8 +48,11 @@ void TextRegions::Release() {
 void TextRegions::Trim() {
   if (!newest_) return;
   const auto used = static_cast<std::size_t>(cursor_ - reinterpret_cast<unsigned char*>(newest_));
-  dos::HeapShrinkRegion(newest_, newest_->Size, used);
-  newest_->Size = used;
+  // A heap block is freed with the size it was had with: its end stays.
+  if (!newest_->Block) {
+    dos::HeapShrinkRegion(newest_, newest_->Size, used);
+    newest_->Size = used;
+  }
   end_ = cursor_;
 }
 
@@ -59,37 +62,79 @@ std::size_t TextRegions::Regions() const {
   return n;
 }
 
+void* TextRegions::Allocate(std::size_t bytes, bool filled) {
+  return bytes < BlockMax ? dos::HeapAlloc(bytes) : dos::HeapAllocRegion(bytes, filled);
+}
+
 bool TextRegions::AddRegion(std::size_t need) {
+  // The first region is small, unless the text to come is known: it is then made to fit that
+  // text at once (below), so that a short chapter takes one region, not two.
+  const std::size_t first = expected_ > 0 ? regionBytes_ : FirstRegionBytes;
   const std::size_t growth =
-      std::min(nextSize_ == 0 ? FirstRegionBytes : nextSize_ * RegionGrowth, regionBytes_);
+      std::min(nextSize_ == 0 ? first : nextSize_ * RegionGrowth, regionBytes_);
   std::size_t size = growth;
   // A region larger than the text said to come is cut to fit it, so that no room it will not
   // use is ever resident (a huge page would be, whole). Such a region is about to be written
   // through: its pages are had at once.
   bool filled = false;
   if (expected_ > 0) {
-    const std::size_t fit =
-        (HeaderSize + expected_ + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    // Whole pages for a region of pages; a heap block needs no more than the text.
+    std::size_t fit = (HeaderSize + expected_ + 15) / 16 * 16;
+    if (fit >= BlockMax) fit = (fit + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
     if (fit < size) {
       size = fit;
       filled = true;
       expected_ = 0;
     }
   }
-  const std::size_t bytes = std::max(size, HeaderSize + need);
-  void* block = dos::HeapAllocRegion(bytes, filled);
+  std::size_t bytes = std::max(size, HeaderSize + need);
+  void* block = Allocate(bytes, filled);
+  if (!block && nextSize_ == 0 && size > FirstRegionBytes) {
+    // The first region made to fit the whole text cannot be had: a small one, as when the text
+    // is not known, so that memory that is short still holds the text's first lines.
+    size = FirstRegionBytes;
+    bytes = std::max(size, HeaderSize + need);
+    block = Allocate(bytes, false);
+  }
   if (!block) return false;
-  nextSize_ = growth;
-  newest_ = new (block) Region{newest_, bytes};
+  const bool heapBlock = bytes < BlockMax;
+  // Growth goes on from the region made, as the text may be longer than was said.
+  nextSize_ = std::min(growth, size);
+  newest_ = new (block) Region{newest_, bytes, heapBlock};
   cursor_ = static_cast<unsigned char*>(block) + HeaderSize;
   end_ = static_cast<unsigned char*>(block) + bytes;
   return true;
 }
 
+void TextRegions::Adopt(TextRegions& other) {
+  if (!other.newest_) return;
+  // The other's regions go behind this store's own, so that its newest stays the one it fills.
+  if (newest_) {
+    Region* last = newest_;
+    while (last->Older) last = last->Older;
+    last->Older = other.newest_;
+  } else {
+    newest_ = other.newest_;
+    cursor_ = end_ = nullptr;  // the next string starts a region of its own
+    nextSize_ = other.nextSize_;
+  }
+  live_ += other.live_;
+  other.newest_ = nullptr;
+  other.lastHit_ = nullptr;
+  other.cursor_ = other.end_ = nullptr;
+  other.live_ = 0;
+  other.nextSize_ = 0;
+  other.expected_ = 0;
+}
+
 void TextRegions::FreeAll() {
   while (newest_) {
     Region* older = newest_->Older;
-    dos::HeapFreeRegion(newest_, newest_->Size);
+    if (newest_->Block) {
+      dos::HeapFree(newest_, newest_->Size);
+    } else {
+      dos::HeapFreeRegion(newest_, newest_->Size);
+    }
     newest_ = older;
   }
   lastHit_ = nullptr;
