@@ -36,20 +36,24 @@ constexpr std::size_t EdgeBlock = 4096;
 // Room besides the text that the load is sure not to go beyond: the threads' stacks, the
 // collections' directories, what the host allocator keeps for itself.
 constexpr std::size_t LoadSlack = std::size_t{64} << 20;
+// Long chapters whose files stay open for their pieces. The files of the others are open only
+// while each is read; so few descriptors are open at once that the table of them never grows
+// (which, in a program with several threads, waits for every processor).
+constexpr int MaxChaptersInPieces = 16;
 
 ParallelLoadTestHooks hooks;
 
 // One chapter of the load.
 struct ChapterJob {
-  std::unique_ptr<dos::File> file;
+  std::unique_ptr<dos::File> file;  // open while its pieces are to be read
   std::int64_t size = 0;
-  std::vector<std::int64_t> starts;  // where each piece starts, the first at 0
+  std::vector<std::int64_t> starts;  // where each piece starts, the first at 0; empty: no pieces
   bool openFailed = false;           // to be reported
   bool cutShort = false;             // memory ran short
   std::atomic<int> piecesLeft{0};    // the last piece to end closes the file
 };
 
-// One stretch of a chapter, wrapped into its own lines: the chapter's for its first piece.
+// One stretch of a long chapter, wrapped into its own lines: the chapter's for its first piece.
 struct Piece {
   std::size_t chapter = 0;
   std::int64_t start = 0;
@@ -81,37 +85,77 @@ std::int64_t PieceStart(dos::File& file, std::int64_t target, std::int64_t limit
   return -1;
 }
 
-// Opens the chapter's file and finds where its pieces start. A name that is there as spelled
-// is opened on this thread; any other is looked up under Opening, as finding it goes through
-// the host's directories and the program's drives, which are not made for threads.
-void OpenChapter(std::uint8_t width, ChapterSection& chapter, ChapterJob& job,
-                 std::mutex& opening) {
+// Opens the chapter's file. A name that is there as spelled is opened on this thread; any other
+// is looked up under Opening, as finding it goes through the host's directories and the
+// program's drives, which are not made for threads. Null when it cannot be opened, with
+// OpenFailed or CutShort set as the reason is.
+std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::mutex& opening,
+                                           std::int64_t& size, bool& openFailed, bool& cutShort) {
   const std::string name = dos::CutName(chapter.ReadString("FILE"));
-  job.file = dos::File::OpenExact(name);
-  if (!job.file) {
-    const std::lock_guard lock(opening);
-    int error = 0;
-    job.file = dos::File::Open(name, dos::FileMode::ReadOnly, &error);
-    if (!job.file) {
-      // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
-      if (error == dos::deNotEnoughMemory) {
-        job.cutShort = true;
-      } else {
-        job.openFailed = true;
-      }
-      return;
+  std::unique_ptr<dos::File> file = dos::File::OpenExact(name, &size);
+  if (file) return file;
+  const std::lock_guard lock(opening);
+  int error = 0;
+  file = dos::File::Open(name, dos::FileMode::ReadOnly, &error);
+  // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
+  if (!file) (error == dos::deNotEnoughMemory ? cutShort : openFailed) = true;
+  if (file) size = std::max<std::int64_t>(file->Size(), 0);
+  return file;
+}
+
+// Wraps the bytes from Start to End of File into Lines, as the chapter's text kind is.
+bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& file,
+                 std::int64_t start, std::int64_t end, LargeStringCollection& lines,
+                 bool& cutShort) {
+  FileRangeStream s(file, start, end);
+  return chapter.Utf8() ? WrapUtf8Text(width, s, lines, &cutShort)
+                        : WrapText(width, s, lines, &cutShort);
+}
+
+// The first step of a chapter's load: its lines freed and its file opened; a short chapter is
+// then wrapped whole and its file closed, a long one is left open with the places its pieces
+// start. BigChapters counts the chapters left in pieces.
+void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int index,
+               std::mutex& opening, std::atomic<int>& bigChapters) {
+  LargeStringCollection& lines = chapter.Lines();
+  // A refused line of an earlier load must not keep this one from starting afresh.
+  lines.ClearError();
+  (void)lines.FreeAll();
+  std::unique_ptr<dos::File> file =
+      OpenChapterText(chapter, opening, job.size, job.openFailed, job.cutShort);
+  if (!file) return;
+  const std::int64_t piece = hooks.pieceBytes > 0 ? hooks.pieceBytes : PieceBytes;
+  if (job.size >= 2 * piece && bigChapters.fetch_add(1) < MaxChaptersInPieces) {
+    job.starts.push_back(0);
+    for (std::int64_t target = piece; target + piece / 2 < job.size;) {
+      const std::int64_t start = PieceStart(*file, target, job.size, chapter.Utf8());
+      if (start < 0) break;
+      job.starts.push_back(start);
+      target = start + piece;
+    }
+    job.file = std::move(file);
+    return;
+  }
+  // Whether the file was read to its end is not asked for, as it is not of a load one at a time.
+  (void)WrapStretch(width, chapter, *file, 0, job.size, lines, job.cutShort);
+  if (index == hooks.shortChapter) job.cutShort = true;
+}
+
+// Whether the chapters' texts, under an address-space limit, surely fit in what is left of it
+// however many lines they make (each byte a line: its text, its slot, and the slot again while
+// a piece's lines join its chapter's). Their sizes are found one file after the other.
+bool SurelyFits(std::span<ChapterSection* const> chapters, std::size_t left) {
+  std::mutex opening;
+  std::size_t textBytes = 0;
+  for (const ChapterSection* chapter : chapters) {
+    bool openFailed = false;
+    bool cutShort = false;
+    std::int64_t size = 0;
+    if (OpenChapterText(*chapter, opening, size, openFailed, cutShort)) {
+      textBytes += static_cast<std::size_t>(size);
     }
   }
-  job.size = std::max<std::int64_t>(job.file->Size(), 0);
-  job.starts.push_back(0);
-  const std::int64_t piece = hooks.pieceBytes > 0 ? hooks.pieceBytes : PieceBytes;
-  if (width == 0 || job.size < 2 * piece) return;
-  for (std::int64_t target = piece; target + piece / 2 < job.size;) {
-    const std::int64_t start = PieceStart(*job.file, target, job.size, chapter.Utf8());
-    if (start < 0) break;
-    job.starts.push_back(start);
-    target = start + piece;
-  }
+  return textBytes * (2 + 2 * LargeStringCollection::SlotSize) + LoadSlack <= left;
 }
 
 }  // namespace
@@ -122,83 +166,71 @@ void SetParallelLoadTestHooks(const ParallelLoadTestHooks& testHooks) {
 
 std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8_t width,
                            BookReporter report) {
-  const unsigned processors = dos::UsableProcessors();
   if (chapters.empty() || width == 0) return 0;
+  if (!hooks.always) {
+    if (dos::HeapHasBudget() || dos::LowMemory()) return 0;
+    // Under an address-space limit the chapters load side by side only where memory cannot run
+    // short: otherwise they load one after the other, whose outcome at that limit is then the
+    // outcome, to the line.
+    if (const std::optional<std::size_t> left = dos::AddressSpaceLeft();
+        left && !SurelyFits(chapters, *left)) {
+      return 0;
+    }
+  }
   // On one processor the same load runs on the calling thread alone: its way of opening the
   // files and of reading them is the faster one there too.
-  if (!hooks.always && (dos::HeapHasBudget() || dos::LowMemory())) return 0;
-  const unsigned threads = std::min(processors, MaxThreads);
+  const unsigned threads = std::min(dos::UsableProcessors(), MaxThreads);
 
   std::vector<ChapterJob> jobs(chapters.size());
   std::mutex opening;
-  auto open = [&](int index) {
+  std::atomic<int> bigChapters{0};
+  auto loadOrCut = [&](int index) {
     const auto i = static_cast<std::size_t>(index);
-    OpenChapter(width, *chapters[i], jobs[i], opening);
+    LoadOrCut(width, *chapters[i], jobs[i], index, opening, bigChapters);
   };
-  (void)dos::RunInParallel(static_cast<int>(chapters.size()), threads, open);
+  (void)dos::RunInParallel(static_cast<int>(chapters.size()), threads, loadOrCut);
 
-  // The pieces, in the chapters' order.
+  // The long chapters' pieces, in the chapters' order.
   std::vector<Piece> pieces;
-  std::size_t textBytes = 0;
   for (std::size_t c = 0; c < jobs.size(); ++c) {
     ChapterJob& job = jobs[c];
-    textBytes += static_cast<std::size_t>(job.size);
     job.piecesLeft = static_cast<int>(job.starts.size());
     for (std::size_t p = 0; p < job.starts.size(); ++p) {
       Piece piece;
       piece.chapter = c;
       piece.start = job.starts[p];
       piece.end = p + 1 < job.starts.size() ? job.starts[p + 1] : job.size;
+      // Lines of their own for all but the first, which has the chapter's; without them the
+      // chapter is read whole, as one piece.
+      if (p > 0) piece.lines = LargeStringCollection::Init(10, 10);
+      if (p > 0 && !piece.lines) {
+        job.starts.resize(p);
+        job.piecesLeft = static_cast<int>(p);
+        pieces.back().end = job.size;
+        break;
+      }
       pieces.push_back(std::move(piece));
     }
   }
-  // One chapter that is not cut into pieces loads as fast one at a time.
-  bool sideBySide = pieces.size() >= 2 || hooks.always;
-  // Under an address-space limit the chapters load side by side only where memory cannot run
-  // short however many lines the text makes (each byte a line: its text, its slot, and the slot
-  // again while a piece's lines join its chapter's): otherwise they load one after the other,
-  // whose outcome at that limit is then the outcome, to the line.
-  if (const std::optional<std::size_t> left = dos::AddressSpaceLeft(); left && !hooks.always) {
-    const std::size_t worst = textBytes * (2 + 2 * LargeStringCollection::SlotSize) + LoadSlack;
-    sideBySide = sideBySide && worst <= *left;
-  }
-  for (Piece& piece : pieces) {
-    if (!sideBySide) break;
-    if (piece.start == 0) continue;
-    piece.lines = LargeStringCollection::Init(10, 10);
-    if (!piece.lines) sideBySide = false;
-  }
-  if (!sideBySide) {
-    for (ChapterJob& job : jobs) job.file.reset();
-    return 0;
-  }
-  for (ChapterSection* chapter : chapters) {
-    // A refused line of an earlier load must not keep this one from starting afresh.
-    chapter->Lines().ClearError();
-    (void)chapter->Lines().FreeAll();
-  }
-
   auto wrap = [&](int index) {
     Piece& piece = pieces[static_cast<std::size_t>(index)];
     ChapterJob& job = jobs[piece.chapter];
     ChapterSection& chapter = *chapters[piece.chapter];
-    if (job.file) {
-      FileRangeStream s(*job.file, piece.start, piece.end);
-      LargeStringCollection& lines = piece.lines ? *piece.lines : chapter.Lines();
-      piece.readOk = chapter.Utf8() ? WrapUtf8Text(width, s, lines, &piece.cutShort)
-                                    : WrapText(width, s, lines, &piece.cutShort);
-      if (static_cast<int>(piece.chapter) == hooks.shortChapter) piece.cutShort = true;
-    }
+    LargeStringCollection& lines = piece.lines ? *piece.lines : chapter.Lines();
+    piece.readOk =
+        WrapStretch(width, chapter, *job.file, piece.start, piece.end, lines, piece.cutShort);
+    if (static_cast<int>(piece.chapter) == hooks.shortChapter) piece.cutShort = true;
     if (job.piecesLeft.fetch_sub(1) == 1) job.file.reset();
   };
-  (void)dos::RunInParallel(static_cast<int>(pieces.size()), threads, wrap);
+  if (!pieces.empty()) (void)dos::RunInParallel(static_cast<int>(pieces.size()), threads, wrap);
 
   // Each chapter's pieces join its lines in order. A piece that ran short, or whose file could
   // not be read to its end, ends the chapter as it would have ended read in one go: the pieces
   // after it are dropped.
-  for (std::size_t c = 0, p = 0; c < jobs.size(); ++c) {
+  for (std::size_t p = 0; p < pieces.size();) {
+    const std::size_t c = pieces[p].chapter;
     ChapterJob& job = jobs[c];
-    bool ended = job.cutShort || job.openFailed;
+    bool ended = false;
     for (; p < pieces.size() && pieces[p].chapter == c; ++p) {
       Piece& piece = pieces[p];
       if (!ended && piece.lines && !chapters[c]->Lines().AppendAll(*piece.lines)) {

@@ -15,12 +15,11 @@
 namespace book {
 
 // Loads the chapters as LoadChapter does (at Width, each as its Utf8 flag says) on a few
-// threads (no more than there are usable processors), when there are two processors or more,
-// two chapters or one long enough to be cut into pieces, no heap budget is set (a budget is
-// there to make the loads fail in a known order), and, under an address-space limit, room for
-// the most memory the text could take. Returns how many of the chapters, from the first, are
-// loaded; their faults have gone to Report in the chapters' order. The others hold no lines. 0
-// when nothing was done.
+// threads (no more than there are usable processors: on one, on the calling thread alone),
+// when no heap budget is set (a budget is there to make the loads fail in a known order), and,
+// under an address-space limit, where there is room for the most memory the text could take.
+// Returns how many of the chapters, from the first, are loaded; their faults have gone to
+// Report in the chapters' order. The others hold no lines. 0 when nothing was done.
 [[nodiscard]] std::size_t LoadInParallel(std::span<ChapterSection* const> chapters,
                                          std::uint8_t width, BookReporter report);
 
@@ -31,8 +30,8 @@ struct ParallelLoadTestHooks {
   int shortChapter = -1;
   // The size of a long chapter's pieces; 0: the load's own (4 MiB).
   std::int64_t pieceBytes = 0;
-  // Whether the chapters load side by side however many processors there are, a heap budget or
-  // an address-space limit notwithstanding.
+  // Whether the chapters load side by side whatever the heap budget and the address-space
+  // limit.
   bool always = false;
 };
 void SetParallelLoadTestHooks(const ParallelLoadTestHooks& hooks);

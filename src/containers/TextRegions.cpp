@@ -48,11 +48,8 @@ void TextRegions::Release() {
 void TextRegions::Trim() {
   if (!newest_) return;
   const auto used = static_cast<std::size_t>(cursor_ - reinterpret_cast<unsigned char*>(newest_));
-  // A heap block is freed with the size it was had with: its end stays.
-  if (!newest_->Block) {
-    dos::HeapShrinkRegion(newest_, newest_->Size, used);
-    newest_->Size = used;
-  }
+  dos::HeapShrinkRegion(newest_, newest_->Size, used);
+  newest_->Size = used;
   end_ = cursor_;
 }
 
@@ -60,10 +57,6 @@ std::size_t TextRegions::Regions() const {
   std::size_t n = 0;
   for (const Region* r = newest_; r; r = r->Older) ++n;
   return n;
-}
-
-void* TextRegions::Allocate(std::size_t bytes, bool filled) {
-  return bytes < BlockMax ? dos::HeapAlloc(bytes) : dos::HeapAllocRegion(bytes, filled);
 }
 
 bool TextRegions::AddRegion(std::size_t need) {
@@ -78,9 +71,11 @@ bool TextRegions::AddRegion(std::size_t need) {
   // through: its pages are had at once.
   bool filled = false;
   if (expected_ > 0) {
-    // Whole pages for a region of pages; a heap block needs no more than the text.
+    // Whole pages for a region of pages; one carved from a slab needs no more than the text.
     std::size_t fit = (HeaderSize + expected_ + 15) / 16 * 16;
-    if (fit >= BlockMax) fit = (fit + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    if (fit >= dos::RegionSlabMax) {
+      fit = (fit + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    }
     if (fit < size) {
       size = fit;
       filled = true;
@@ -88,19 +83,18 @@ bool TextRegions::AddRegion(std::size_t need) {
     }
   }
   std::size_t bytes = std::max(size, HeaderSize + need);
-  void* block = Allocate(bytes, filled);
+  void* block = dos::HeapAllocRegion(bytes, filled);
   if (!block && nextSize_ == 0 && size > FirstRegionBytes) {
     // The first region made to fit the whole text cannot be had: a small one, as when the text
     // is not known, so that memory that is short still holds the text's first lines.
     size = FirstRegionBytes;
     bytes = std::max(size, HeaderSize + need);
-    block = Allocate(bytes, false);
+    block = dos::HeapAllocRegion(bytes, false);
   }
   if (!block) return false;
-  const bool heapBlock = bytes < BlockMax;
   // Growth goes on from the region made, as the text may be longer than was said.
   nextSize_ = std::min(growth, size);
-  newest_ = new (block) Region{newest_, bytes, heapBlock};
+  newest_ = new (block) Region{newest_, bytes};
   cursor_ = static_cast<unsigned char*>(block) + HeaderSize;
   end_ = static_cast<unsigned char*>(block) + bytes;
   return true;
@@ -130,11 +124,7 @@ void TextRegions::Adopt(TextRegions& other) {
 void TextRegions::FreeAll() {
   while (newest_) {
     Region* older = newest_->Older;
-    if (newest_->Block) {
-      dos::HeapFree(newest_, newest_->Size);
-    } else {
-      dos::HeapFreeRegion(newest_, newest_->Size);
-    }
+    dos::HeapFreeRegion(newest_, newest_->Size);
     newest_ = older;
   }
   lastHit_ = nullptr;

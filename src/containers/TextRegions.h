@@ -5,8 +5,7 @@
 // be scanned in one sweep. Regions come from the heap's region allocation (counted in its
 // budget): the first is small, the next larger, then each is RegionSize, so a short text costs
 // little and a long one lies in huge pages. A text longer than the room a region would have gets
-// a region of its own size. A region smaller than BlockMax is an ordinary heap block instead:
-// many short chapters then cost neither a mapping of pages each nor the pages' rounding.
+// a region of its own size.
 //
 // A string of the store is given back with Release; when the last one is given back, every
 // region is freed. Destruction frees every region as well.
@@ -21,8 +20,6 @@ namespace containers {
 class TextRegions {
  public:
   static constexpr std::size_t RegionSize = dos::RegionHugeSize;
-  // Regions below this size are heap blocks (HeapAlloc), which keep their end when trimmed.
-  static constexpr std::size_t BlockMax = 64 * 1024;
 
   // A store whose regions grow to RegionBytes (tests make it small).
   explicit TextRegions(std::size_t regionBytes = RegionSize) : regionBytes_(regionBytes) {}
@@ -71,7 +68,6 @@ class TextRegions {
   struct Region {
     Region* Older;
     std::size_t Size;  // bytes of the region, this header included
-    bool Block;        // a heap block (HeapAlloc) rather than a region of pages
   };
   static constexpr std::size_t HeaderSize = (sizeof(Region) + 15) / 16 * 16;
 
@@ -87,8 +83,6 @@ class TextRegions {
   // NewStr for the empty text, a text to be cut, or one that needs a new region.
   [[nodiscard]] dos::HeapString NewStrInNewRegion(std::string_view text);
   [[nodiscard]] bool AddRegion(std::size_t need);
-  // A region of Bytes: a heap block below BlockMax, pages from BlockMax on.
-  [[nodiscard]] static void* Allocate(std::size_t bytes, bool filled);
   void FreeAll();
 
   const std::size_t regionBytes_;

@@ -79,7 +79,7 @@ std::unique_ptr<File> File::Open(std::string_view path, FileMode mode, int* erro
   return std::unique_ptr<File>(new File(fd, mode));
 }
 
-std::unique_ptr<File> File::OpenExact(std::string_view name) {
+std::unique_ptr<File> File::OpenExact(std::string_view name, std::int64_t* size) {
   char host[256];
   if (name.empty() || name.size() >= sizeof host || AccessFaultsLive()) return nullptr;
   std::size_t partStart = 0;
@@ -106,8 +106,8 @@ std::unique_ptr<File> File::OpenExact(std::string_view name) {
     ::close(fd);
     return nullptr;
   }
-  int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  // O_NONBLOCK stays: an ordinary file's reads do not heed it.
+  if (size) *size = st.st_size;
   return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
 }
 

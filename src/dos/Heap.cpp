@@ -46,7 +46,31 @@ namespace {
 // Guards the budget, the counts and the pools: a book's chapters may load on several threads.
 // The host reserve is not under it: new's handler takes it, on whatever thread, so it is given
 // back by one atomic exchange; it is held, lent and taken again on the main thread alone.
-std::mutex heapLock;
+// A lock that spins a while before it sleeps: what it guards takes a few dozen instructions,
+// far less than putting a waiting thread to sleep and waking it again, which several threads
+// that allocate at once would otherwise spend most of their time on.
+class HeapLock {
+ public:
+  void lock() {
+    for (unsigned spins = 0; held_.exchange(true, std::memory_order_acquire);) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (++spins < 4096) {
+          __builtin_ia32_pause();
+        } else {
+          held_.wait(true, std::memory_order_relaxed);
+        }
+      }
+    }
+  }
+  void unlock() {
+    held_.store(false, std::memory_order_release);
+    held_.notify_one();
+  }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+HeapLock heapLock;
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
@@ -279,6 +303,19 @@ std::size_t UnmapRegion(void* region, std::size_t size) {
   return 0;
 }
 
+// Every region is a block of its own here.
+void* CarveRegion(std::size_t, std::size_t& mapped, std::unique_lock<HeapLock>&) {
+  mapped = 0;
+  return nullptr;
+}
+bool ShrinkCarved(void*, std::size_t, std::size_t) {
+  return false;
+}
+bool FreeCarved(void*, std::size_t, std::size_t& unmapped) {
+  unmapped = 0;
+  return false;
+}
+
 #else
 
 constexpr bool RegionsUnderLock = false;
@@ -321,6 +358,97 @@ std::size_t UnmapRegion(void* region, std::size_t size) {
   return WholePages(size);
 }
 
+// Regions below RegionSlabMax are carved one after the other from slabs of RegionHugeSize bytes
+// (huge pages where the kernel gives them), so that a book of many short chapters takes neither
+// a mapping, a page fault per page and the rounding to whole pages for each chapter, nor the
+// address space's lock for every one of them. Each thread carves from a slab of its own (one of
+// OpenSlabs, by the thread's turn), so that the region a load ends with is the last one carved
+// from its slab, whose unused end then goes back to the slab. A slab is unmapped when its last
+// region is freed. All of it runs under the heap's lock.
+struct Slab {
+  Slab* Next;         // every slab, newest first
+  std::size_t Live;   // regions carved and not freed
+  std::size_t Used;   // bytes carved, this header included
+  std::size_t Index;  // where it is open; OpenSlabs: not open
+};
+constexpr std::size_t SlabHeader = (sizeof(Slab) + 15) / 16 * 16;
+constexpr std::size_t OpenSlabs = 8;
+Slab* slabs = nullptr;
+Slab* openSlabs[OpenSlabs] = {};
+std::atomic<std::size_t> slabTurns{0};
+
+std::size_t Carved(std::size_t size) {
+  return (size + 15) / 16 * 16;
+}
+
+Slab* SlabOf(const void* region) {
+  const auto address = reinterpret_cast<std::uintptr_t>(region);
+  const auto base = reinterpret_cast<Slab*>(address - address % RegionHugeSize);
+  for (Slab* slab = slabs; slab; slab = slab->Next) {
+    if (slab == base) return slab;
+  }
+  return nullptr;
+}
+
+// Carves a region of Size bytes; Lock holds the heap's lock, which is let go while a new slab
+// is mapped and its first (huge) page had, the longest step of all.
+void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLock>& lock) {
+  mapped = 0;
+  thread_local const std::size_t turn = slabTurns.fetch_add(1) % OpenSlabs;
+  const std::size_t bytes = Carved(size);
+  if (!openSlabs[turn] || RegionHugeSize - openSlabs[turn]->Used < bytes) {
+    lock.unlock();
+    std::size_t slabBytes = 0;
+    void* map = MapRegion(RegionHugeSize, false, slabBytes);
+    // An unaligned slab (a tight address-space limit) could not be found from its regions.
+    if (map && reinterpret_cast<std::uintptr_t>(map) % RegionHugeSize != 0) {
+      munmap(map, slabBytes);
+      map = nullptr;
+    }
+    Slab* slab = map ? new (map) Slab{nullptr, 0, SlabHeader, turn} : nullptr;
+    lock.lock();
+    if (!slab) return nullptr;
+    if (openSlabs[turn]) openSlabs[turn]->Index = OpenSlabs;
+    slab->Next = slabs;
+    slabs = slab;
+    openSlabs[turn] = slab;
+    mapped = slabBytes;
+  }
+  Slab* open = openSlabs[turn];
+  void* region = reinterpret_cast<unsigned char*>(open) + open->Used;
+  open->Used += bytes;
+  ++open->Live;
+  return region;
+}
+
+// Whether Region was carved from a slab; its end then goes back when it was the last carved.
+bool ShrinkCarved(void* region, std::size_t size, std::size_t newSize) {
+  Slab* slab = SlabOf(region);
+  if (!slab) return false;
+  auto* at = static_cast<unsigned char*>(region);
+  if (at + Carved(size) == reinterpret_cast<unsigned char*>(slab) + slab->Used) {
+    slab->Used -= Carved(size) - Carved(newSize);
+  }
+  return true;
+}
+
+bool FreeCarved(void* region, std::size_t size, std::size_t& unmapped) {
+  unmapped = 0;
+  Slab* slab = SlabOf(region);
+  if (!slab) return false;
+  auto* at = static_cast<unsigned char*>(region);
+  if (at + Carved(size) == reinterpret_cast<unsigned char*>(slab) + slab->Used) {
+    slab->Used -= Carved(size);
+  }
+  if (--slab->Live > 0) return true;
+  if (slab->Index < OpenSlabs) openSlabs[slab->Index] = nullptr;
+  Slab** link = &slabs;
+  while (*link != slab) link = &(*link)->Next;
+  *link = slab->Next;
+  unmapped = UnmapRegion(slab, RegionHugeSize);
+  return true;
+}
+
 #endif
 
 }  // namespace
@@ -329,10 +457,16 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
   std::unique_lock lock(heapLock);
   if (size == 0 || !WithinBudget(size)) return nullptr;
   used += size;  // counted before the pages are had, so that no other block takes the room
-  if (!RegionsUnderLock) lock.unlock();
   std::size_t mapped = 0;
-  void* region = MapRegion(size, filled, mapped);
-  if (!RegionsUnderLock) lock.lock();
+  void* region = nullptr;
+  if (size < RegionSlabMax && !RegionsUnderLock) region = CarveRegion(size, mapped, lock);
+  // A region too large to be carved, or that no slab could be had for (a tight address-space
+  // limit), is pages of its own.
+  if (!region) {
+    if (!RegionsUnderLock) lock.unlock();
+    region = MapRegion(size, filled, mapped);
+    if (!RegionsUnderLock) lock.lock();
+  }
   if (!region) {
     used -= std::min(size, used);
     ++failures;
@@ -344,22 +478,26 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
 
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
-  std::unique_lock lock(heapLock, std::defer_lock);
-  if (RegionsUnderLock) lock.lock();
+  std::unique_lock lock(heapLock);
+  used -= std::min(size - newSize, used);
+  if (ShrinkCarved(region, size, newSize)) return;
+  if (!RegionsUnderLock) lock.unlock();
   const std::size_t unmapped = UnmapRegionEnd(region, size, newSize);
   if (!RegionsUnderLock) lock.lock();
   footprint -= unmapped;
-  used -= std::min(size - newSize, used);
 }
 
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
-  std::unique_lock lock(heapLock, std::defer_lock);
-  if (RegionsUnderLock) lock.lock();
-  const std::size_t unmapped = UnmapRegion(region, size);
-  if (!RegionsUnderLock) lock.lock();
-  footprint -= unmapped;
+  std::unique_lock lock(heapLock);
   used -= std::min(size, used);
+  std::size_t unmapped = 0;
+  if (!FreeCarved(region, size, unmapped)) {
+    if (!RegionsUnderLock) lock.unlock();
+    unmapped = UnmapRegion(region, size);
+    if (!RegionsUnderLock) lock.lock();
+  }
+  footprint -= unmapped;
 }
 
 void* HeapAlloc(std::size_t size) {

@@ -144,7 +144,7 @@ TEST_F(ParallelLoadTest, LoadsAsOneAfterTheOther) {
 }
 
 // Under a heap budget the loads must fail in a known order: the parallel load leaves them all
-// to the caller, and so it does for one chapter or no width.
+// to the caller, and so it does for no width.
 TEST_F(ParallelLoadTest, LeavesTheLoadToTheCallerWhenItMustRunInTurn) {
   CurrentDir cd(dir.Path());
   auto book = BookFile::Init("P.BK");
@@ -157,8 +157,6 @@ TEST_F(ParallelLoadTest, LeavesTheLoadToTheCallerWhenItMustRunInTurn) {
     dos::HeapBudget budget(std::size_t{1} << 32);
     EXPECT_EQ(LoadInParallel(chapters, book->WrapWidth(), recorder), 0u);
   }
-  // One chapter too short to be cut into pieces loads as fast one at a time.
-  EXPECT_EQ(LoadInParallel(std::span(chapters).first(1), book->WrapWidth(), recorder), 0u);
   EXPECT_EQ(LoadInParallel(chapters, 0, recorder), 0u);
   EXPECT_EQ(book->Chapter(1)->Lines().Count(), before);
   EXPECT_TRUE(recorder.reports.empty());

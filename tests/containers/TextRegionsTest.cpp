@@ -74,7 +74,7 @@ TEST_F(TextRegionsTest, ARegionIsCutToTheTextSaidToCome) {
   };
   const Case cases[] = {
       {3000, 0, 1},         // about 70 KB: the first region fits it
-      {3000, 1000, 2},      // told too little: then growth goes on from the small region
+      {3000, 1000, 3},      // told too little: a small region, then growth goes on from it
       {3000, 1u << 20, 1},  // told too much: one region, which a trim would cut
       {3, 0, 1},            // a short text stays in one small region
   };
@@ -112,29 +112,19 @@ TEST_F(TextRegionsTest, TheLastStringGivenBackFreesEveryRegion) {
   EXPECT_EQ(RegionText(store.NewStr("again")), "again");
 }
 
-// A region of pages gives back its unused end; a small region, a heap block, keeps it. Either
-// way the next string starts a region of its own.
 TEST_F(TextRegionsTest, TrimGivesBackTheUnusedEndOfTheNewestRegion) {
-  for (const std::size_t said : {std::size_t{0}, TextRegions::BlockMax * 2}) {
-    SCOPED_TRACE(said);
-    TextRegions store;
-    store.Expect(said);
-    ASSERT_NE(store.NewStr("one"), nullptr);
-    ASSERT_NE(store.NewStr(std::string(200, 'x')), nullptr);
-    const std::size_t full = dos::HeapUsed() - base;
-    store.Trim();
-    const std::size_t trimmed = dos::HeapUsed() - base;
-    if (said == 0) {
-      EXPECT_EQ(trimmed, full);
-    } else {
-      EXPECT_LT(trimmed, 300u);
-    }
-    dos::HeapString next = store.NewStr("after the trim");
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(store.Regions(), 2u);
-    EXPECT_EQ(RegionText(next), "after the trim");
-    for (int i = 0; i < 3; ++i) store.Release();
-  }
+  TextRegions store;
+  ASSERT_NE(store.NewStr("one"), nullptr);
+  ASSERT_NE(store.NewStr(std::string(200, 'x')), nullptr);
+  const std::size_t full = dos::HeapUsed() - base;
+  store.Trim();
+  const std::size_t trimmed = dos::HeapUsed() - base;
+  EXPECT_LT(trimmed, full);
+  EXPECT_LT(trimmed, 300u);
+  dos::HeapString next = store.NewStr("after the trim");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(store.Regions(), 2u);
+  EXPECT_EQ(RegionText(next), "after the trim");
 }
 
 // Under every budget around the size of each region the store gives the strings that fit and
