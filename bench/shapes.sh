@@ -3,9 +3,9 @@
 # and 16,379 chapters, one chapter of 400 MB, and (UTF-8 only) a folder of 5,000 text files
 # opened as a book. Each shape is timed on all processors and pinned to one and to two
 # (`taskset`); every hyperfine run times `bookload` (the book opened and every chapter wrapped,
-# as the viewer does) and the viewer started with /b= up to its Index (or, for the folder, the
-# folder given on its command line), against `fold -s -w 70` over the same files pinned the same
-# way. Called by book.sh (DOS text) and utf8book.sh (UTF-8 text).
+# as the viewer does) and the viewer started with /b= up to its Index, against `fold -s -w 70`
+# over the same files pinned the same way. Called by book.sh (DOS text) and utf8book.sh (UTF-8
+# text).
 #
 #   bench/shapes.sh dos|utf8 BUILD_DIR WORK_DIR
 #
@@ -60,7 +60,7 @@ for shape in $shapes; do
       cd "$dir"
       hyperfine --warmup 2 --runs "$shape_runs" --export-json "$json" \
         "${pin}$bin/bookload $book" \
-        "${pin}$bin/first_frame ndex $bin/Velomar $([[ $kind == folder ]] && echo . || echo /b=$book)" \
+        "${pin}$bin/first_frame ndex $bin/Velomar /b=$book" \
         "${pin}fold -s -w 70 $files" >/dev/null
     )
     rss_kb=0
