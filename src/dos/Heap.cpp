@@ -15,6 +15,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "dos/ParallelRun.h"
+
 // The checked heap (the build option VELOMAR_CHECKED_HEAP, on in the sanitizer and fuzz
 // builds, and whenever this file is built with AddressSanitizer): every block comes from the
 // host allocator with a small header that records its size, so the sanitizer sees each block
@@ -304,7 +306,10 @@ std::size_t UnmapRegion(void* region, std::size_t size) {
 }
 
 // Every region is a block of its own here.
-void* CarveRegion(std::size_t, std::size_t& mapped, std::unique_lock<HeapLock>&) {
+struct PagesToHave {
+  void Have() const {}
+};
+void* CarveRegion(std::size_t, std::size_t& mapped, std::unique_lock<HeapLock>&, PagesToHave&) {
   mapped = 0;
   return nullptr;
 }
@@ -358,66 +363,92 @@ std::size_t UnmapRegion(void* region, std::size_t size) {
   return WholePages(size);
 }
 
-// Regions below RegionSlabMax are carved one after the other from slabs of RegionHugeSize bytes
-// (huge pages where the kernel gives them), so that a book of many short chapters takes neither
-// a mapping, a page fault per page and the rounding to whole pages for each chapter, nor the
-// address space's lock for every one of them. Each thread carves from a slab of its own (one of
-// OpenSlabs, by the thread's turn), so that the region a load ends with is the last one carved
-// from its slab, whose unused end then goes back to the slab. A slab is unmapped when its last
-// region is freed. All of it runs under the heap's lock.
+// Regions below RegionSlabMax are carved one after the other from slabs of SlabBytes, so that
+// a book of many short chapters takes neither a mapping, a page fault per page and the rounding
+// to whole pages for each chapter, nor the address space's lock for every one of them. Each
+// thread of a parallel run carves from a slab of its own (one of OpenSlabs, by its worker index;
+// the loads use no more threads), so that the region a load ends with is the last one carved
+// from its slab, whose unused end then goes back to the slab. A slab's pages are had a stretch
+// at a time ahead of what is carved. A slab is unmapped when its last region is freed. All of it
+// runs under the heap's lock but the mapping and the having of pages.
 struct Slab {
   Slab* Next;         // every slab, newest first
   std::size_t Live;   // regions carved and not freed
   std::size_t Used;   // bytes carved, this header included
+  std::size_t Had;    // bytes whose pages were asked for at once
   std::size_t Index;  // where it is open; OpenSlabs: not open
 };
+// A slab's pages are asked for at once a stretch of this size ahead of what is carved: one call
+// for many pages rather than a fault for each, and never much that is not used yet.
+constexpr std::size_t SlabStretch = 512 * 1024;
+
+// A stretch of a slab whose pages are to be had at once (outside the heap's lock).
+struct PagesToHave {
+  unsigned char* start = nullptr;
+  std::size_t bytes = 0;
+  void Have() const {
+    if (bytes > 0) (void)madvise(start, bytes, MADV_POPULATE_WRITE);
+  }
+};
 constexpr std::size_t SlabHeader = (sizeof(Slab) + 15) / 16 * 16;
-constexpr std::size_t OpenSlabs = 8;
+constexpr std::size_t SlabBytes = 4 * RegionHugeSize;
+constexpr std::size_t OpenSlabs = 4;
 Slab* slabs = nullptr;
 Slab* openSlabs[OpenSlabs] = {};
-std::atomic<std::size_t> slabTurns{0};
 
 std::size_t Carved(std::size_t size) {
   return (size + 15) / 16 * 16;
 }
 
 Slab* SlabOf(const void* region) {
-  const auto address = reinterpret_cast<std::uintptr_t>(region);
-  const auto base = reinterpret_cast<Slab*>(address - address % RegionHugeSize);
+  const auto* at = static_cast<const unsigned char*>(region);
   for (Slab* slab = slabs; slab; slab = slab->Next) {
-    if (slab == base) return slab;
+    const auto* start = reinterpret_cast<const unsigned char*>(slab);
+    if (at > start && at < start + SlabBytes) return slab;
   }
   return nullptr;
 }
 
 // Carves a region of Size bytes; Lock holds the heap's lock, which is let go while a new slab
-// is mapped and its first (huge) page had, the longest step of all.
-void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLock>& lock) {
+// is mapped. Pages receives the stretch whose pages the caller is to have once it has let go of
+// the lock.
+void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLock>& lock,
+                  PagesToHave& pages) {
   mapped = 0;
-  thread_local const std::size_t turn = slabTurns.fetch_add(1) % OpenSlabs;
+  const std::size_t turn = WorkerIndex() % OpenSlabs;
   const std::size_t bytes = Carved(size);
-  if (!openSlabs[turn] || RegionHugeSize - openSlabs[turn]->Used < bytes) {
+  if (!openSlabs[turn] || SlabBytes - openSlabs[turn]->Used < bytes) {
     lock.unlock();
     std::size_t slabBytes = 0;
-    void* map = MapRegion(RegionHugeSize, false, slabBytes);
-    // An unaligned slab (a tight address-space limit) could not be found from its regions.
-    if (map && reinterpret_cast<std::uintptr_t>(map) % RegionHugeSize != 0) {
-      munmap(map, slabBytes);
-      map = nullptr;
-    }
-    Slab* slab = map ? new (map) Slab{nullptr, 0, SlabHeader, turn} : nullptr;
+    void* map = MapPages(SlabBytes);
+    slabBytes = SlabBytes;
+    // Ordinary pages, had a stretch at a time: a huge page would be had whole at its first
+    // byte, and one for each thread's slab would be more than a short book's text.
+    if (map) (void)madvise(map, SlabBytes, MADV_NOHUGEPAGE);
+    Slab* slab = map ? new (map) Slab{nullptr, 0, SlabHeader, 0, turn} : nullptr;
     lock.lock();
     if (!slab) return nullptr;
-    if (openSlabs[turn]) openSlabs[turn]->Index = OpenSlabs;
-    slab->Next = slabs;
-    slabs = slab;
-    openSlabs[turn] = slab;
-    mapped = slabBytes;
+    if (openSlabs[turn] && SlabBytes - openSlabs[turn]->Used >= bytes) {
+      // Another thread of the same turn opened a slab meanwhile: that one serves.
+      (void)UnmapRegion(slab, SlabBytes);
+    } else {
+      if (openSlabs[turn]) openSlabs[turn]->Index = OpenSlabs;
+      slab->Next = slabs;
+      slabs = slab;
+      openSlabs[turn] = slab;
+      mapped = slabBytes;
+    }
   }
   Slab* open = openSlabs[turn];
-  void* region = reinterpret_cast<unsigned char*>(open) + open->Used;
+  auto* slabStart = reinterpret_cast<unsigned char*>(open);
+  void* region = slabStart + open->Used;
   open->Used += bytes;
   ++open->Live;
+  if (open->Used > open->Had) {
+    const std::size_t had = std::min(SlabBytes, WholePages(open->Used) + SlabStretch);
+    pages = {slabStart + open->Had, had - open->Had};
+    open->Had = had;
+  }
   return region;
 }
 
@@ -445,7 +476,7 @@ bool FreeCarved(void* region, std::size_t size, std::size_t& unmapped) {
   Slab** link = &slabs;
   while (*link != slab) link = &(*link)->Next;
   *link = slab->Next;
-  unmapped = UnmapRegion(slab, RegionHugeSize);
+  unmapped = UnmapRegion(slab, SlabBytes);
   return true;
 }
 
@@ -459,7 +490,14 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
   used += size;  // counted before the pages are had, so that no other block takes the room
   std::size_t mapped = 0;
   void* region = nullptr;
-  if (size < RegionSlabMax && !RegionsUnderLock) region = CarveRegion(size, mapped, lock);
+  PagesToHave pages;
+  if (size < RegionSlabMax && !RegionsUnderLock) region = CarveRegion(size, mapped, lock, pages);
+  if (region) {
+    footprint += mapped;
+    lock.unlock();
+    pages.Have();
+    return region;
+  }
   // A region too large to be carved, or that no slab could be had for (a tight address-space
   // limit), is pages of its own.
   if (!region) {

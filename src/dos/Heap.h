@@ -26,14 +26,14 @@ void HeapFree(void* block, std::size_t size);
 // Regions for bulk data (a book's lines): Size bytes of page-aligned memory taken straight from
 // the host in whole pages, asked for huge pages when Size is RegionHugeSize or more and falling
 // back to ordinary pages; a region below RegionSlabMax is carved instead, aligned to 16 bytes,
-// from a slab of RegionHugeSize bytes (asked for a huge page) that regions of several chapters
-// share, and the slab goes back to the host when its last region is freed. Counted in the
+// from a slab of a few megabytes that regions of several chapters share, and the slab goes back
+// to the host when its last region is freed. Counted in the
 // budget like any block: null when Size is 0, when the budget would be exceeded or the host
 // refuses. A region is freed with the size it has now. Filled asks for the ordinary pages of the
 // region to be had at once rather than one fault at a time, for a region that is about to be
 // written through.
 inline constexpr std::size_t RegionHugeSize = std::size_t{2} << 20;
-inline constexpr std::size_t RegionSlabMax = 128 * 1024;
+inline constexpr std::size_t RegionSlabMax = std::size_t{1} << 20;
 [[nodiscard]] void* HeapAllocRegion(std::size_t size, bool filled = false);
 // Gives back the end of a region beyond its first NewSize bytes (NewSize <= Size, not 0); a
 // carved region gives it back to its slab when it was the last one carved there.

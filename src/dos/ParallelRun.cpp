@@ -20,6 +20,8 @@ constexpr std::size_t WorkerStackBytes = std::size_t{1} << 20;
 constexpr std::size_t GuardBytes = 4096;
 constexpr unsigned MaxThreads = 64;
 
+thread_local unsigned workerIndex = 0;
+
 struct Work {
   void (*job)(void*, int);
   void* context;
@@ -33,8 +35,15 @@ void TakeJobs(Work& work) {
   }
 }
 
-void* WorkerMain(void* work) {
-  TakeJobs(*static_cast<Work*>(work));
+struct Worker {
+  Work* work;
+  unsigned index;
+};
+
+void* WorkerMain(void* started) {
+  const Worker worker = *static_cast<Worker*>(started);
+  workerIndex = worker.index;
+  TakeJobs(*worker.work);
   return nullptr;
 }
 
@@ -69,6 +78,10 @@ struct Stack {
 
 }  // namespace
 
+unsigned WorkerIndex() {
+  return workerIndex;
+}
+
 unsigned UsableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -86,6 +99,7 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
   const unsigned wanted = std::min({threads, static_cast<unsigned>(count), MaxThreads});
   pthread_t started[MaxThreads];
   Stack stacks[MaxThreads];
+  Worker workers[MaxThreads];
   unsigned others = 0;
   if (wanted > 1) {
     ShareOneArena();
@@ -96,12 +110,13 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
     sigfillset(&all);
     const bool masked = pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
     while (others + 1 < wanted && stacks[others].Make()) {
+      workers[others] = {&work, others + 1};
       pthread_attr_t attr;
       bool made = pthread_attr_init(&attr) == 0;
       if (made) {
         made = pthread_attr_setstack(&attr, static_cast<char*>(stacks[others].map) + GuardBytes,
                                      WorkerStackBytes) == 0 &&
-               pthread_create(&started[others], &attr, WorkerMain, &work) == 0;
+               pthread_create(&started[others], &attr, WorkerMain, &workers[others]) == 0;
         pthread_attr_destroy(&attr);
       }
       if (!made) {
