@@ -57,7 +57,9 @@ class HeapLock {
     for (unsigned spins = 0; held_.exchange(true, std::memory_order_acquire);) {
       while (held_.load(std::memory_order_relaxed)) {
         if (++spins < 4096) {
+#if defined(__x86_64__) || defined(__i386__)
           __builtin_ia32_pause();
+#endif
         } else {
           held_.wait(true, std::memory_order_relaxed);
         }
@@ -380,7 +382,7 @@ struct Slab {
 };
 // A slab's pages are asked for at once a stretch of this size ahead of what is carved: one call
 // for many pages rather than a fault for each, and never much that is not used yet.
-constexpr std::size_t SlabStretch = 512 * 1024;
+constexpr std::size_t SlabStretch = 64 * 1024;
 
 // A stretch of a slab whose pages are to be had at once (outside the heap's lock).
 struct PagesToHave {
@@ -500,11 +502,9 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
   }
   // A region too large to be carved, or that no slab could be had for (a tight address-space
   // limit), is pages of its own.
-  if (!region) {
-    if (!RegionsUnderLock) lock.unlock();
-    region = MapRegion(size, filled, mapped);
-    if (!RegionsUnderLock) lock.lock();
-  }
+  if (!RegionsUnderLock) lock.unlock();
+  region = MapRegion(size, filled, mapped);
+  if (!RegionsUnderLock) lock.lock();
   if (!region) {
     used -= std::min(size, used);
     ++failures;
