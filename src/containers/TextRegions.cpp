@@ -46,7 +46,8 @@ void TextRegions::Release() {
 }
 
 void TextRegions::Trim() {
-  if (!newest_) return;
+  // Regions taken over from another store are trimmed already; none of them is being filled.
+  if (!newest_ || !cursor_) return;
   const auto used = static_cast<std::size_t>(cursor_ - reinterpret_cast<unsigned char*>(newest_));
   dos::HeapShrinkRegion(newest_, newest_->Size, used);
   newest_->Size = used;

@@ -27,11 +27,10 @@ void HeapFree(void* block, std::size_t size);
 // the host in whole pages, asked for huge pages when Size is RegionHugeSize or more and falling
 // back to ordinary pages; a region below RegionSlabMax is carved instead, aligned to 16 bytes,
 // from a slab of a few megabytes that regions of several chapters share, and the slab goes back
-// to the host when its last region is freed. Counted in the
-// budget like any block: null when Size is 0, when the budget would be exceeded or the host
-// refuses. A region is freed with the size it has now. Filled asks for the ordinary pages of the
-// region to be had at once rather than one fault at a time, for a region that is about to be
-// written through.
+// to the host when its last region is freed. Counted in the budget like any block: null when
+// Size is 0, when the budget would be exceeded or the host refuses. A region is freed with the
+// size it has now. Filled asks for the ordinary pages of the region to be had at once rather
+// than one fault at a time, for a region that is about to be written through.
 inline constexpr std::size_t RegionHugeSize = std::size_t{2} << 20;
 inline constexpr std::size_t RegionSlabMax = std::size_t{1} << 20;
 [[nodiscard]] void* HeapAllocRegion(std::size_t size, bool filled = false);
