@@ -77,6 +77,11 @@ class LargeStringCollection : public IndexedContainer {
     ++count_;
     return true;
   }
+  // Moves every item of Other, in order, behind this collection's last item, with the text
+  // regions its strings lie in; Other is left empty. All or nothing: false, with Other as it was,
+  // when either status is in error or the room for the items cannot be had (then -5 is
+  // recorded here, as SetLimit does).
+  [[nodiscard]] bool AppendAll(LargeStringCollection& other);
   // Tells how many bytes of text (a length byte per string included) are still to come, so that
   // the next text region is made to fit them (TextRegions::Expect).
   void ExpectText(std::size_t bytes) { text_.Expect(bytes); }
