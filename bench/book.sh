@@ -9,7 +9,8 @@
 # BUILD_DIR (default build-bench) is configured with -DVELOMAR_BENCH=ON if needed; the books are
 # generated once into WORK_DIR (default /tmp/velomar-bench-book, and its subdirectory 400/).
 # Passes when, at both sizes, the viewer's median is at most 0.30 times fold's and its peak
-# resident memory at most 1.20 times the text.
+# resident memory at most 1.20 times the text. Then bench/shapes.sh times the load of every
+# other shape of book (from one chapter to 16,379) on all processors and pinned to one and two.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +49,8 @@ for megabytes in 100 400; do
   results+=("$(cat "$work/book-$megabytes.txt")")
 done
 
-python3 - "${results[@]}" <<'PY'
+status=0
+python3 - "${results[@]}" <<'PY' || status=1
 import json, sys
 rows = []
 ok = True
@@ -70,3 +72,7 @@ for arg in sys.argv[1:]:
 print(f"growth for 4 times the text: time x{t4 / t1:.2f}, peak memory x{m4 / m1:.2f}")
 sys.exit(0 if ok else 1)
 PY
+
+# Every other shape of book, timed the same way (bench/shapes.sh).
+"$root/bench/shapes.sh" dos "$build" "$work" || status=1
+exit $status

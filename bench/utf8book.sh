@@ -12,6 +12,9 @@
 #    which DOS text turns into one space and UTF-8 text into the spaces up to the next tab stop;
 #    so the pair is timed again on the same chapters with spaces for their tabs.
 #
+# 3. bench/shapes.sh: every other shape of UTF-8 book (one chapter to 16,379, and a folder of
+#    5,000 text files) on all processors and pinned to one and two, against fold.
+#
 #   bench/utf8book.sh [BUILD_DIR] [WORK_DIR]
 #
 # BUILD_DIR (default build-bench) is configured with -DVELOMAR_BENCH=ON if needed; the books are
@@ -68,7 +71,8 @@ time_pair() {
 time_pair ascii
 time_pair spaces
 
-python3 - "$work" "$rss_kb" "$text_bytes" <<'PY'
+status=0
+python3 - "$work" "$rss_kb" "$text_bytes" <<'PY' || status=1
 import json, statistics, sys
 work = sys.argv[1]
 results = lambda name: json.load(open(f"{work}/{name}.json"))["results"]
@@ -102,3 +106,7 @@ for book, name in (("ascii", "ASCII book"), ("spaces", "ASCII book with spaces f
           f"{utf8['user_both']:.1f} ms as UTF-8 against {dos['user_both']:.1f} ms as DOS text")
 sys.exit(0 if time_ratio <= 0.5 and rss_ratio <= 1.3 else 1)
 PY
+
+# Every other shape of book, timed the same way (bench/shapes.sh).
+"$root/bench/shapes.sh" utf8 "$build" "$work" || status=1
+exit $status

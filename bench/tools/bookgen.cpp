@@ -1,12 +1,15 @@
 // Writes a benchmark book: BENCH.BK and its chapter files in a directory.
 //
-//   bookgen DIR [MEGABYTES] [CHAPTERS] [utf8]
+//   bookgen DIR [MEGABYTES] [CHAPTERS] [utf8|folder]
 //
 // The text (100 MB in 20 chapters by default) is made of CR LF lines of 60 to 2000 characters:
 // words of 1 to 12 letters between spaces, some followed by a comma, some separated by a tab.
 // With "utf8" the book is UTF-8 text (Text=UTF-8) with LF lines, and a fifth of the letters
 // are not ASCII: accented letters, dashes and quotes, wide CJK characters, letters with a
-// combining mark. The same arguments always give the same bytes.
+// combining mark. With "folder" the chapters are UTF-8 files named chapNNNNN.txt and no book file
+// is written: the directory opens as a book of its own. Up to 16,379 chapters (the most a book
+// holds besides its Book section); a book of more than 99 names its files with five digits. The
+// same arguments always give the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,14 +71,15 @@ std::string Line(Random& r, bool utf8) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bookgen DIR [MEGABYTES] [CHAPTERS]\n");
+    std::fprintf(stderr, "usage: bookgen DIR [MEGABYTES] [CHAPTERS] [utf8|folder]\n");
     return 2;
   }
   std::string dir = argv[1];
   long long total = (argc > 2 ? std::atoll(argv[2]) : 100) * 1000 * 1000;
   int chapters = argc > 3 ? std::atoi(argv[3]) : 20;
-  const bool utf8 = argc > 4 && std::string(argv[4]) == "utf8";
-  if (total <= 0 || chapters < 1 || chapters > 99) return 2;
+  const bool folder = argc > 4 && std::string(argv[4]) == "folder";
+  const bool utf8 = folder || (argc > 4 && std::string(argv[4]) == "utf8");
+  if (total <= 0 || chapters < 1 || chapters > 16379) return 2;
 
   std::string book =
       "; Benchmark book\r\n[Book]\r\nMargins=TRUE\r\nMarginLeft=5\r\nMarginRight=75\r\n";
@@ -84,7 +88,11 @@ int main(int argc, char** argv) {
   Random r{0x9E3779B97F4A7C15ull};
   for (int c = 1; c <= chapters; ++c) {
     char name[32];
-    std::snprintf(name, sizeof name, "CHAP%02d.TXT", c);
+    if (folder) {
+      std::snprintf(name, sizeof name, "chap%05d.txt", c);
+    } else {
+      std::snprintf(name, sizeof name, chapters > 99 ? "CHAP%05d.TXT" : "CHAP%02d.TXT", c);
+    }
     book += "[Chapter " + std::to_string(c) + "]\r\nFILE=" + name + "\r\nShow=TRUE\r\n";
     std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
     if (!f) {
@@ -105,6 +113,7 @@ int main(int argc, char** argv) {
     }
     std::fclose(f);
   }
+  if (folder) return 0;
   std::FILE* f = std::fopen((dir + "/BENCH.BK").c_str(), "wb");
   if (!f) {
     std::perror("BENCH.BK");

@@ -1,5 +1,6 @@
-// Opens a book as the viewer does (from the book's directory) and prints how many chapters and
-// lines it holds. Exit code 1 when no book could be made.
+// Opens a book as the viewer does (from the book's directory; a directory opens as a book made of
+// its text files) and prints how many chapters and lines it holds. Exit code 1 when no book
+// could be made.
 //
 //   bookload PATH
 #include <cstdio>
@@ -18,9 +19,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string path = argv[1];
-  dos::PathParts parts = dos::SplitPath(path);
-  if (!parts.Dir.empty() && dos::ChDir(parts.Dir) != 0) return 1;
-  auto book = BookFile::Init(parts.Name + parts.Ext);
+  std::unique_ptr<BookFile> book;
+  if (dos::IsDirectory(path)) {
+    if (dos::ChDir(path) != 0) return 1;
+    book = BookFile::InitFromText(".");
+  } else {
+    dos::PathParts parts = dos::SplitPath(path);
+    if (!parts.Dir.empty() && dos::ChDir(parts.Dir) != 0) return 1;
+    book = BookFile::Init(parts.Name + parts.Ext);
+  }
   if (!book) return 1;
   long long lines = 0;
   for (int i = 1; i < book->Count(); ++i) lines += book->Chapter(i)->Lines().Count();

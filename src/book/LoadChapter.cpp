@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "book/BookReport.h"
+#include "book/DecompressedText.h"
+#include "book/HostFileStream.h"
 #include "book/LineStore.h"
 #include "book/Utf8Wrap.h"
 #include "book/WrapStep.h"
@@ -206,6 +208,20 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
+  section.SetWrapWidth(width);
+  section.SetDamaged(false);
+  std::unique_ptr<objects::Stream> held = section.TakeHeldText();
+  if (width > 0 && section.WrapsToWindow()) {
+    // Text without a book file is read from its held bytes, or from its file by the host path
+    // its folder gave, whatever its length.
+    if (held) {
+      file.stream = std::move(held);
+    } else {
+      file.stream = HostFileStream::Open(section.SourcePath(), &file.cutShort);
+      file.openFailed = !file.stream && !file.cutShort;
+    }
+    return file;
+  }
   if (width == 0) return file;
   std::string name = section.ReadString("FILE");
   // The FILE path of a UTF-8 chapter is UTF-8 text; the system takes code page 437. A name
@@ -237,6 +253,21 @@ bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& f
   if (cutShort) *cutShort = file.cutShort;
   if (!file.stream) return false;
   LargeStringCollection& lines = section.Lines();
+  if (section.WrapsToWindow()) {
+    // Text without a book file may be compressed: its first bytes say so.
+    char head[6] = {};
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(file.stream->GetSize(), 6));
+    file.stream->Read(head, n);
+    file.stream->Seek(0);
+    const Compression kind = CompressionOf({head, n});
+    if (file.stream->Status == objects::stOk && kind != Compression::None) {
+      std::unique_ptr<DecompressedText> text = DecompressedText::Init(*file.stream, kind);
+      section.SetDamaged(text->Damaged());
+      const bool read = WrapUtf8Text(width, *text, lines, cutShort);
+      if (cutShort) *cutShort = *cutShort || text->CutShort();
+      return read && !text->Damaged();
+    }
+  }
   if (section.Utf8()) return WrapUtf8Text(width, *file.stream, lines, cutShort);
   return WrapText(width, *file.stream, lines, cutShort);
 }

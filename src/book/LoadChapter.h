@@ -27,7 +27,11 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // Cancel button) and leaves no lines. True when the whole file was read without a stream error; the
 // lines read before an error stay. CutShort (when given) is set to whether memory ran out: lines
 // were dropped, or the stream's buffer could not be had (which is not reported, and leaves no
-// lines).
+// lines). Text without a book file (ChapterSection::WrapsToWindow) is read from its source
+// path instead, or from its held text, taken once; when its first bytes say it is compressed
+// it is decompressed and wrapped as UTF-8 text, a damaged file keeping the text before the
+// damage (ChapterSection::Damaged, which the caller reports). The width is recorded as the
+// chapter's WrapWidth.
 [[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
                                bool* cutShort = nullptr, BookReporter report = IgnoreReports);
 
@@ -35,9 +39,11 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // the section's lines and opens its file, the second wraps the text into the lines. Only the
 // second may run beside other chapters' loads (on other threads), each chapter on its own.
 struct ChapterFile {
-  std::unique_ptr<objects::BufStream> stream;  // null when the file could not be opened
-  bool openFailed = false;                     // not for lack of memory: to be reported
-  bool cutShort = false;                       // the stream's buffer could not be had
+  // The file's text (the chapter's held text when it has one); null when the file could not be
+  // opened.
+  std::unique_ptr<objects::Stream> stream;
+  bool openFailed = false;  // not for lack of memory: to be reported
+  bool cutShort = false;    // the stream's buffer could not be had
 };
 [[nodiscard]] ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section);
 // True when the whole file was read without a stream error; CutShort as for LoadChapter.

@@ -1,12 +1,23 @@
 #include "book/ParallelLoad.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "book/FileRangeStream.h"
 #include "book/LoadChapter.h"
+#include "book/Utf8Wrap.h"
+#include "containers/LargeStringCollection.h"
+#include "dos/DosError.h"
+#include "dos/File.h"
 #include "dos/Heap.h"
 #include "dos/ParallelRun.h"
+#include "dos/Path.h"
+
+using namespace containers;
 
 namespace book {
 
@@ -16,50 +27,234 @@ namespace {
 // from the page cache set the pace), and each costs memory of its own while it runs.
 constexpr unsigned MaxThreads = 4;
 
-struct Outcome {
-  bool openFailed = false;
-  bool cutShort = false;
+// A chapter of at least two pieces' size is wrapped in pieces of about this size side by side:
+// small enough that a long chapter keeps every thread busy to the end, large enough that a
+// piece's own costs (its lines' collection, the join) do not count.
+constexpr std::int64_t PieceBytes = std::int64_t{4} << 20;
+// Bytes read at a time while looking for the line end where a piece may start.
+constexpr std::size_t EdgeBlock = 4096;
+// Room besides the text that the load is sure not to go beyond: the threads' stacks, the
+// collections' directories, what the host allocator keeps for itself.
+constexpr std::size_t LoadSlack = std::size_t{64} << 20;
+// Long chapters whose files stay open for their pieces. The files of the others are open only
+// while each is read; so few descriptors are open at once that the table of them never grows
+// (which, in a program with several threads, waits for every processor).
+constexpr int MaxChaptersInPieces = 16;
+
+ParallelLoadTestHooks hooks;
+
+// One chapter of the load.
+struct ChapterJob {
+  std::unique_ptr<dos::File> file;  // open while its pieces are to be read
+  std::int64_t size = 0;
+  std::vector<std::int64_t> starts;  // where each piece starts, the first at 0; empty: no pieces
+  bool openFailed = false;           // to be reported
+  bool cutShort = false;             // memory ran short
+  std::atomic<int> piecesLeft{0};    // the last piece to end closes the file
 };
+
+// One stretch of a long chapter, wrapped into its own lines: the chapter's for its first piece.
+struct Piece {
+  std::size_t chapter = 0;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::unique_ptr<LargeStringCollection> lines;  // null for a chapter's first piece
+  bool cutShort = false;
+  bool readOk = true;
+};
+
+// Where a piece may start at or after Target and before Limit: right after a line end from
+// which the text goes on as it would in a file of its own. For DOS text that is after a CR; for
+// UTF-8 text after an LF (a CR before it is one line end with it) and not before the bytes of a
+// byte-order mark, which a stream's start skips. -1 when there is none.
+std::int64_t PieceStart(dos::File& file, std::int64_t target, std::int64_t limit, bool utf8) {
+  const unsigned char lineEnd = utf8 ? '\n' : '\r';
+  unsigned char block[EdgeBlock + 1];
+  for (std::int64_t at = target; at < limit;) {
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(EdgeBlock + 1, limit - at));
+    if (n < 2) break;
+    std::size_t done = 0;
+    if (file.ReadAt(at, block, n, done) != dos::deOk) return -1;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      if (block[i] == lineEnd && !(utf8 && block[i + 1] == 0xEF)) {
+        return at + static_cast<std::int64_t>(i) + 1;
+      }
+    }
+    at += static_cast<std::int64_t>(n) - 1;
+  }
+  return -1;
+}
+
+// Opens the chapter's file. A name that is there as spelled is opened on this thread; any other
+// is looked up under Opening, as finding it goes through the host's directories and the
+// program's drives, which are not made for threads. Null when it cannot be opened, with
+// OpenFailed or CutShort set as the reason is.
+std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::mutex& opening,
+                                           std::int64_t& size, bool& openFailed, bool& cutShort) {
+  const std::string name = dos::CutName(chapter.ReadString("FILE"));
+  std::unique_ptr<dos::File> file = dos::File::OpenExact(name, &size);
+  if (file) return file;
+  const std::lock_guard lock(opening);
+  int error = 0;
+  file = dos::File::Open(name, dos::FileMode::ReadOnly, &error);
+  // Lack of memory is no fault of the file: the chapter is cut short, and the caller tells.
+  if (!file) (error == dos::deNotEnoughMemory ? cutShort : openFailed) = true;
+  if (file) size = std::max<std::int64_t>(file->Size(), 0);
+  return file;
+}
+
+// Wraps the bytes from Start to End of File into Lines, as the chapter's text kind is.
+bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& file,
+                 std::int64_t start, std::int64_t end, LargeStringCollection& lines,
+                 bool& cutShort) {
+  FileRangeStream s(file, start, end);
+  return chapter.Utf8() ? WrapUtf8Text(width, s, lines, &cutShort)
+                        : WrapText(width, s, lines, &cutShort);
+}
+
+// The first step of a chapter's load: its lines freed and its file opened; a short chapter is
+// then wrapped whole and its file closed, a long one is left open with the places its pieces
+// start. BigChapters counts the chapters left in pieces.
+void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int index,
+               std::mutex& opening, std::atomic<int>& bigChapters) {
+  LargeStringCollection& lines = chapter.Lines();
+  // A refused line of an earlier load must not keep this one from starting afresh.
+  lines.ClearError();
+  (void)lines.FreeAll();
+  chapter.SetWrapWidth(width);
+  chapter.SetDamaged(false);
+  std::unique_ptr<dos::File> file =
+      OpenChapterText(chapter, opening, job.size, job.openFailed, job.cutShort);
+  if (!file) return;
+  const std::int64_t piece = hooks.pieceBytes > 0 ? hooks.pieceBytes : PieceBytes;
+  if (job.size >= 2 * piece && bigChapters.fetch_add(1) < MaxChaptersInPieces) {
+    job.starts.push_back(0);
+    for (std::int64_t target = piece; target + piece / 2 < job.size;) {
+      const std::int64_t start = PieceStart(*file, target, job.size, chapter.Utf8());
+      if (start < 0) break;
+      job.starts.push_back(start);
+      target = start + piece;
+    }
+    job.file = std::move(file);
+    return;
+  }
+  // Whether the file was read to its end is not asked for, as it is not of a load one at a time.
+  (void)WrapStretch(width, chapter, *file, 0, job.size, lines, job.cutShort);
+  if (index == hooks.shortChapter) job.cutShort = true;
+}
+
+// Whether the chapters' texts, under an address-space limit, surely fit in what is left of it
+// however many lines they make (each byte a line: its text, its slot, and the slot again while
+// a piece's lines join its chapter's). Their sizes are found one file after the other.
+bool SurelyFits(std::span<ChapterSection* const> chapters, std::size_t left) {
+  std::mutex opening;
+  std::size_t textBytes = 0;
+  for (const ChapterSection* chapter : chapters) {
+    bool openFailed = false;
+    bool cutShort = false;
+    std::int64_t size = 0;
+    if (OpenChapterText(*chapter, opening, size, openFailed, cutShort)) {
+      textBytes += static_cast<std::size_t>(size);
+    }
+  }
+  return textBytes * (2 + 2 * LargeStringCollection::SlotSize) + LoadSlack <= left;
+}
 
 }  // namespace
 
+void SetParallelLoadTestHooks(const ParallelLoadTestHooks& testHooks) {
+  hooks = testHooks;
+}
+
 std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8_t width,
                            BookReporter report) {
-  const unsigned processors = dos::UsableProcessors();
-  if (chapters.size() < 2 || processors < 2 || width == 0 || dos::HeapHasBudget() ||
-      dos::LowMemory()) {
-    return 0;
-  }
-  std::vector<Outcome> outcomes(chapters.size());
-  // Files are opened one at a time: finding a file goes through the host's directories and the
-  // program's drives, which are not made for threads. The wraps run side by side.
-  std::mutex opening;
-  auto load = [&](int index) {
-    ChapterSection& chapter = *chapters[static_cast<std::size_t>(index)];
-    Outcome& outcome = outcomes[static_cast<std::size_t>(index)];
-    ChapterFile file;
-    {
-      const std::lock_guard lock(opening);
-      file = OpenChapterFile(width, chapter);
+  if (chapters.empty() || width == 0) return 0;
+  if (!hooks.always) {
+    if (dos::HeapHasBudget() || dos::LowMemory()) return 0;
+    // Under an address-space limit the chapters load side by side only where memory cannot run
+    // short: otherwise they load one after the other, whose outcome at that limit is then the
+    // outcome, to the line.
+    if (const std::optional<std::size_t> left = dos::AddressSpaceLeft();
+        left && !SurelyFits(chapters, *left)) {
+      return 0;
     }
-    outcome.openFailed = file.openFailed;
-    (void)WrapChapterFile(width, chapter, file, &outcome.cutShort);
-    const std::lock_guard lock(opening);
-    file.stream.reset();
+  }
+  // On one processor the same load runs on the calling thread alone: its way of opening the
+  // files and of reading them is the faster one there too.
+  const unsigned threads = std::min(dos::UsableProcessors(), MaxThreads);
+
+  std::vector<ChapterJob> jobs(chapters.size());
+  std::mutex opening;
+  std::atomic<int> bigChapters{0};
+  auto loadOrCut = [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    LoadOrCut(width, *chapters[i], jobs[i], index, opening, bigChapters);
   };
-  (void)dos::RunInParallel(static_cast<int>(chapters.size()), std::min(processors, MaxThreads),
-                           load);
+  (void)dos::RunInParallel(static_cast<int>(chapters.size()), threads, loadOrCut);
+
+  // The long chapters' pieces, in the chapters' order.
+  std::vector<Piece> pieces;
+  for (std::size_t c = 0; c < jobs.size(); ++c) {
+    ChapterJob& job = jobs[c];
+    job.piecesLeft = static_cast<int>(job.starts.size());
+    for (std::size_t p = 0; p < job.starts.size(); ++p) {
+      Piece piece;
+      piece.chapter = c;
+      piece.start = job.starts[p];
+      piece.end = p + 1 < job.starts.size() ? job.starts[p + 1] : job.size;
+      // Lines of their own for all but the first, which has the chapter's; without them the
+      // chapter is read whole, as one piece.
+      if (p > 0) piece.lines = LargeStringCollection::Init(10, 10);
+      if (p > 0 && !piece.lines) {
+        job.starts.resize(p);
+        job.piecesLeft = static_cast<int>(p);
+        pieces.back().end = job.size;
+        break;
+      }
+      pieces.push_back(std::move(piece));
+    }
+  }
+  auto wrap = [&](int index) {
+    Piece& piece = pieces[static_cast<std::size_t>(index)];
+    ChapterJob& job = jobs[piece.chapter];
+    ChapterSection& chapter = *chapters[piece.chapter];
+    LargeStringCollection& lines = piece.lines ? *piece.lines : chapter.Lines();
+    piece.readOk =
+        WrapStretch(width, chapter, *job.file, piece.start, piece.end, lines, piece.cutShort);
+    if (static_cast<int>(piece.chapter) == hooks.shortChapter) piece.cutShort = true;
+    if (job.piecesLeft.fetch_sub(1) == 1) job.file.reset();
+  };
+  if (!pieces.empty()) (void)dos::RunInParallel(static_cast<int>(pieces.size()), threads, wrap);
+
+  // Each chapter's pieces join its lines in order. A piece that ran short, or whose file could
+  // not be read to its end, ends the chapter as it would have ended read in one go: the pieces
+  // after it are dropped.
+  for (std::size_t p = 0; p < pieces.size();) {
+    const std::size_t c = pieces[p].chapter;
+    ChapterJob& job = jobs[c];
+    bool ended = false;
+    for (; p < pieces.size() && pieces[p].chapter == c; ++p) {
+      Piece& piece = pieces[p];
+      if (!ended && piece.lines && !chapters[c]->Lines().AppendAll(*piece.lines)) {
+        job.cutShort = true;
+      }
+      piece.lines.reset();
+      job.cutShort = job.cutShort || (!ended && piece.cutShort);
+      ended = ended || job.cutShort || !piece.readOk;
+    }
+  }
+
   // From the first chapter that ran short on, the loads are done again one at a time, with
   // the memory of the later ones given back first.
   const auto shortage =
-      std::find_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.cutShort; });
-  const auto loaded = static_cast<std::size_t>(shortage - outcomes.begin());
+      std::find_if(jobs.begin(), jobs.end(), [](const ChapterJob& j) { return j.cutShort; });
+  const auto loaded = static_cast<std::size_t>(shortage - jobs.begin());
   for (std::size_t i = loaded; i < chapters.size(); ++i) {
     chapters[i]->Lines().ClearError();
     (void)chapters[i]->Lines().FreeAll();
   }
   for (std::size_t i = 0; i < loaded; ++i) {
-    if (outcomes[i].openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
+    if (jobs[i].openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
   }
   return loaded;
 }

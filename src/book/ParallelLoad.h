@@ -1,8 +1,11 @@
 #pragma once
 // Loading a book's chapters on several threads at once. Each chapter's text goes into its own
-// lines and nothing else is shared, so the outcome is that of loading them one after the other,
-// as long as memory does not run short; a chapter that ran short, and every chapter after it,
-// are left to the caller to load one at a time, so that a shortage ends as it always has.
+// lines and nothing else is shared; a long chapter is cut at line ends into pieces that are
+// wrapped side by side, each into lines of its own, which then join the chapter's in order. A
+// piece starts where a line starts, from which the text wraps as it would in a file of its own,
+// so the outcome is that of loading the chapters one after the other, as long as memory does
+// not run short; a chapter that ran short, and every chapter after it, are left to the caller
+// to load one at a time, so that a shortage ends as it always has.
 #include <cstdint>
 #include <span>
 
@@ -12,11 +15,25 @@
 namespace book {
 
 // Loads the chapters as LoadChapter does (at Width, each as its Utf8 flag says) on a few
-// threads (no more than there are usable processors), when there are two chapters or more, two
-// processors or more and no heap budget is set (a budget is there to make the loads fail in a known
-// order). Returns how many of the chapters, from the first, are loaded; their faults have gone to
+// threads (no more than there are usable processors: on one, on the calling thread alone),
+// when no heap budget is set (a budget is there to make the loads fail in a known order), and,
+// under an address-space limit, where there is room for the most memory the text could take.
+// Returns how many of the chapters, from the first, are loaded; their faults have gone to
 // Report in the chapters' order. The others hold no lines. 0 when nothing was done.
 [[nodiscard]] std::size_t LoadInParallel(std::span<ChapterSection* const> chapters,
                                          std::uint8_t width, BookReporter report);
+
+// For tests, what the parallel load does differently while they are set.
+struct ParallelLoadTestHooks {
+  // The chapter (its index among those given to LoadInParallel) whose load runs short of memory
+  // once its text is wrapped, as though its last line had been refused; -1: none.
+  int shortChapter = -1;
+  // The size of a long chapter's pieces; 0: the load's own (4 MiB).
+  std::int64_t pieceBytes = 0;
+  // Whether the chapters load side by side whatever the heap budget and the address-space
+  // limit.
+  bool always = false;
+};
+void SetParallelLoadTestHooks(const ParallelLoadTestHooks& hooks);
 
 }  // namespace book

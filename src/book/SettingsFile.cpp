@@ -1,5 +1,7 @@
 #include "book/SettingsFile.h"
 
+#include <algorithm>
+
 #include "book/TextUtils.h"
 #include "dos/Path.h"
 #include "dos/TextFile.h"
@@ -34,6 +36,14 @@ bool SettingsFile::Open(std::string_view fileName) {
   if (Load()) return true;
   FreeAll();
   return false;
+}
+
+bool SettingsFile::Insert(objects::Object* item) {
+  // Room that cannot be had ahead leaves the growth to the collection, with its own outcome.
+  if (item && Count() == Limit() && Delta() > 0 && Limit() < objects::MaxCollectionSize) {
+    (void)SetLimit(std::min(objects::MaxCollectionSize, std::max(Limit() * 2, Limit() + Delta())));
+  }
+  return Collection::Insert(item);
 }
 
 bool SettingsFile::Load() {

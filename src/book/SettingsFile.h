@@ -57,6 +57,11 @@ class SettingsFile : public objects::Collection {
   // makes a plain section.
   [[nodiscard]] virtual std::unique_ptr<SettingsSection> NewSection(std::string_view name);
 
+  // Appends a section as Collection::Insert does, taking room ahead as the file grows (twice
+  // the room it has, or its Delta more when that is larger), so that a book of thousands of
+  // chapters copies its list of sections a few times rather than once every Delta sections.
+  [[nodiscard]] bool Insert(objects::Object* item) override;
+
  protected:
   SettingsFile() : objects::Collection(5, 5) {}
   // Stores FileName and loads the file; false when the name is empty or Load fails, with every

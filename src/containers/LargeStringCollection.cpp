@@ -115,6 +115,16 @@ LargeStringCollection::~LargeStringCollection() {
   FreeStorage();
 }
 
+bool LargeStringCollection::FreeAll() {
+  if (status_ < 0) return false;
+  for (std::int32_t b = 0; b * S < count_; ++b) {
+    const std::int32_t n = std::min(S, count_ - b * S);
+    for (std::int32_t i = 0; i < n; ++i) LargeStringCollection::FreeItem(blocks_[b][i]);
+  }
+  count_ = 0;
+  return true;
+}
+
 bool LargeStringCollection::DeleteAll() {
   if (status_ >= 0) count_ = 0;
   return status_ >= 0;
@@ -229,6 +239,28 @@ bool LargeStringCollection::SetLimit(std::int32_t newLimit) {
   newLimit = std::clamp(newLimit, count_, MaxLimit);
   if (newLimit == limit_) return true;
   return newLimit < limit_ ? Shrink(newLimit) : Grow(newLimit);
+}
+
+bool LargeStringCollection::AppendAll(LargeStringCollection& other) {
+  if (status_ < 0 || other.status_ < 0) return false;
+  const std::int32_t n = other.count_;
+  if (n > MaxLimit - count_) {
+    Error(coOverflow, &limit_);
+    return false;
+  }
+  if (count_ + n > limit_ && !SetLimit(count_ + n)) return false;
+  // A run of slots at a time: as long as neither the source's block nor this one's ends.
+  for (std::int32_t k = 0; k < n;) {
+    const std::int32_t to = count_ + k;
+    const std::int32_t run = std::min({S - to % S, S - k % S, n - k});
+    std::memcpy(&blocks_[to / S][to % S], &other.blocks_[k / S][k % S], SlotBytes(run));
+    k += run;
+  }
+  count_ += n;
+  other.count_ = 0;
+  text_.Adopt(other.text_);
+  (void)other.SetLimit(0);
+  return true;
 }
 
 void LargeStringCollection::Store(objects::Stream& s) {

@@ -39,6 +39,10 @@ class LargeStringCollection : public IndexedContainer {
 
   // Sets Count to 0 without freeing a string; the storage stays.
   [[nodiscard]] bool DeleteAll() override;
+  // Disposes of every string and sets Count to 0, as the container's FreeAll does, block by
+  // block rather than through At and AtDelete for every index: a long chapter's lines go
+  // when it is wrapped again. The storage stays. An error stays in Status, which is the result.
+  [[nodiscard]] bool FreeAll() override;
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
@@ -73,6 +77,11 @@ class LargeStringCollection : public IndexedContainer {
     ++count_;
     return true;
   }
+  // Moves every item of Other, in order, behind this collection's last item, with the text
+  // regions its strings lie in; Other is left empty. All or nothing: false, with Other as it was,
+  // when either status is in error or the room for the items cannot be had (then -5 is
+  // recorded here, as SetLimit does).
+  [[nodiscard]] bool AppendAll(LargeStringCollection& other);
   // Tells how many bytes of text (a length byte per string included) are still to come, so that
   // the next text region is made to fit them (TextRegions::Expect).
   void ExpectText(std::size_t bytes) { text_.Expect(bytes); }

@@ -46,7 +46,8 @@ void TextRegions::Release() {
 }
 
 void TextRegions::Trim() {
-  if (!newest_) return;
+  // Regions taken over from another store are trimmed already; none of them is being filled.
+  if (!newest_ || !cursor_) return;
   const auto used = static_cast<std::size_t>(cursor_ - reinterpret_cast<unsigned char*>(newest_));
   dos::HeapShrinkRegion(newest_, newest_->Size, used);
   newest_->Size = used;
@@ -60,30 +61,65 @@ std::size_t TextRegions::Regions() const {
 }
 
 bool TextRegions::AddRegion(std::size_t need) {
+  // The first region is small, unless the text to come is known: it is then made to fit that
+  // text at once (below), so that a short chapter takes one region, not two.
+  const std::size_t first = expected_ > 0 ? regionBytes_ : FirstRegionBytes;
   const std::size_t growth =
-      std::min(nextSize_ == 0 ? FirstRegionBytes : nextSize_ * RegionGrowth, regionBytes_);
+      std::min(nextSize_ == 0 ? first : nextSize_ * RegionGrowth, regionBytes_);
   std::size_t size = growth;
   // A region larger than the text said to come is cut to fit it, so that no room it will not
   // use is ever resident (a huge page would be, whole). Such a region is about to be written
   // through: its pages are had at once.
   bool filled = false;
   if (expected_ > 0) {
-    const std::size_t fit =
-        (HeaderSize + expected_ + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    // Whole pages for a region of pages; one carved from a slab needs no more than the text.
+    std::size_t fit = (HeaderSize + expected_ + 15) / 16 * 16;
+    if (fit >= dos::RegionSlabMax) {
+      fit = (fit + FirstRegionBytes - 1) / FirstRegionBytes * FirstRegionBytes;
+    }
     if (fit < size) {
       size = fit;
       filled = true;
       expected_ = 0;
     }
   }
-  const std::size_t bytes = std::max(size, HeaderSize + need);
+  std::size_t bytes = std::max(size, HeaderSize + need);
   void* block = dos::HeapAllocRegion(bytes, filled);
+  if (!block && nextSize_ == 0 && size > FirstRegionBytes) {
+    // The first region made to fit the whole text cannot be had: a small one, as when the text
+    // is not known, so that memory that is short still holds the text's first lines.
+    size = FirstRegionBytes;
+    bytes = std::max(size, HeaderSize + need);
+    block = dos::HeapAllocRegion(bytes, false);
+  }
   if (!block) return false;
-  nextSize_ = growth;
+  // Growth goes on from the region made, as the text may be longer than was said.
+  nextSize_ = std::min(growth, size);
   newest_ = new (block) Region{newest_, bytes};
   cursor_ = static_cast<unsigned char*>(block) + HeaderSize;
   end_ = static_cast<unsigned char*>(block) + bytes;
   return true;
+}
+
+void TextRegions::Adopt(TextRegions& other) {
+  if (!other.newest_) return;
+  // The other's regions go behind this store's own, so that its newest stays the one it fills.
+  if (newest_) {
+    Region* last = newest_;
+    while (last->Older) last = last->Older;
+    last->Older = other.newest_;
+  } else {
+    newest_ = other.newest_;
+    cursor_ = end_ = nullptr;  // the next string starts a region of its own
+    nextSize_ = other.nextSize_;
+  }
+  live_ += other.live_;
+  other.newest_ = nullptr;
+  other.lastHit_ = nullptr;
+  other.cursor_ = other.end_ = nullptr;
+  other.live_ = 0;
+  other.nextSize_ = 0;
+  other.expected_ = 0;
 }
 
 void TextRegions::FreeAll() {

@@ -54,6 +54,10 @@ class TextRegions {
   // starts a new region. For when no more strings are coming for a while.
   void Trim();
 
+  // Takes over every region of Other and the strings in them, which this store then gives back;
+  // Other is left empty. The strings stay where they are.
+  void Adopt(TextRegions& other);
+
   // Strings made and not given back.
   [[nodiscard]] std::size_t Live() const { return live_; }
   // Regions held.

@@ -42,4 +42,8 @@ bool AccessRefused(std::string_view hostPath, Access access) {
   return false;
 }
 
+bool AccessFaultsLive() {
+  return innermost != nullptr;
+}
+
 }  // namespace dos

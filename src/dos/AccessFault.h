@@ -31,4 +31,8 @@ class AccessFault {
 // HostPath gives it). For the file services.
 [[nodiscard]] bool AccessRefused(std::string_view hostPath, Access access);
 
+// Whether any AccessFault lives. Faults start and end on the main thread, before and after the
+// file services that other threads use.
+[[nodiscard]] bool AccessFaultsLive();
+
 }  // namespace dos

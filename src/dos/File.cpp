@@ -80,6 +80,38 @@ std::unique_ptr<File> File::Open(std::string_view path, FileMode mode, int* erro
   return std::unique_ptr<File>(new File(fd, mode));
 }
 
+std::unique_ptr<File> File::OpenExact(std::string_view name, std::int64_t* size) {
+  char host[256];
+  if (name.empty() || name.size() >= sizeof host || AccessFaultsLive()) return nullptr;
+  std::size_t partStart = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    const char c = i < name.size() ? name[i] : '/';
+    if (c == ':' || c == '\0') return nullptr;
+    if (c != '/' && c != '\\') {
+      host[i] = c;
+      continue;
+    }
+    const std::string_view part = name.substr(partStart, i - partStart);
+    if (part.empty() || part == "." || part == "..") return nullptr;
+    host[i] = '/';
+    partStart = i + 1;
+  }
+  host[name.size()] = '\0';
+  int fd;
+  do {
+    fd = ::open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  // O_NONBLOCK stays: an ordinary file's reads do not heed it.
+  if (size) *size = st.st_size;
+  return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
+}
+
 std::unique_ptr<File> File::Create(std::string_view path, int* error) {
   int fd = OpenRegular(path, O_RDWR | O_CREAT, error);
   if (fd < 0) return nullptr;

@@ -10,8 +10,12 @@
 #include <mutex>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include "dos/ParallelRun.h"
 
 // The checked heap (the build option VELOMAR_CHECKED_HEAP, on in the sanitizer and fuzz
 // builds, and whenever this file is built with AddressSanitizer): every block comes from the
@@ -44,7 +48,33 @@ namespace {
 // Guards the budget, the counts and the pools: a book's chapters may load on several threads.
 // The host reserve is not under it: new's handler takes it, on whatever thread, so it is given
 // back by one atomic exchange; it is held, lent and taken again on the main thread alone.
-std::mutex heapLock;
+// A lock that spins a while before it sleeps: what it guards takes a few dozen instructions,
+// far less than putting a waiting thread to sleep and waking it again, which several threads
+// that allocate at once would otherwise spend most of their time on.
+class HeapLock {
+ public:
+  void lock() {
+    for (unsigned spins = 0; held_.exchange(true, std::memory_order_acquire);) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (++spins < 4096) {
+#if defined(__x86_64__) || defined(__i386__)
+          __builtin_ia32_pause();
+#endif
+        } else {
+          held_.wait(true, std::memory_order_relaxed);
+        }
+      }
+    }
+  }
+  void unlock() {
+    held_.store(false, std::memory_order_release);
+    held_.notify_one();
+  }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+HeapLock heapLock;
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
@@ -248,43 +278,67 @@ bool WithinBudget(std::size_t size) {
   return true;
 }
 
+// The region functions return how many bytes the footprint gains or loses. The checked heap's
+// count their blocks themselves and run under the heap's lock (RegionsUnderLock); the others
+// only ask the host for pages, which they do outside it: mapping pages takes the address
+// space's own lock, and filling them takes long, which would hold up every other thread's
+// blocks meanwhile.
 #ifdef VELOMAR_HEAP_CHECKED
 
+constexpr bool RegionsUnderLock = true;
+
 // Regions are blocks of the checked heap, so that the sanitizer sees overruns of them too.
-void* MapRegion(std::size_t size, bool) {
+void* MapRegion(std::size_t size, bool, std::size_t& mapped) {
+  mapped = 0;
   return RawAlloc(size);
 }
 
-void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+std::size_t UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
   unsigned char* raw = static_cast<unsigned char*>(region) - HeaderSize;
   VELOMAR_UNPOISON(raw, HeaderSize);
   std::memcpy(raw, &newSize, sizeof newSize);
   VELOMAR_POISON(raw, HeaderSize);
   VELOMAR_POISON(static_cast<unsigned char*>(region) + newSize, size - newSize);
-  footprint -= size - newSize;
+  return size - newSize;
 }
 
-void UnmapRegion(void* region, std::size_t size) {
+std::size_t UnmapRegion(void* region, std::size_t size) {
   RawFree(region, size);
+  return 0;
+}
+
+// Every region is a block of its own here.
+struct PagesToHave {
+  void Have() const {}
+};
+void* CarveRegion(std::size_t, std::size_t& mapped, std::unique_lock<HeapLock>&, PagesToHave&) {
+  mapped = 0;
+  return nullptr;
+}
+bool ShrinkCarved(void*, std::size_t, std::size_t) {
+  return false;
+}
+bool FreeCarved(void*, std::size_t, std::size_t& unmapped) {
+  unmapped = 0;
+  return false;
 }
 
 #else
 
+constexpr bool RegionsUnderLock = false;
+
 // A huge page needs a range aligned to its size: a larger mapping is cut down to the aligned
 // part. Where the kernel gives no huge pages the madvise fails and ordinary pages serve; where
 // the larger mapping cannot be had (a tight address-space limit), an unaligned one does.
-void* MapRegion(std::size_t size, bool filled) {
+void* MapRegion(std::size_t size, bool filled, std::size_t& mapped) {
   const std::size_t bytes = WholePages(size);
+  mapped = bytes;
   const bool huge = size >= RegionHugeSize;
   const std::size_t extra = huge ? RegionHugeSize : 0;
   // A huge region takes a fault per huge page anyway; filling would only take its ordinary
   // pages before the madvise.
   void* map = MapPages(bytes + extra, filled && !huge);
-  if (!map && huge) {
-    map = MapPages(bytes);
-    if (map) footprint += bytes;
-    return map;
-  }
+  if (!map && huge) return MapPages(bytes);
   if (!map) return nullptr;
   auto* start = static_cast<unsigned char*>(map);
   if (huge) {
@@ -295,22 +349,137 @@ void* MapRegion(std::size_t size, bool filled) {
     start += lead;
     (void)madvise(start, bytes, MADV_HUGEPAGE);
   }
-  footprint += bytes;
   return start;
 }
 
-void UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
+std::size_t UnmapRegionEnd(void* region, std::size_t size, std::size_t newSize) {
   const std::size_t keep = WholePages(newSize);
   const std::size_t bytes = WholePages(size);
-  if (keep < bytes) {
-    munmap(static_cast<unsigned char*>(region) + keep, bytes - keep);
-    footprint -= bytes - keep;
-  }
+  if (keep >= bytes) return 0;
+  munmap(static_cast<unsigned char*>(region) + keep, bytes - keep);
+  return bytes - keep;
 }
 
-void UnmapRegion(void* region, std::size_t size) {
+std::size_t UnmapRegion(void* region, std::size_t size) {
   munmap(region, WholePages(size));
-  footprint -= WholePages(size);
+  return WholePages(size);
+}
+
+// Regions below RegionSlabMax are carved one after the other from slabs of SlabBytes, so that
+// a book of many short chapters takes neither a mapping, a page fault per page and the rounding
+// to whole pages for each chapter, nor the address space's lock for every one of them. Each
+// thread of a parallel run carves from a slab of its own (one of OpenSlabs, by its worker index;
+// the loads use no more threads), so that the region a load ends with is the last one carved
+// from its slab, whose unused end then goes back to the slab. A slab's pages are had a stretch
+// at a time ahead of what is carved. A slab is unmapped when its last region is freed. All of it
+// runs under the heap's lock but the mapping and the having of pages.
+struct Slab {
+  Slab* Next;         // every slab, newest first
+  std::size_t Live;   // regions carved and not freed
+  std::size_t Used;   // bytes carved, this header included
+  std::size_t Had;    // bytes whose pages were asked for at once
+  std::size_t Index;  // where it is open; OpenSlabs: not open
+};
+// A slab's pages are asked for at once a stretch of this size ahead of what is carved: one call
+// for many pages rather than a fault for each, and never much that is not used yet.
+constexpr std::size_t SlabStretch = 64 * 1024;
+
+// A stretch of a slab whose pages are to be had at once (outside the heap's lock).
+struct PagesToHave {
+  unsigned char* start = nullptr;
+  std::size_t bytes = 0;
+  void Have() const {
+    if (bytes > 0) (void)madvise(start, bytes, MADV_POPULATE_WRITE);
+  }
+};
+constexpr std::size_t SlabHeader = (sizeof(Slab) + 15) / 16 * 16;
+constexpr std::size_t SlabBytes = 4 * RegionHugeSize;
+constexpr std::size_t OpenSlabs = 4;
+Slab* slabs = nullptr;
+Slab* openSlabs[OpenSlabs] = {};
+
+std::size_t Carved(std::size_t size) {
+  return (size + 15) / 16 * 16;
+}
+
+Slab* SlabOf(const void* region) {
+  const auto* at = static_cast<const unsigned char*>(region);
+  for (Slab* slab = slabs; slab; slab = slab->Next) {
+    const auto* start = reinterpret_cast<const unsigned char*>(slab);
+    if (at > start && at < start + SlabBytes) return slab;
+  }
+  return nullptr;
+}
+
+// Carves a region of Size bytes; Lock holds the heap's lock, which is let go while a new slab
+// is mapped. Pages receives the stretch whose pages the caller is to have once it has let go of
+// the lock.
+void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLock>& lock,
+                  PagesToHave& pages) {
+  mapped = 0;
+  const std::size_t turn = WorkerIndex() % OpenSlabs;
+  const std::size_t bytes = Carved(size);
+  if (!openSlabs[turn] || SlabBytes - openSlabs[turn]->Used < bytes) {
+    lock.unlock();
+    std::size_t slabBytes = 0;
+    void* map = MapPages(SlabBytes);
+    slabBytes = SlabBytes;
+    // Ordinary pages, had a stretch at a time: a huge page would be had whole at its first
+    // byte, and one for each thread's slab would be more than a short book's text.
+    if (map) (void)madvise(map, SlabBytes, MADV_NOHUGEPAGE);
+    Slab* slab = map ? new (map) Slab{nullptr, 0, SlabHeader, 0, turn} : nullptr;
+    lock.lock();
+    if (!slab) return nullptr;
+    if (openSlabs[turn] && SlabBytes - openSlabs[turn]->Used >= bytes) {
+      // Another thread of the same turn opened a slab meanwhile: that one serves.
+      (void)UnmapRegion(slab, SlabBytes);
+    } else {
+      if (openSlabs[turn]) openSlabs[turn]->Index = OpenSlabs;
+      slab->Next = slabs;
+      slabs = slab;
+      openSlabs[turn] = slab;
+      mapped = slabBytes;
+    }
+  }
+  Slab* open = openSlabs[turn];
+  auto* slabStart = reinterpret_cast<unsigned char*>(open);
+  void* region = slabStart + open->Used;
+  open->Used += bytes;
+  ++open->Live;
+  if (open->Used > open->Had) {
+    const std::size_t had = std::min(SlabBytes, WholePages(open->Used) + SlabStretch);
+    pages = {slabStart + open->Had, had - open->Had};
+    open->Had = had;
+  }
+  return region;
+}
+
+// Whether Region was carved from a slab; its end then goes back when it was the last carved.
+bool ShrinkCarved(void* region, std::size_t size, std::size_t newSize) {
+  Slab* slab = SlabOf(region);
+  if (!slab) return false;
+  auto* at = static_cast<unsigned char*>(region);
+  if (at + Carved(size) == reinterpret_cast<unsigned char*>(slab) + slab->Used) {
+    slab->Used -= Carved(size) - Carved(newSize);
+  }
+  return true;
+}
+
+bool FreeCarved(void* region, std::size_t size, std::size_t& unmapped) {
+  unmapped = 0;
+  Slab* slab = SlabOf(region);
+  if (!slab) return false;
+  auto* at = static_cast<unsigned char*>(region);
+  if (at + Carved(size) == reinterpret_cast<unsigned char*>(slab) + slab->Used) {
+    slab->Used -= Carved(size);
+  }
+  if (--slab->Live > 0) return true;
+  if (slab->Index < OpenSlabs) openSlabs[slab->Index] = nullptr;
+  Slab** link = &slabs;
+  while (*link != slab) link = &(*link)->Next;
+  *link = slab->Next;
+  unmapped = UnmapRegion(slab, SlabBytes);
+  return true;
 }
 
 #endif
@@ -318,29 +487,55 @@ void UnmapRegion(void* region, std::size_t size) {
 }  // namespace
 
 void* HeapAllocRegion(std::size_t size, bool filled) {
-  const std::lock_guard lock(heapLock);
+  std::unique_lock lock(heapLock);
   if (size == 0 || !WithinBudget(size)) return nullptr;
-  void* region = MapRegion(size, filled);
+  used += size;  // counted before the pages are had, so that no other block takes the room
+  std::size_t mapped = 0;
+  void* region = nullptr;
+  PagesToHave pages;
+  if (size < RegionSlabMax && !RegionsUnderLock) region = CarveRegion(size, mapped, lock, pages);
+  if (region) {
+    footprint += mapped;
+    lock.unlock();
+    pages.Have();
+    return region;
+  }
+  // A region too large to be carved, or that no slab could be had for (a tight address-space
+  // limit), is pages of its own.
+  if (!RegionsUnderLock) lock.unlock();
+  region = MapRegion(size, filled, mapped);
+  if (!RegionsUnderLock) lock.lock();
   if (!region) {
+    used -= std::min(size, used);
     ++failures;
     return nullptr;
   }
-  used += size;
+  footprint += mapped;
   return region;
 }
 
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
-  const std::lock_guard lock(heapLock);
-  UnmapRegionEnd(region, size, newSize);
+  std::unique_lock lock(heapLock);
   used -= std::min(size - newSize, used);
+  if (ShrinkCarved(region, size, newSize)) return;
+  if (!RegionsUnderLock) lock.unlock();
+  const std::size_t unmapped = UnmapRegionEnd(region, size, newSize);
+  if (!RegionsUnderLock) lock.lock();
+  footprint -= unmapped;
 }
 
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
-  const std::lock_guard lock(heapLock);
+  std::unique_lock lock(heapLock);
   used -= std::min(size, used);
-  UnmapRegion(region, size);
+  std::size_t unmapped = 0;
+  if (!FreeCarved(region, size, unmapped)) {
+    if (!RegionsUnderLock) lock.unlock();
+    unmapped = UnmapRegion(region, size);
+    if (!RegionsUnderLock) lock.lock();
+  }
+  footprint -= unmapped;
 }
 
 void* HeapAlloc(std::size_t size) {
@@ -442,6 +637,21 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
 bool HeapHasBudget() {
   const std::lock_guard lock(heapLock);
   return limit.has_value();
+}
+
+std::optional<std::size_t> AddressSpaceLeft() {
+  struct rlimit limitAs;
+  if (getrlimit(RLIMIT_AS, &limitAs) != 0 || limitAs.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  // The first field of statm is the size of every mapping, in pages. Read without the host
+  // allocator, which may be what is short.
+  char text[64] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd >= 0 ? ::read(fd, text, sizeof text - 1) : -1;
+  if (fd >= 0) ::close(fd);
+  if (n <= 0) return 0;
+  const unsigned long pages = std::strtoul(text, nullptr, 10);
+  const std::size_t mapped = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return limitAs.rlim_cur > mapped ? limitAs.rlim_cur - mapped : 0;
 }
 
 std::size_t HeapUsed() {

@@ -25,13 +25,17 @@ void HeapFree(void* block, std::size_t size);
 
 // Regions for bulk data (a book's lines): Size bytes of page-aligned memory taken straight from
 // the host in whole pages, asked for huge pages when Size is RegionHugeSize or more and falling
-// back to ordinary pages. Counted in the budget like any block: null when Size is 0, when the
-// budget would be exceeded or the host refuses. A region is freed with the size it has now.
-// Filled asks for the ordinary pages of the region to be had at once rather than one fault at a
-// time, for a region that is about to be written through.
+// back to ordinary pages; a region below RegionSlabMax is carved instead, aligned to 16 bytes,
+// from a slab of a few megabytes that regions of several chapters share, and the slab goes back
+// to the host when its last region is freed. Counted in the budget like any block: null when
+// Size is 0, when the budget would be exceeded or the host refuses. A region is freed with the
+// size it has now. Filled asks for the ordinary pages of the region to be had at once rather
+// than one fault at a time, for a region that is about to be written through.
 inline constexpr std::size_t RegionHugeSize = std::size_t{2} << 20;
+inline constexpr std::size_t RegionSlabMax = std::size_t{1} << 20;
 [[nodiscard]] void* HeapAllocRegion(std::size_t size, bool filled = false);
-// Gives back the end of a region beyond its first NewSize bytes (NewSize <= Size, not 0).
+// Gives back the end of a region beyond its first NewSize bytes (NewSize <= Size, not 0); a
+// carved region gives it back to its slab when it was the last one carved there.
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize);
 void HeapFreeRegion(void* region, std::size_t size);
 
@@ -97,6 +101,10 @@ void SetHostRefusalEnds(bool ends);
 // cannot give it back; nothing happens for a reserve that is not held.
 void LendHostReserve();
 [[nodiscard]] bool ReclaimHostReserve();
+
+// How much more address space the host lets the program map: its address-space limit (ulimit
+// -v) less what it has mapped now. Nullopt when there is no such limit.
+[[nodiscard]] std::optional<std::size_t> AddressSpaceLeft();
 
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();

@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <atomic>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace dos {
 
 namespace {
 
-// Room for a job's own buffers on the stack (a chapter's loader reads its blocks there).
+// Room for a job's own buffers on the stack (a chapter's loader reads its blocks there), and
+// a page below it that is never mapped, so that an overrun faults.
 constexpr std::size_t WorkerStackBytes = std::size_t{1} << 20;
+constexpr std::size_t GuardBytes = 4096;
 constexpr unsigned MaxThreads = 64;
+
+thread_local unsigned workerIndex = 0;
 
 struct Work {
   void (*job)(void*, int);
@@ -29,12 +35,52 @@ void TakeJobs(Work& work) {
   }
 }
 
-void* WorkerMain(void* work) {
-  TakeJobs(*static_cast<Work*>(work));
+struct Worker {
+  Work* work;
+  unsigned index;
+};
+
+void* WorkerMain(void* started) {
+  const Worker worker = *static_cast<Worker*>(started);
+  workerIndex = worker.index;
+  TakeJobs(*worker.work);
   return nullptr;
 }
 
+// The workers share the calling thread's malloc arena. An arena of a thread's own reserves 64 MiB
+// of address space, which stays mapped after the thread has ended: under an address-space limit
+// it would be missed by everything after the jobs, and it is never given back. What the jobs
+// allocate goes through the heap facade, which takes its lock for every block anyway.
+void ShareOneArena() {
+  static const bool once = [] {
+    (void)mallopt(M_ARENA_MAX, 1);
+    return true;
+  }();
+  (void)once;
+}
+
+// A worker's stack, mapped here and unmapped once it has ended, rather than one the thread
+// library keeps in its cache of stacks afterwards.
+struct Stack {
+  void* map = nullptr;
+  bool Make() {
+    map = mmap(nullptr, GuardBytes + WorkerStackBytes, PROT_READ | PROT_WRITE,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK | MAP_NORESERVE, -1, 0);
+    if (map == MAP_FAILED) map = nullptr;
+    if (map && mprotect(map, GuardBytes, PROT_NONE) != 0) Free();
+    return map != nullptr;
+  }
+  void Free() {
+    if (map) munmap(map, GuardBytes + WorkerStackBytes);
+    map = nullptr;
+  }
+};
+
 }  // namespace
+
+unsigned WorkerIndex() {
+  return workerIndex;
+}
 
 unsigned UsableProcessors() {
   cpu_set_t set;
@@ -52,25 +98,40 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
   Work work{job, context, count};
   const unsigned wanted = std::min({threads, static_cast<unsigned>(count), MaxThreads});
   pthread_t started[MaxThreads];
+  Stack stacks[MaxThreads];
+  Worker workers[MaxThreads];
   unsigned others = 0;
-  pthread_attr_t attr;
-  const bool haveAttr = wanted > 1 && pthread_attr_init(&attr) == 0;
-  if (haveAttr) {
-    (void)pthread_attr_setstacksize(&attr, WorkerStackBytes);
+  if (wanted > 1) {
+    ShareOneArena();
     // The workers start with every signal blocked, so that signals keep going to the calling
     // thread, whose handlers expect to run there (the terminal's job control among them).
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
     const bool masked = pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
-    while (others + 1 < wanted && pthread_create(&started[others], &attr, WorkerMain, &work) == 0) {
+    while (others + 1 < wanted && stacks[others].Make()) {
+      workers[others] = {&work, others + 1};
+      pthread_attr_t attr;
+      bool made = pthread_attr_init(&attr) == 0;
+      if (made) {
+        made = pthread_attr_setstack(&attr, static_cast<char*>(stacks[others].map) + GuardBytes,
+                                     WorkerStackBytes) == 0 &&
+               pthread_create(&started[others], &attr, WorkerMain, &workers[others]) == 0;
+        pthread_attr_destroy(&attr);
+      }
+      if (!made) {
+        stacks[others].Free();
+        break;
+      }
       ++others;
     }
     if (masked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    pthread_attr_destroy(&attr);
   }
   TakeJobs(work);
-  for (unsigned i = 0; i < others; ++i) pthread_join(started[i], nullptr);
+  for (unsigned i = 0; i < others; ++i) {
+    pthread_join(started[i], nullptr);
+    stacks[i].Free();
+  }
   return others + 1;
 }
 

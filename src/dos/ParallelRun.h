@@ -6,6 +6,10 @@
 
 namespace dos {
 
+// Which of the threads of the RunInParallel under way this is: 0 for the calling thread (and for
+// any thread outside a run), 1 and up for the others.
+[[nodiscard]] unsigned WorkerIndex();
+
 // The processors this program may run on now, at least 1.
 [[nodiscard]] unsigned UsableProcessors();
 

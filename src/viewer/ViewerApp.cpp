@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "book/BookReport.h"
+#include "book/DecompressedText.h"
+#include "book/TextUtils.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
@@ -143,6 +145,9 @@ bool ViewerApp::HandleCommand(Event& event) {
     case cmAbout:
       ShowAbout();
       return true;
+    case cmChapterCutShort:
+      OutOfMemory();
+      return true;
     default:
       return false;
   }
@@ -225,7 +230,7 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // dialog's name line), and its expansion may be as long as the host allows.
   const std::string fullPath = dos::FExpand(path);
   if (fullPath.empty()) return nullptr;
-  // A directory, or a plain text file, opens as a book made of its text.
+  // A folder, or a text file that is no book file, opens as a book made of its text.
   const bool folder = dos::IsDirectory(fullPath);
   const dos::PathParts parts = dos::SplitPath(fullPath);
   std::string dir = folder ? fullPath : parts.Dir;
@@ -240,15 +245,27 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
     ShowBookReport(kind, text);
   };
   std::unique_ptr<BookFile> book;
+  const std::string name = parts.Name + parts.Ext;
+  const std::uint8_t width = TextWrapWidth();
   if (folder) {
-    book = BookFile::InitFromText(".", report);
-  } else if (IsPlainTextName(parts.Name + parts.Ext)) {
-    book = BookFile::InitFromText(parts.Name + parts.Ext, report);
+    book = BookFile::InitFromText(fullPath, width, report);
+  } else if (UpperCase(parts.Ext) == ".BK") {
+    book = BookFile::Init(name, report);
+  } else if (IsPlainTextName(WithoutCompressionExtension(name))) {
+    book = BookFile::InitFromText(name, width, report);
   } else {
-    book = BookFile::Init(parts.Name + parts.Ext, report);
+    // Any other file is a book when it reads as one, and otherwise a text of its own.
+    book = BookFile::Init(name, report);
+    if (!book) book = BookFile::InitFromText(name, width, report);
   }
   if (!book) (void)dos::ChDir(before);
   return book;
+}
+
+std::uint8_t ViewerApp::TextWrapWidth() const {
+  // The text width of a chapter window that fills the desktop, its frame aside.
+  const int width = GetDesktop()->size.x - 2;
+  return static_cast<std::uint8_t>(std::clamp(width, 1, 255));
 }
 
 void ViewerApp::BookNotOpened(std::string_view path) {
@@ -331,12 +348,11 @@ void ViewerApp::OpenChapter(std::uint16_t command) {
       }
     }
   }
-  std::unique_ptr<ChapterWindow> w = ChapterWindow::Init(NextChapterBounds(), chapter);
+  std::unique_ptr<ChapterWindow> w = ChapterWindow::Init(NextChapterBounds(), chapter, &Marks);
   if (!w) {
     OutOfMemory();
     return;
   }
-  w->Interior()->SetMarks(&Marks);
   if (!InsertWindow(std::move(w))) return;
   ++WindowCount;
   EnableCommands(WindowCommands);
@@ -379,6 +395,12 @@ void ViewerApp::Search() {
 }
 
 void ViewerApp::SearchNext() {
+  // A chapter wrapped again since the hit moved the hit's line with its text.
+  if (CurrentBook && Marks.HitChapter() &&
+      Marks.HitChapter() == CurrentBook->Chapter(SearchSection) &&
+      SearchLine == Marks.FoundLine()) {
+    SearchLine = Marks.HitLine();
+  }
   ++SearchLine;
   if (CurrentBook && FindUtf8InBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
     ShowSearchHit();
@@ -403,13 +425,16 @@ void ViewerApp::ShowSearchHit() {
   const std::size_t start = Marks.SetHit(*chapter, SearchLine);
   OpenChapter(ChapterCommand(SearchSection));
   RedrawMarks();
+  // A chapter wrapped to the window just opened moved the hit with its text.
+  const bool marked = Marks.HitChapter() == chapter;
+  const std::int32_t line = marked ? Marks.HitLine() : SearchLine;
+  const std::size_t at = marked ? Marks.HitStart() : start;
   // The window of the found chapter, wherever it is: when none could be opened, the window in
   // front belongs to another chapter and stays as it is.
   for (View* v : GetDesktop()->Subviews()) {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (window && window->Chapter() == chapter) {
-      window->Interior()->ShowLine(SearchLine, start == SearchMarks::npos ? 0 : start,
-                                   Marks.HitLength());
+      window->Interior()->ShowLine(line, at == SearchMarks::npos ? 0 : at, Marks.HitLength());
       return;
     }
   }

@@ -209,8 +209,8 @@ TEST(WrapText, ManyLinesCrossBlockBoundaries) {
   }
 }
 
-// A chapter of a few megabytes: its lines span several text regions, the first ones small,
-// lie end to end within each, and all go back to the heap with the collection.
+// A chapter of a few megabytes: its lines span more than one text region, lie end to end
+// within each, and all go back to the heap with the collection.
 TEST(WrapText, AChapterLargerThanOneRegion) {
   std::string text;
   for (int i = 0; text.size() < 3u * 1024 * 1024; ++i) {
@@ -221,7 +221,7 @@ TEST(WrapText, AChapterLargerThanOneRegion) {
     auto lines = LargeStringCollection::Init(10, 10);
     objects::MemoryStream s(std::vector<std::uint8_t>(text.begin(), text.end()));
     ASSERT_TRUE(WrapText(30, s, *lines));
-    EXPECT_GE(lines->Text().Regions(), 4u);
+    EXPECT_GE(lines->Text().Regions(), 2u);
     EXPECT_EQ(Texts(*lines), ByteAtATime(30, text));
     std::int32_t breaks = 0;
     for (std::int32_t i = 1; i < lines->Count(); ++i) {

@@ -1,8 +1,13 @@
 #include "book/ParallelLoad.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,22 +50,63 @@ std::string SampleText(std::size_t bytes, unsigned seed, bool utf8) {
   return text;
 }
 
+// UTF-8 text where a piece could start badly: a byte-order mark's bytes right after a line end
+// (text there, skipped only at the start of a file), CR LF pairs, marks after a line end.
+std::string Utf8EdgeText(std::size_t bytes) {
+  static const char* const bits[] = {"\n\xEF\xBB\xBFword ", "x\r\n",
+                                     "\r\ne\xCC\x81 ",      "\n\xCC\x81mark ",
+                                     "long, longer words ", "\t\r"};
+  std::string text;
+  for (unsigned i = 0; text.size() < bytes; ++i) text += bits[(i * 7 + i / 5) % 6];
+  return text;
+}
+
+// Sets the parallel load's test hooks for a scope.
+class Hooks {
+ public:
+  explicit Hooks(const ParallelLoadTestHooks& hooks) { SetParallelLoadTestHooks(hooks); }
+  ~Hooks() { SetParallelLoadTestHooks({}); }
+  Hooks(const Hooks&) = delete;
+  Hooks& operator=(const Hooks&) = delete;
+};
+
 class ParallelLoadTest : public ::testing::Test {
  protected:
-  // A book of nine chapters: small and large (more than one text region), DOS and UTF-8, and
-  // two whose files are missing.
+  // A book of eleven chapters: small and large (more than one text region), DOS and UTF-8, two
+  // whose files are missing, UTF-8 text with awkward places to start a piece, and DOS text that
+  // starts with no line end at all and goes on in lines that a lone LF does not end.
   void SetUp() override {
     std::string bk = "[Book]\r\nMargins=True\r\nMarginLeft=0\r\nMarginRight=40\r\n";
-    for (int i = 1; i <= 9; ++i) {
-      const bool utf8 = i % 3 == 0;
+    for (int i = 1; i <= 11; ++i) {
+      const bool utf8 = i % 3 == 0 || i == 10;
       const std::string file = "C" + std::to_string(i) + ".TXT";
       bk += "[Chapter " + std::to_string(i) + "]\r\nFILE=" + file + "\r\n";
       if (utf8) bk += "Text=UTF-8\r\n";
       if (i == 4 || i == 7) continue;
-      const std::size_t bytes = i == 2 || i == 6 ? 5'000'000 : 1000 * static_cast<std::size_t>(i);
-      dir.Write(file, SampleText(bytes, static_cast<unsigned>(i), utf8));
+      if (i == 10) {
+        dir.Write(file, Utf8EdgeText(400'000));
+      } else if (i == 11) {
+        std::string text(150'000, 'w');
+        for (int k = 0; text.size() < 450'000; ++k) text += k % 7 ? "runs on\n" : "ends\r";
+        dir.Write(file, text);
+      } else {
+        const std::size_t bytes = i == 2 || i == 6 ? 5'000'000 : 1000 * static_cast<std::size_t>(i);
+        dir.Write(file, SampleText(bytes, static_cast<unsigned>(i), utf8));
+      }
     }
     dir.Write("P.BK", bk);
+  }
+
+  // The book loaded one chapter after the other, as a heap budget makes it.
+  std::unique_ptr<BookFile> LoadInTurn(RecordReports& reports) {
+    dos::HeapBudget budget(std::size_t{1} << 32);
+    return BookFile::Init("P.BK", reports);
+  }
+
+  static std::vector<ChapterSection*> ChaptersOf(const BookFile& book) {
+    std::vector<ChapterSection*> chapters;
+    for (int i = 1; i < book.Count(); ++i) chapters.push_back(book.Chapter(i));
+    return chapters;
   }
 
   TempDir dir;
@@ -90,7 +136,6 @@ TEST_F(ParallelLoadTest, LoadsAsOneAfterTheOther) {
   EXPECT_FALSE(book->ChaptersCutShort());
 
   // The same chapters through the parallel load itself, which takes all of them.
-  if (dos::UsableProcessors() < 2) GTEST_SKIP() << "one processor: the load runs in turn";
   std::vector<ChapterSection*> chapters;
   for (int i = 1; i < book->Count(); ++i) chapters.push_back(book->Chapter(i));
   RecordReports again;
@@ -102,7 +147,7 @@ TEST_F(ParallelLoadTest, LoadsAsOneAfterTheOther) {
 }
 
 // Under a heap budget the loads must fail in a known order: the parallel load leaves them all
-// to the caller, and so it does for one chapter or no width.
+// to the caller, and so it does for no width.
 TEST_F(ParallelLoadTest, LeavesTheLoadToTheCallerWhenItMustRunInTurn) {
   CurrentDir cd(dir.Path());
   auto book = BookFile::Init("P.BK");
@@ -115,10 +160,156 @@ TEST_F(ParallelLoadTest, LeavesTheLoadToTheCallerWhenItMustRunInTurn) {
     dos::HeapBudget budget(std::size_t{1} << 32);
     EXPECT_EQ(LoadInParallel(chapters, book->WrapWidth(), recorder), 0u);
   }
-  EXPECT_EQ(LoadInParallel(std::span(chapters).first(1), book->WrapWidth(), recorder), 0u);
   EXPECT_EQ(LoadInParallel(chapters, 0, recorder), 0u);
   EXPECT_EQ(book->Chapter(1)->Lines().Count(), before);
   EXPECT_TRUE(recorder.reports.empty());
 }
+
+// Long chapters cut into pieces, each wrapped on its own and joined in order, give the lines of
+// the chapter wrapped in one go, wherever the pieces start.
+TEST_F(ParallelLoadTest, ChaptersInPiecesLoadAsWhole) {
+  CurrentDir cd(dir.Path());
+  RecordReports inTurn;
+  const std::unique_ptr<BookFile> oneByOne = LoadInTurn(inTurn);
+  ASSERT_TRUE(oneByOne);
+  for (const std::int64_t pieceBytes : {std::int64_t{4096}, std::int64_t{65536}}) {
+    SCOPED_TRACE(pieceBytes);
+    const Hooks hooks({.pieceBytes = pieceBytes});
+    RecordReports atOnce;
+    const std::unique_ptr<BookFile> book = BookFile::Init("P.BK", atOnce);
+    ASSERT_TRUE(book);
+    for (int i = 1; i < book->Count(); ++i) {
+      EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+    }
+    EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
+    EXPECT_FALSE(book->ChaptersCutShort());
+    // A single long chapter loads in pieces too.
+    std::vector<ChapterSection*> chapters = ChaptersOf(*book);
+    EXPECT_EQ(LoadInParallel(std::span(chapters).subspan(1, 1), book->WrapWidth(), atOnce), 1u);
+    EXPECT_EQ(LinesOf(*book->Chapter(2)), LinesOf(*oneByOne->Chapter(2)));
+  }
+}
+
+// A chapter that runs short of memory in the parallel load ends it there: that chapter and every
+// later one are left without lines to be loaded one at a time, and the book that comes out is
+// the book loaded one after the other, with the same reports.
+TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
+  CurrentDir cd(dir.Path());
+  RecordReports inTurn;
+  const std::unique_ptr<BookFile> oneByOne = LoadInTurn(inTurn);
+  ASSERT_TRUE(oneByOne);
+  const std::vector<ChapterSection*> expected = ChaptersOf(*oneByOne);
+  for (const int shortChapter : {0, 1, 4, 5, 10}) {
+    SCOPED_TRACE(shortChapter);
+    const Hooks hooks({.shortChapter = shortChapter, .pieceBytes = 65536, .always = true});
+    RecordReports atOnce;
+    const std::unique_ptr<BookFile> book = BookFile::Init("P.BK", atOnce);
+    ASSERT_TRUE(book);
+    for (int i = 1; i < book->Count(); ++i) {
+      EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+    }
+    EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
+    EXPECT_FALSE(book->ChaptersCutShort());
+
+    // The parallel load alone: what it leaves, and what it reports.
+    const std::vector<ChapterSection*> chapters = ChaptersOf(*book);
+    RecordReports partly;
+    ASSERT_EQ(LoadInParallel(chapters, book->WrapWidth(), partly),
+              static_cast<std::size_t>(shortChapter));
+    std::size_t openErrors = 0;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+      if (i < static_cast<std::size_t>(shortChapter)) {
+        EXPECT_EQ(LinesOf(*chapters[i]), LinesOf(*expected[i])) << "chapter " << i + 1;
+        openErrors += i == 3 || i == 6 ? 1 : 0;
+      } else {
+        EXPECT_EQ(chapters[i]->Lines().Count(), 0) << "chapter " << i + 1;
+      }
+    }
+    EXPECT_EQ(partly.reports.size(), openErrors);
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VELOMAR_HEAP_CHECKED)
+// What a child process made of the book under an address-space limit: whether it ended for lack
+// of memory, and otherwise every chapter's lines (a digest of them), whether the book was cut
+// short, the reports, and whether the address space went back when the book was destroyed.
+std::string OutcomeUnderLimit(std::size_t extraBytes, bool inTurn) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    // A shortage of the host allocator ends the child as it ends the viewer.
+    if (!dos::HoldHostReserve(128 * 1024, [] { _exit(3); })) _exit(4);
+    struct rlimit limit {};
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (!statm || std::fscanf(statm, "%lu", &pages) != 1) _exit(5);
+    std::fclose(statm);
+    limit.rlim_cur = limit.rlim_max =
+        pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(6);
+    const std::size_t leftBefore = *dos::AddressSpaceLeft();
+    RecordReports reports;
+    std::unique_ptr<BookFile> book;
+    if (inTurn) {
+      dos::HeapBudget budget(std::size_t{1} << 40);
+      book = BookFile::Init("P.BK", reports);
+    } else {
+      book = BookFile::Init("P.BK", reports);
+    }
+    std::string outcome = book ? (book->ChaptersCutShort() ? "cut short" : "whole") : "no book";
+    for (int i = 1; book && i < book->Count(); ++i) {
+      std::uint64_t digest = 1469598103934665603ull;
+      containers::LargeStringCollection& lines = book->Chapter(i)->Lines();
+      for (std::int32_t k = 0; k < lines.Count(); ++k) {
+        for (const char c : dos::StrView(static_cast<const unsigned char*>(lines.At(k)))) {
+          digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        digest = (digest ^ 0x100) * 1099511628211ull;
+      }
+      outcome += " " + std::to_string(lines.Count()) + ":" + std::to_string(digest % 100000);
+    }
+    outcome += " reports " + std::to_string(reports.reports.size());
+    book.reset();
+    // What the load mapped is given back, up to what the host allocator keeps at hand.
+    const std::size_t leftAfter = *dos::AddressSpaceLeft();
+    outcome += leftAfter + (std::size_t{2} << 20) >= leftBefore ? " given back" : " kept";
+    (void)!write(fds[1], outcome.data(), outcome.size());
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string outcome;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    outcome += " ended with " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return outcome;
+}
+
+// Under an address-space limit (ulimit -v) the load gives what the load one after the other
+// gives at the same limit, from too little for the first chapter to room for the whole book,
+// and either way the address space goes back with the book.
+TEST_F(ParallelLoadTest, UnderAnAddressSpaceLimitLoadsAsInTurn) {
+  CurrentDir cd(dir.Path());
+  bool someCut = false;
+  bool someWhole = false;
+  for (const std::size_t megabytes : {3u, 6u, 9u, 12u, 16u, 24u, 48u, 4096u}) {
+    SCOPED_TRACE(megabytes);
+    const std::string inTurn = OutcomeUnderLimit(std::size_t{megabytes} << 20, true);
+    const std::string atOnce = OutcomeUnderLimit(std::size_t{megabytes} << 20, false);
+    EXPECT_EQ(atOnce, inTurn);
+    EXPECT_NE(atOnce.find("given back"), std::string::npos) << atOnce;
+    someCut = someCut || atOnce.starts_with("cut short");
+    someWhole = someWhole || atOnce.starts_with("whole");
+  }
+  EXPECT_TRUE(someCut);
+  EXPECT_TRUE(someWhole);
+}
+#endif
 
 }  // namespace

@@ -422,6 +422,35 @@ TEST_F(LargeStringCollectionTest, AFullLastBlockIsAllocatedAgain) {
   }
 }
 
+// AppendAll moves another collection's items behind this one's, across the ends of both one's
+// blocks, with the text regions they lie in: the strings are freed once, by this collection.
+TEST_F(LargeStringCollectionTest, AppendAllTakesTheItemsAndTheirRegions) {
+  Make(10, 10, S - 3);
+  auto other = LargeStringCollection::Init(10, 10);
+  ASSERT_NE(other, nullptr);
+  std::vector<void*> moved;
+  for (std::int32_t i = 0; i < S + 7; ++i) {
+    void* item = i % 5 == 0 ? nullptr : other->NewText("line " + std::to_string(i));
+    ASSERT_TRUE(other->Append(item));
+    moved.push_back(item);
+  }
+  ASSERT_TRUE(c->AppendAll(*other));
+  EXPECT_EQ(other->Count(), 0);
+  EXPECT_EQ(other->Text().Live(), 0u);
+  model.insert(model.end(), moved.begin(), moved.end());
+  ExpectModel();
+  EXPECT_EQ(Text(c->At(S - 3 + 1)), "line 1");
+  EXPECT_EQ(Text(c->At(c->Count() - 1)), "line " + std::to_string(S + 6));
+  other.reset();
+  // A collection in error takes nothing.
+  auto failed = LargeStringCollection::Init(10, 10);
+  ASSERT_TRUE(failed->Append(failed->NewText("kept")));
+  c->Error(coNoMemory, nullptr);
+  EXPECT_FALSE(c->AppendAll(*failed));
+  EXPECT_EQ(failed->Count(), 1);
+  c->ClearError();
+}
+
 TEST_F(LargeStringCollectionTest, IndexOfComparesIdentityNotText) {
   Make(10, 10, 3);
   dos::HeapString twin = dos::NewStr("1");

@@ -64,9 +64,8 @@ TEST_F(TextRegionsTest, ATextLongerThanARegionGetsARegionOfItsOwn) {
   EXPECT_EQ(RegionText(store.NewStr(std::string(300, 'c'))), std::string(255, 'c'));
 }
 
-// A store told how much text is coming cuts a region that growth would make larger to fit it:
-// no more than the text needs is held, and every string is intact when the store was told too
-// little or too much.
+// A store told how much text is coming makes its region fit it: no more than the text needs
+// is held, and every string is intact when the store was told too little or too much.
 TEST_F(TextRegionsTest, ARegionIsCutToTheTextSaidToCome) {
   struct Case {
     int strings;
@@ -74,9 +73,9 @@ TEST_F(TextRegionsTest, ARegionIsCutToTheTextSaidToCome) {
     std::size_t regions;  // regions held once every string is made
   };
   const Case cases[] = {
-      {3000, 0, 2},         // about 70 KB: the second region fits it
-      {3000, 1000, 3},      // told too little: one small region more, then growth goes on
-      {3000, 1u << 20, 2},  // told more than growth makes: growth as without being told
+      {3000, 0, 1},         // about 70 KB: the first region fits it
+      {3000, 1000, 3},      // told too little: a small region, then growth goes on from it
+      {3000, 1u << 20, 1},  // told too much: one region, which a trim would cut
       {3, 0, 1},            // a short text stays in one small region
   };
   for (const Case& c : cases) {

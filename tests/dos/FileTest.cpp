@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "TempDir.h"
+#include "dos/AccessFault.h"
 #include "dos/DosError.h"
 
 namespace {
@@ -83,6 +86,48 @@ TEST(FileTest, OpenAndCreateFailures) {
     EXPECT_FALSE(file) << c.label;
     EXPECT_EQ(error, c.error) << c.label;
   }
+}
+
+// OpenExact opens, from the current directory, only what Open would find under the same name
+// without its letter-case lookup; anything else is left to Open.
+TEST(FileTest, OpenExactOpensOnlyANameThatIsThereAsSpelled) {
+  dostest::TempDir dir;
+  dir.Write("sub/Text.txt", "12345");
+  dir.MakeDir("adir");
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.Path());
+  struct Case {
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"sub/Text.txt", true},
+      {"sub\\Text.txt", true},
+      {"SUB/TEXT.TXT", false},
+      {"sub/../sub/Text.txt", false},
+      {"./sub/Text.txt", false},
+      {"sub//Text.txt", false},
+      {"C:sub/Text.txt", false},
+      {"missing", false},
+      {"adir", false},
+      {"fifo", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    std::int64_t size = -1;
+    auto file = dos::File::OpenExact(c.name, &size);
+    EXPECT_EQ(file != nullptr, c.opens) << c.name;
+    if (file) {
+      EXPECT_EQ(size, 5) << c.name;
+    }
+  }
+  {
+    // A live access fault is checked by Open alone.
+    dos::AccessFault refused(dir.Path("sub"), dos::Access::Read);
+    EXPECT_FALSE(dos::File::OpenExact("sub/Text.txt"));
+  }
+  std::filesystem::current_path(before);
 }
 
 TEST(FileTest, EraseDeletesFilesOnly) {

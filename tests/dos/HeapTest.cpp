@@ -150,6 +150,31 @@ TEST(HeapRegion, CountsInTheBudgetAndGivesBackItsEnd) {
   dos::HeapFreeRegion(region, 4096);
 }
 
+// Small regions share slabs: each keeps what is written into it, and the heap's footprint is back
+// where it was once the last of them is freed, whatever the order.
+TEST(HeapRegion, SmallRegionsGoBackWithTheLastOfThem) {
+  const std::size_t footprint = dos::HeapFootprint();
+  const std::size_t sizes[] = {100, 5000, 70000, 300000, 17, dos::RegionSlabMax - 1};
+  std::vector<unsigned char*> regions;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    auto* region = static_cast<unsigned char*>(dos::HeapAllocRegion(sizes[i]));
+    ASSERT_NE(region, nullptr) << sizes[i];
+    std::memset(region, static_cast<int>(i + 1), sizes[i]);
+    regions.push_back(region);
+  }
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    EXPECT_EQ(regions[i][0], i + 1);
+    EXPECT_EQ(regions[i][sizes[i] - 1], i + 1);
+  }
+  // The newest region's end goes back to its slab and is carved again.
+  dos::HeapShrinkRegion(regions[4], sizes[4], 1);
+  for (const std::size_t i : {2, 0, 4, 5, 1})
+    dos::HeapFreeRegion(regions[i], i == 4 ? 1 : sizes[i]);
+  EXPECT_GT(dos::HeapFootprint(), footprint);
+  dos::HeapFreeRegion(regions[3], sizes[3]);
+  EXPECT_EQ(dos::HeapFootprint(), footprint);
+}
+
 TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
   struct Block {
     unsigned char* data;

@@ -2,7 +2,8 @@
 # can load them to where they run, and on until each has run whole under three limits: under
 # every limit a program either gives its failure text and ends with exit code 1, or runs
 # whole; never an abort, never a quiet end, never a raw terminal. Where the system's loader
-# cannot map the program's libraries nothing of the program runs (exit 127 from the loader).
+# cannot map the program's libraries nothing of the program runs (exit 127 from the loader, or
+# a segmentation fault inside the loader itself: see loader_failed).
 # The installer, once started, is led through an installation with the default paths: low
 # memory must never show as an invalid path.
 . "$(dirname "$0")/lib.sh"
@@ -22,7 +23,20 @@ start_under() {
   local limit=$1
   shift
   OUTCOME=""
-  tt_start 80 25 tmux-256color /bin/bash -c "ulimit -v $limit && exec \"\$@\"" sh "$@"
+  STARTS=$((STARTS + 1))
+  LOADER_LOG=$TT_ROOT/loader-$STARTS
+  tt_start 80 25 tmux-256color /bin/bash -c \
+    "ulimit -v $limit && export LD_DEBUG=statistics LD_DEBUG_OUTPUT=\"\$0\" && exec \"\$@\"" \
+    "$LOADER_LOG" "$@"
+}
+STARTS=0
+
+# True when the program's process died inside the system's loader, before any of its own code
+# ran. The loader reports its statistics (LD_DEBUG=statistics, to LOADER_LOG.PID) once it has
+# mapped and relocated every library, right before it starts the program; under some limits
+# it cannot map them and crashes instead of ending with 127.
+loader_failed() {
+  ! grep -qs "total startup time" "$LOADER_LOG.$(cat "$TT_DIR/pid")"
 }
 
 # Looks whether the program has ended; when it has, checks how (with Failure its failure
@@ -36,6 +50,7 @@ ended() {
       OUTCOME=whole
       ;;
     127) OUTCOME=unloaded ;;
+    139) loader_failed && OUTCOME=unloaded || tt_fail "ended with $TT_RC${step:+ at the $step step}" ;;
     1)
       tt_wait_text "$1"
       OUTCOME=failed

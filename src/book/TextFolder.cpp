@@ -1,0 +1,230 @@
+#include "book/TextFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <set>
+#include <utility>
+
+#include "book/DecompressedText.h"
+#include "book/TextSniffer.h"
+#include "dos/Heap.h"
+#include "dos/ParallelRun.h"
+#include "dos/Path.h"
+#include "objects/MemoryStream.h"
+
+namespace book {
+
+namespace {
+
+// The compressed bytes read to judge a compressed file: enough for its first SniffBytes of
+// text as a rule; a start that gives less is judged by what it gives.
+constexpr std::size_t CompressedSniffBytes = 4 * SniffBytes;
+
+// Reads the first bytes of the open regular file Fd into Buffer, up to Bytes of them, and
+// gives how many were read; -1 when reading failed.
+ssize_t ReadHead(int fd, char* buffer, std::size_t bytes) {
+  std::size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = ::read(fd, buffer + got, bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Whether the regular file open as Fd, named Name, is a text document. When Whole is given
+// and the file is no longer than what is read to judge it, Whole receives its bytes (still
+// compressed, for a compressed file).
+bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole = nullptr) {
+  // On the stack of the thread that judges: no heap memory for the common case.
+  char buffer[CompressedSniffBytes];
+  const ssize_t got = ReadHead(fd, buffer, sizeof buffer);
+  if (got < 0) return false;
+  const std::string_view head(buffer, static_cast<std::size_t>(got));
+  const bool all = head.size() < CompressedSniffBytes;
+  const Compression kind = CompressionOf(head);
+  std::unique_ptr<DecompressedText> start;
+  std::string_view text = head.substr(0, SniffBytes);
+  if (kind != Compression::None) {
+    objects::MemoryStream compressed(std::vector<std::uint8_t>(head.begin(), head.end()));
+    start = DecompressedText::Init(compressed, kind, SniffBytes);
+    text = start->Text();
+    // Compressed data that gives no text at all is not read as a chapter.
+    if (text.empty()) return false;
+  }
+  const std::string plainName = WithoutCompressionExtension(name);
+  if (IsHtmlName(plainName)) return false;
+  if (text.empty()) return anyEmpty || IsPlainTextName(plainName);
+  if (!IsTextContent(text) || IsHtmlContent(text)) return false;
+  if (whole && all) whole->assign(head);
+  return true;
+}
+
+// Opens Name in the folder Dir for reading without ever waiting (a FIFO would wait for a
+// writer) and gives the descriptor when it is a regular file, otherwise -1.
+int OpenRegular(int dir, const char* name) {
+  const int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool IsReadme(std::string_view name) {
+  return name.size() >= 6 &&
+         std::equal(name.begin(), name.begin() + 6, "README", [](char a, char b) {
+           return (a >= 'a' && a <= 'z' ? a - ('a' - 'A') : a) == b;
+         });
+}
+
+// Less by name without regard to a..z letter case; names equal so are taken in byte order.
+bool NameLess(const std::string& a, const std::string& b) {
+  const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = fold(static_cast<unsigned char>(a[i]));
+    const int y = fold(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// More threads than this judge files no faster: opening them is the kernel's work.
+constexpr unsigned MaxSniffThreads = 8;
+// Fewer files than this are judged on the calling thread alone.
+constexpr std::size_t ParallelSniffFiles = 64;
+
+// The regular files of a folder and its subfolders, found first and judged afterwards, side
+// by side: judging takes an open and a read of each, which is what a large folder costs.
+class FolderScan {
+ public:
+  std::vector<TextDocument> candidates;
+
+  // Reads the folder open as Dir (the descriptor is taken over), whose path is Path and whose
+  // chapters are named with Prefix, at Depth below the folder of the book.
+  void Read(int dir, const std::string& path, const std::string& prefix, int depth) {
+    struct stat st;
+    if (::fstat(dir, &st) != 0 || !visited_.insert({st.st_dev, st.st_ino}).second) {
+      ::close(dir);
+      return;
+    }
+    DIR* d = ::fdopendir(dir);
+    if (!d) {
+      ::close(dir);
+      return;
+    }
+    std::vector<std::string> subfolders;
+    while (candidates.size() < MaxFolderDocuments) {
+      const dirent* e = ::readdir(d);
+      if (!e) break;
+      if (e->d_name[0] == '.') continue;  // ".", ".." and hidden files
+      const std::string name = e->d_name;
+      // The type from the directory saves a look at the file where it is known; a link is
+      // looked at through, a link that leads nowhere or in a loop fails here.
+      unsigned char type = e->d_type;
+      if (type == DT_UNKNOWN || type == DT_LNK) {
+        if (::fstatat(dir, name.c_str(), &st, 0) != 0) continue;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      }
+      if (type == DT_DIR) {
+        if (depth < MaxFolderDepth) subfolders.push_back(name);
+      } else if (type == DT_REG) {
+        candidates.push_back({path + "/" + name, prefix + name, {}, false});
+      }
+    }
+    for (const std::string& sub : subfolders) {
+      const int fd = ::openat(dir, sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd >= 0) Read(fd, path + "/" + sub, prefix + sub + "/", depth + 1);
+    }
+    ::closedir(d);
+  }
+
+  // The candidates that hold text, named as chapters.
+  std::vector<TextDocument> TextDocuments() {
+    std::vector<char> text(candidates.size());
+    std::atomic<std::size_t> held{0};
+    auto judge = [&](int i) {
+      const auto at = static_cast<std::size_t>(i);
+      TextDocument& d = candidates[at];
+      const int fd = OpenRegular(AT_FDCWD, d.path.c_str());
+      if (fd < 0) return;
+      const std::string_view name = d.name;
+      text[at] = HoldsText(fd, name.substr(name.rfind('/') + 1), false, &d.text);
+      ::close(fd);
+      // The bytes are kept while they come to no more than MaxHeldText in all; an empty file
+      // holds nothing to keep and is read as any other.
+      d.held = text[at] && !d.text.empty() && held.fetch_add(d.text.size()) < MaxHeldText;
+      if (!d.held) std::string().swap(d.text);
+    };
+    const unsigned processors = dos::UsableProcessors();
+    if (candidates.size() < ParallelSniffFiles || processors < 2 || dos::HeapHasBudget()) {
+      for (std::size_t i = 0; i < candidates.size(); ++i) judge(static_cast<int>(i));
+    } else {
+      (void)dos::RunInParallel(static_cast<int>(candidates.size()),
+                               std::min(processors, MaxSniffThreads), judge);
+    }
+    std::vector<TextDocument> documents;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!text[i]) continue;
+      TextDocument& d = candidates[i];
+      const std::size_t slash = d.name.rfind('/') + 1;
+      d.name = d.name.substr(0, slash) + ChapterNameOf(std::string_view(d.name).substr(slash));
+      documents.push_back(std::move(d));
+    }
+    return documents;
+  }
+
+ private:
+  std::set<std::pair<dev_t, ino_t>> visited_;
+};
+
+}  // namespace
+
+std::string ChapterNameOf(std::string_view name) {
+  const std::string plain = WithoutCompressionExtension(name);
+  if (!IsPlainTextName(plain)) return plain;
+  const std::string stem = dos::SplitPath(plain).Name;
+  return stem.empty() ? plain : stem;
+}
+
+std::vector<TextDocument> ScanTextFolder(std::string_view path) {
+  std::string root(path);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return {};
+  FolderScan scan;
+  scan.Read(dir, root == "/" ? std::string() : root, std::string(), 0);
+  std::vector<TextDocument> documents = scan.TextDocuments();
+  std::sort(documents.begin(), documents.end(), [](const TextDocument& a, const TextDocument& b) {
+    const bool readmeA = a.name.find('/') == std::string::npos && IsReadme(a.name);
+    const bool readmeB = b.name.find('/') == std::string::npos && IsReadme(b.name);
+    if (readmeA != readmeB) return readmeA;
+    return NameLess(a.name, b.name);
+  });
+  return documents;
+}
+
+bool IsTextDocument(std::string_view path, bool anyEmpty) {
+  const std::string host(path);
+  const int fd = OpenRegular(AT_FDCWD, host.c_str());
+  if (fd < 0) return false;
+  const std::size_t slash = host.rfind('/');
+  const bool text =
+      HoldsText(fd, slash == std::string::npos ? host : host.substr(slash + 1), anyEmpty);
+  ::close(fd);
+  return text;
+}
+
+}  // namespace book
