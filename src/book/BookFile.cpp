@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "book/DecompressedText.h"
 #include "book/LoadChapter.h"
 #include "book/ParallelLoad.h"
+#include "book/TextFolder.h"
 #include "book/TextUtils.h"
-#include "dos/FindFile.h"
 #include "dos/Path.h"
 
 namespace book {
@@ -42,27 +43,31 @@ bool AddSection(BookFile& book, std::string_view name, std::initializer_list<std
 
 }  // namespace
 
-std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, BookReporter report) {
-  std::vector<std::string> files;
+std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uint8_t width,
+                                                 BookReporter report) {
+  std::vector<TextDocument> documents;
+  const std::string host = dos::HostPath(path);
   if (dos::IsDirectory(path)) {
-    std::string pattern(path);
-    if (pattern.empty() || !dos::IsSeparator(pattern.back())) pattern += '/';
-    dos::SearchRec rec;
-    for (int r = dos::FindFirst(pattern + "*", 0, rec); r == 0; r = dos::FindNext(rec)) {
-      if (IsPlainTextName(rec.Name)) files.push_back(rec.Name);
-    }
-  } else if (IsPlainTextName(path) && dos::Exists(path)) {
+    documents = ScanTextFolder(host);
+  } else {
+    // A file of a plain-text name opens whatever it holds, as it always did; any other
+    // when its content is text.
     const dos::PathParts parts = dos::SplitPath(path);
-    files.push_back(parts.Name + parts.Ext);
+    const std::string name = parts.Name + parts.Ext;
+    if (dos::Exists(path) &&
+        (IsPlainTextName(WithoutCompressionExtension(name)) || IsTextDocument(host, true))) {
+      documents.push_back({host, ChapterNameOf(name)});
+    }
   }
-  if (files.empty()) return nullptr;
+  if (documents.empty() || width == 0) return nullptr;
   std::unique_ptr<BookFile> book(new BookFile());
+  book->textWidth_ = width;
   if (!AddSection(*book, "Book", {"Text=UTF-8"})) return nullptr;
-  for (const std::string& file : files) {
-    const std::string name = dos::SplitPath(file).Name;
-    // A file named only by its extension keeps its whole name, as a section needs one.
-    if (!AddSection(*book, name.empty() ? file : name, {"FILE=" + file, "Show=TRUE"}))
+  for (TextDocument& document : documents) {
+    const dos::PathParts parts = dos::SplitPath(document.path);
+    if (!AddSection(*book, document.name, {"FILE=" + parts.Name + parts.Ext, "Show=TRUE"}))
       return nullptr;
+    book->Chapter(book->Count() - 1)->SetSourcePath(std::move(document.path));
   }
   book->LoadChapters(report);
   return book;
@@ -88,7 +93,7 @@ bool BookFile::ChapterIsUtf8(int index) const {
 }
 
 void BookFile::LoadChapters(BookReporter report) {
-  const std::uint8_t width = WrapWidth();
+  const std::uint8_t width = textWidth_ > 0 ? textWidth_ : WrapWidth();
   std::vector<ChapterSection*> chapters;
   for (int i = 1; i < Count(); ++i) {
     Chapter(i)->SetUtf8(ChapterIsUtf8(i));
@@ -102,6 +107,16 @@ void BookFile::LoadChapters(BookReporter report) {
     (void)LoadChapter(width, *chapters[i], &cutShort, report);
     chaptersCutShort_ = chaptersCutShort_ || cutShort;
   }
+  // Compressed data that broke off is named once the load is done, in the chapters' order.
+  for (ChapterSection* chapter : chapters) {
+    if (chapter->Damaged()) report(ReportKind::ErrorCancel, DamagedText(chapter->SourcePath()));
+  }
+}
+
+std::string DamagedText(std::string_view path) {
+  const dos::PathParts parts = dos::SplitPath(path);
+  return "The compressed file '" + parts.Name + parts.Ext +
+         "' is damaged: its chapter holds only the text before the damage.";
 }
 
 }  // namespace book

@@ -5,6 +5,7 @@
 // Its lines may end in CR LF, CR or a lone LF.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "book/BookReport.h"
@@ -17,6 +18,10 @@ namespace book {
 // as a book of its own.
 [[nodiscard]] bool IsPlainTextName(std::string_view name);
 
+// The report text for the chapter of the compressed file at Path whose data is damaged or cut
+// off.
+[[nodiscard]] std::string DamagedText(std::string_view path);
+
 // Index-menu entries send this plus the chapter's section index.
 inline constexpr int ChapterCommandBase = 1100;
 
@@ -28,14 +33,18 @@ class BookFile : public SettingsFile {
   // read (ChaptersCutShort); the book is made all the same. The chapters' faults go to Report.
   [[nodiscard]] static std::unique_ptr<BookFile> Init(std::string_view fileName,
                                                       BookReporter report = IgnoreReports);
-  // A UTF-8 book, with margins off, made of plain text without a book file: Path names a
-  // directory, whose regular files with a plain-text name (IsPlainTextName) become one chapter
-  // each in byte order of their names, or one such file, which becomes the only chapter. Each
-  // chapter is named after its file without the extension and listed in the Index; its FILE
-  // is the file's name, which is found in the current directory (the viewer makes the
-  // directory current when it opens a book). None when there is no such file. Writes nothing;
-  // the chapters' faults go to Report.
+  // A UTF-8 book made of text without a book file, its chapters wrapped at Width (not 0),
+  // the width of the window they are first shown in, and again to the width of each window
+  // that shows them (ChapterSection::WrapsToWindow). Path (a DOS or host path) names a folder,
+  // whose text documents (ScanTextFolder: a README first, then by name without regard to
+  // letter case, subfolders' documents named "Sub/name") become one chapter each, or one file,
+  // which becomes the only chapter when its name is a plain-text name (IsPlainTextName, after
+  // a compression extension) or its content is text. Compressed chapters are decompressed as
+  // they load; one whose data is damaged keeps the text before the damage and is named to
+  // Report (DamagedText). Each chapter is listed in the Index, named by ChapterNameOf. None
+  // when there is no such file. Writes nothing; the chapters' faults go to Report.
   [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path,
+                                                              std::uint8_t width = 255,
                                                               BookReporter report = IgnoreReports);
   ~BookFile() override = default;
 
@@ -56,8 +65,9 @@ class BookFile : public SettingsFile {
   // none, is "UTF-8" in any letter case.
   [[nodiscard]] bool ChapterIsUtf8(int index) const;
 
-  // Loads every chapter section, from index 1 to the last, at WrapWidth, each as the text
-  // ChapterIsUtf8 says; the chapters' faults go to Report.
+  // Loads every chapter section, from index 1 to the last, at WrapWidth (text without a book
+  // file at its first width), each as the text ChapterIsUtf8 says; the chapters' faults go to
+  // Report, damaged compressed chapters last.
   void LoadChapters(BookReporter report = IgnoreReports);
 
   // Whether the last LoadChapters ran out of memory: some chapter holds only the start of its
@@ -69,6 +79,7 @@ class BookFile : public SettingsFile {
   BookFile() { loneLfEndsLine_ = true; }
 
   bool chaptersCutShort_ = false;
+  std::uint8_t textWidth_ = 0;  // the width of text without a book file; 0 for a book file
 };
 
 }  // namespace book

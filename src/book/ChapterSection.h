@@ -1,7 +1,9 @@
 #pragma once
 // A section of a book file: its name is the chapter title (it may carry "~" hot-key marks) and
 // it owns the chapter's wrapped text lines. The book section is one too; its lines stay empty.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "book/SettingsSection.h"
@@ -25,10 +27,30 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] bool Utf8() const { return utf8_; }
   void SetUtf8(bool utf8) { utf8_ = utf8; }
 
+  // Text without a book file (a folder book or a single text file) is read from its host
+  // path, decompressed when its first bytes say it is compressed, and wrapped to the width of
+  // the window that shows it rather than to the book's. Empty for a chapter of a book file,
+  // which reads its FILE key.
+  [[nodiscard]] const std::string& SourcePath() const { return sourcePath_; }
+  [[nodiscard]] bool WrapsToWindow() const { return !sourcePath_.empty(); }
+  void SetSourcePath(std::string path) { sourcePath_ = std::move(path); }
+
+  // The width the lines were last wrapped at (0 before the first load).
+  [[nodiscard]] std::uint8_t WrapWidth() const { return wrapWidth_; }
+  void SetWrapWidth(std::uint8_t width) { wrapWidth_ = width; }
+
+  // Whether the last load found the chapter's compressed data damaged or cut off: the lines
+  // hold the text read before that point.
+  [[nodiscard]] bool Damaged() const { return damaged_; }
+  void SetDamaged(bool damaged) { damaged_ = damaged; }
+
  private:
   ChapterSection() = default;
   std::unique_ptr<containers::LargeStringCollection> lines_;
   bool utf8_ = false;
+  std::string sourcePath_;
+  std::uint8_t wrapWidth_ = 0;
+  bool damaged_ = false;
 };
 
 }  // namespace book

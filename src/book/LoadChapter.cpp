@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "book/BookReport.h"
+#include "book/DecompressedText.h"
 #include "book/LineStore.h"
 #include "book/Utf8Wrap.h"
 #include "dos/DosError.h"
@@ -222,8 +223,12 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
+  section.SetWrapWidth(width);
+  section.SetDamaged(false);
   if (width == 0) return file;
-  std::string name = dos::CutName(section.ReadString("FILE"));
+  // Text without a book file names its file by its host path, whatever its length.
+  std::string name =
+      section.WrapsToWindow() ? section.SourcePath() : dos::CutName(section.ReadString("FILE"));
   int error = 0;
   file.stream = objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
   if (!file.stream) {
@@ -242,6 +247,21 @@ bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& f
   if (cutShort) *cutShort = file.cutShort;
   if (!file.stream) return false;
   LargeStringCollection& lines = section.Lines();
+  if (section.WrapsToWindow()) {
+    // Text without a book file may be compressed: its first bytes say so.
+    char head[6] = {};
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(file.stream->GetSize(), 6));
+    file.stream->Read(head, n);
+    file.stream->Seek(0);
+    const Compression kind = CompressionOf({head, n});
+    if (file.stream->Status == objects::stOk && kind != Compression::None) {
+      std::unique_ptr<DecompressedText> text = DecompressedText::Init(*file.stream, kind);
+      section.SetDamaged(text->Damaged());
+      const bool read = WrapUtf8Text(width, *text, lines, cutShort);
+      if (cutShort) *cutShort = *cutShort || text->CutShort();
+      return read && !text->Damaged();
+    }
+  }
   if (section.Utf8()) return WrapUtf8Text(width, *file.stream, lines, cutShort);
   return WrapText(width, *file.stream, lines, cutShort);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "book/BookReport.h"
+#include "book/DecompressedText.h"
+#include "book/TextUtils.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
@@ -216,7 +218,7 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   // dialog's name line), and its expansion may be as long as the host allows.
   const std::string fullPath = dos::FExpand(path);
   if (fullPath.empty()) return nullptr;
-  // A directory, or a plain text file, opens as a book made of its text.
+  // A folder, or a text file that is no book file, opens as a book made of its text.
   const bool folder = dos::IsDirectory(fullPath);
   const dos::PathParts parts = dos::SplitPath(fullPath);
   std::string dir = folder ? fullPath : parts.Dir;
@@ -231,15 +233,27 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
     ShowBookReport(kind, text);
   };
   std::unique_ptr<BookFile> book;
+  const std::string name = parts.Name + parts.Ext;
+  const std::uint8_t width = TextWrapWidth();
   if (folder) {
-    book = BookFile::InitFromText(".", report);
-  } else if (IsPlainTextName(parts.Name + parts.Ext)) {
-    book = BookFile::InitFromText(parts.Name + parts.Ext, report);
+    book = BookFile::InitFromText(fullPath, width, report);
+  } else if (UpperCase(parts.Ext) == ".BK") {
+    book = BookFile::Init(name, report);
+  } else if (IsPlainTextName(WithoutCompressionExtension(name))) {
+    book = BookFile::InitFromText(name, width, report);
   } else {
-    book = BookFile::Init(parts.Name + parts.Ext, report);
+    // Any other file is a book when it reads as one, and otherwise a text of its own.
+    book = BookFile::Init(name, report);
+    if (!book) book = BookFile::InitFromText(name, width, report);
   }
   if (!book) (void)dos::ChDir(before);
   return book;
+}
+
+std::uint8_t ViewerApp::TextWrapWidth() const {
+  // The text width of a chapter window that fills the desktop, its frame aside.
+  const int width = GetDesktop()->size.x - 2;
+  return static_cast<std::uint8_t>(std::clamp(width, 1, 255));
 }
 
 void ViewerApp::BookNotOpened(std::string_view path) {

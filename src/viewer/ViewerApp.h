@@ -104,6 +104,9 @@ class ViewerApp : public tv::Program {
   // The book at Path read with its directory current, or none; on failure the current
   // directory is given back.
   [[nodiscard]] std::unique_ptr<book::BookFile> LoadBook(std::string_view path);
+  // The width text without a book file is first wrapped at: that of a chapter window filling
+  // the desktop. Each window wraps it again to its own width.
+  [[nodiscard]] std::uint8_t TextWrapWidth() const;
   // Handles the commands that are the viewer's own; false for any other.
   bool HandleCommand(tv::Event& event);
   // Sets WindowCount to the chapter windows on the desktop; when it drops to 0 the window

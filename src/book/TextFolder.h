@@ -1,0 +1,40 @@
+#pragma once
+// Finding the text documents of a folder, the chapters of a folder book: every regular file
+// whose content is text (TextSniffer), compressed or not, in the folder and in its subfolders a
+// few levels down. Files that are not regular (FIFOs, devices, sockets), cannot be opened, or
+// are links that lead nowhere or in a loop are left out without being read; so are hidden
+// files (a name starting with ".") and HTML pages.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace book {
+
+struct TextDocument {
+  std::string path;  // the host path: the folder's path, a "/" and the name within the folder
+  std::string name;  // the chapter name (ChapterNameOf), "Sub/name" in a subfolder
+};
+
+// Subfolders below the folder that are read: "a/b/c/file" is, "a/b/c/d/file" is not.
+inline constexpr int MaxFolderDepth = 3;
+// The most documents a folder book takes (the commands that open chapters run out beyond).
+inline constexpr std::size_t MaxFolderDocuments = 40000;
+
+// The text documents of the folder at Path (a host path; a symbolic link to a folder is
+// followed), a README first (a name that starts with "README" in any letter case, in the
+// folder itself), then all the others by name without regard to letter case. A subfolder
+// reached a second time, by a link, is read only once. Empty when there is none or the folder
+// cannot be read.
+[[nodiscard]] std::vector<TextDocument> ScanTextFolder(std::string_view path);
+
+// Whether the file at Path (a host path) is a regular file whose content is text and no HTML
+// page. Compressed files are judged by their decompressed start. An empty file is text when its
+// name says so (IsPlainTextName) or AnyEmpty.
+[[nodiscard]] bool IsTextDocument(std::string_view path, bool anyEmpty = false);
+
+// The chapter name of the file named Name: without a compression extension, and then without
+// a ".txt", ".md" or ".text" extension unless nothing would be left.
+[[nodiscard]] std::string ChapterNameOf(std::string_view name);
+
+}  // namespace book
