@@ -11,14 +11,20 @@
 
 namespace terminal {
 
+// How a cell's text is drawn beyond its colours, where the terminal can (Cell::video).
+inline constexpr std::uint8_t VideoBold = 1;
+inline constexpr std::uint8_t VideoItalic = 2;
+inline constexpr std::uint8_t VideoUnderline = 4;
+
 // The Unicode value of a cell that is the right half of the wide character in the cell before.
 inline constexpr char32_t WideRightHalf = 0x110000;
 
 struct Cell {
   std::uint8_t ch = ' ';  // the code-page-437 character, when Uc is 0
   std::uint8_t attr = 0x07;
-  char32_t uc = 0;    // a Unicode character shown instead of Ch, WideRightHalf, or 0
-  char32_t mark = 0;  // a combining mark shown over Uc, or 0
+  char32_t uc = 0;         // a Unicode character shown instead of Ch, WideRightHalf, or 0
+  char32_t mark = 0;       // a combining mark shown over Uc, or 0
+  std::uint8_t video = 0;  // VideoBold, VideoItalic, VideoUnderline
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -6,7 +6,10 @@
 
 #include "book/BookReport.h"
 #include "book/DecompressedText.h"
+#include "book/InfoManual.h"
+#include "book/LinkPlace.h"
 #include "book/TextUtils.h"
+#include "document/Document.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
@@ -144,6 +147,12 @@ bool ViewerApp::HandleCommand(Event& event) {
     case cmAbout:
       ShowAbout();
       return true;
+    case cmFollowLink:
+      if (auto* view = static_cast<LineView*>(event.message.infoPtr)) FollowLink(*view);
+      return true;
+    case cmGoBack:
+      GoBack();
+      return true;
     default:
       return false;
   }
@@ -237,6 +246,8 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   const std::uint8_t width = TextWrapWidth();
   if (folder) {
     book = BookFile::InitFromText(fullPath, width, report);
+  } else if (IsInfoName(name)) {
+    book = BookFile::InitFromInfo(name, report);
   } else if (UpperCase(parts.Ext) == ".BK") {
     book = BookFile::Init(name, report);
   } else if (IsPlainTextName(WithoutCompressionExtension(name))) {
@@ -280,6 +291,7 @@ void ViewerApp::CloseBook() {
   DisableCommands(BookClosedDisabled);
   WindowCount = 0;
   Marks.Clear();
+  BackPlaces.clear();
   CurrentBook.reset();
 }
 
@@ -415,6 +427,55 @@ void ViewerApp::ShowSearchHit() {
 void ViewerApp::RedrawMarks() {
   for (View* v : GetDesktop()->Subviews())
     if (auto* window = dynamic_cast<ChapterWindow*>(v)) window->Interior()->DrawView();
+}
+
+bool ViewerApp::ShowChapterAt(int index, std::int32_t top, int link) {
+  ChapterSection* chapter = CurrentBook ? CurrentBook->Chapter(index) : nullptr;
+  if (!chapter) return false;
+  OpenChapter(ChapterCommand(index));
+  for (View* v : GetDesktop()->Subviews()) {
+    auto* window = dynamic_cast<ChapterWindow*>(v);
+    if (!window || window->Chapter() != chapter) continue;
+    ChapterView* view = window->Interior();
+    view->ShowLine(top, 0, 0);
+    if (link >= 0) view->SelectLink(link);
+    view->DrawView();
+    return true;
+  }
+  return false;
+}
+
+void ViewerApp::FollowLink(LineView& view) {
+  auto* chapterView = dynamic_cast<ChapterView*>(&view);
+  const document::Document* doc = view.Doc();
+  const int link = view.SelectedLink();
+  if (!CurrentBook || !chapterView || !doc || link < 0) return;
+  const document::LinkTarget& target = doc->Target(doc->Links()[static_cast<std::size_t>(link)]);
+  if (target.web) {
+    // The box shows code page 437: a character it lacks shows as "?".
+    MessageBox(*GetDesktop(),
+               "\x03"
+               "Web address (not opened):\r\x03" +
+                   terminal::Utf8ToCp437(target.chapter),
+               mfInformation | mfOKButton);
+    return;
+  }
+  const int from = CurrentBook->IndexOf(chapterView->Chapter());
+  const std::optional<LinkPlace> place = FindLinkPlace(*CurrentBook, from, target);
+  if (!place) {
+    MessageBox(*GetDesktop(), terminal::Utf8ToCp437(MissingLinkText(target)), mfError | mfOKButton);
+    return;
+  }
+  if (BackPlaces.size() >= MaxBackPlaces) BackPlaces.erase(BackPlaces.begin());
+  BackPlaces.push_back({from, view.Delta().y, link});
+  ShowChapterAt(place->chapter, place->line, -1);
+}
+
+void ViewerApp::GoBack() {
+  if (BackPlaces.empty() || !CurrentBook) return;
+  const BackPlace back = BackPlaces.back();
+  BackPlaces.pop_back();
+  ShowChapterAt(back.chapter, back.top, back.link);
 }
 
 }  // namespace viewer

@@ -46,7 +46,7 @@ TEST_F(ViewTest, DialogPalettesCoverTheirBlocks) {
     ASSERT_EQ(d.size(), 32u);
     for (char i : d) EXPECT_LE(static_cast<std::size_t>(i), AppPalette().size());
   }
-  EXPECT_EQ(AppPalette().size(), 130u);
+  EXPECT_EQ(AppPalette().size(), 142u);
   // Entry 10 of the gray dialog block, the normal button: black on green.
   EXPECT_EQ(static_cast<std::uint8_t>(AppPalette()[apGrayDialog - 1 + 10 - 1]), 0x20);
 }
