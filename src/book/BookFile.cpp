@@ -23,11 +23,6 @@ std::unique_ptr<BookFile> BookFile::Init(std::string_view fileName, BookReporter
   return book;
 }
 
-bool IsPlainTextName(std::string_view name) {
-  const std::string ext = UpperCase(dos::SplitPath(name).Ext);
-  return ext == ".TXT" || ext == ".MD" || ext == ".TEXT";
-}
-
 namespace {
 
 // Adds the section Name with the item lines Items to Book; false when memory is short.
@@ -59,7 +54,7 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
     const std::string name = parts.Name + parts.Ext;
     if (dos::Exists(path) &&
         (IsPlainTextName(WithoutCompressionExtension(name)) || IsTextDocument(host, true))) {
-      documents.push_back({host, ChapterNameOf(name)});
+      documents.push_back({host, ChapterNameOf(name), {}, false});
     }
   }
   if (documents.empty() || width == 0) return nullptr;
@@ -70,7 +65,14 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
     const dos::PathParts parts = dos::SplitPath(document.path);
     if (!AddSection(*book, document.name, {"FILE=" + parts.Name + parts.Ext, "Show=TRUE"}))
       return nullptr;
-    book->Chapter(book->Count() - 1)->SetSourcePath(std::move(document.path));
+    ChapterSection& chapter = *book->Chapter(book->Count() - 1);
+    chapter.SetSourcePath(std::move(document.path));
+    // A small file's text read already is loaded from memory; without the memory for that
+    // copy the file is read again.
+    if (document.held) {
+      chapter.HoldText(DecompressedText::Hold(document.text));
+      std::string().swap(document.text);
+    }
   }
   book->LoadChapters(report);
   return book;

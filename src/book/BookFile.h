@@ -11,12 +11,9 @@
 #include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "book/SettingsFile.h"
+#include "book/TextSniffer.h"
 
 namespace book {
-
-// Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens
-// as a book of its own.
-[[nodiscard]] bool IsPlainTextName(std::string_view name);
 
 // The report text for the chapter of the compressed file at Path whose data is damaged or cut
 // off.

@@ -9,6 +9,7 @@
 #include "book/SettingsSection.h"
 #include "containers/LargeStringCollection.h"
 #include "document/Document.h"
+#include "objects/Stream.h"
 
 namespace book {
 
@@ -41,6 +42,11 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] bool WrapsToWindow() const { return !sourcePath_.empty(); }
   void SetSourcePath(std::string path) { sourcePath_ = std::move(path); }
 
+  // The text of the source file, read already (a small file read whole when its folder was
+  // looked through): the next load takes it instead of opening the file again.
+  void HoldText(std::unique_ptr<objects::Stream> text) { heldText_ = std::move(text); }
+  [[nodiscard]] std::unique_ptr<objects::Stream> TakeHeldText() { return std::move(heldText_); }
+
   // The width the lines were last wrapped at (0 before the first load).
   [[nodiscard]] std::uint8_t WrapWidth() const { return wrapWidth_; }
   void SetWrapWidth(std::uint8_t width) { wrapWidth_ = width; }
@@ -56,6 +62,7 @@ class ChapterSection : public SettingsSection {
   document::Document doc_;
   bool utf8_ = false;
   std::string sourcePath_;
+  std::unique_ptr<objects::Stream> heldText_;
   std::uint8_t wrapWidth_ = 0;
   bool damaged_ = false;
 };

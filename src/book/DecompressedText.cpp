@@ -81,13 +81,37 @@ std::string WithoutCompressionExtension(std::string_view name) {
 }
 
 DecompressedText::~DecompressedText() {
-  if (data_) dos::HeapFreeRegion(data_, capacity_);
+  if (!data_) return;
+  if (region_) {
+    dos::HeapFreeRegion(data_, capacity_);
+  } else {
+    dos::HeapFree(data_, capacity_);
+  }
+}
+
+std::unique_ptr<DecompressedText> DecompressedText::Hold(std::string_view text) {
+  std::unique_ptr<DecompressedText> held(new DecompressedText());
+  if (text.empty()) return held;
+  // A block, not a region: a small text would take a whole page.
+  held->data_ = static_cast<unsigned char*>(dos::HeapAlloc(text.size()));
+  if (!held->data_) return nullptr;
+  held->region_ = false;
+  held->capacity_ = text.size();
+  held->size_ = text.size();
+  std::memcpy(held->data_, text.data(), text.size());
+  return held;
 }
 
 bool DecompressedText::Grow(std::size_t want) {
   if (capacity_ - size_ >= want) return true;
-  const std::size_t capacity = std::max(capacity_ * 2, size_ + std::max(want, MinRoom));
+  // Twice the room, so that a long text is copied about once; when that cannot be had, as
+  // little as will do.
+  std::size_t capacity = std::max(capacity_ * 2, size_ + std::max(want, MinRoom));
   auto* data = static_cast<unsigned char*>(dos::HeapAllocRegion(capacity));
+  if (!data) {
+    capacity = size_ + want;
+    data = static_cast<unsigned char*>(dos::HeapAllocRegion(capacity));
+  }
   if (!data) return false;
   if (data_) {
     std::memcpy(data, data_, size_);
@@ -117,7 +141,9 @@ std::unique_ptr<DecompressedText> DecompressedText::Init(objects::Stream& source
     source.Seek(start);
   }
   expected = std::min<std::uint64_t>(expected, limit);
-  if (!text->Grow(static_cast<std::size_t>(std::max<std::uint64_t>(expected, 1)))) {
+  // A hint that memory cannot hold still leaves room for the start of the text.
+  if (!text->Grow(static_cast<std::size_t>(std::max<std::uint64_t>(expected, 1))) &&
+      !text->Grow(std::min<std::size_t>(MinRoom, limit))) {
     text->cutShort_ = true;
     return text;
   }

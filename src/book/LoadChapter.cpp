@@ -250,7 +250,12 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   section.Doc().Clear();
   section.SetWrapWidth(width);
   section.SetDamaged(false);
+  std::unique_ptr<objects::Stream> held = section.TakeHeldText();
   if (width == 0) return file;
+  if (held) {
+    file.stream = std::move(held);
+    return file;
+  }
   // Text without a book file names its file by its host path, whatever its length.
   std::string name =
       section.WrapsToWindow() ? section.SourcePath() : dos::CutName(section.ReadString("FILE"));

@@ -35,9 +35,11 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // the section's lines and opens its file, the second wraps the text into the lines. Only the
 // second may run beside other chapters' loads (on other threads), each chapter on its own.
 struct ChapterFile {
-  std::unique_ptr<objects::BufStream> stream;  // null when the file could not be opened
-  bool openFailed = false;                     // not for lack of memory: to be reported
-  bool cutShort = false;                       // the stream's buffer could not be had
+  // The file's text (the chapter's held text when it has one); null when the file could not be
+  // opened.
+  std::unique_ptr<objects::Stream> stream;
+  bool openFailed = false;  // not for lack of memory: to be reported
+  bool cutShort = false;    // the stream's buffer could not be had
 };
 [[nodiscard]] ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section);
 // True when the whole file was read without a stream error; CutShort as for LoadChapter.

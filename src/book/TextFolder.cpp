@@ -10,9 +10,10 @@
 #include <set>
 #include <utility>
 
-#include "book/BookFile.h"
 #include "book/DecompressedText.h"
 #include "book/TextSniffer.h"
+#include "dos/Heap.h"
+#include "dos/ParallelRun.h"
 #include "dos/Path.h"
 #include "objects/MemoryStream.h"
 
@@ -24,41 +25,46 @@ namespace {
 // text as a rule; a start that gives less is judged by what it gives.
 constexpr std::size_t CompressedSniffBytes = 4 * SniffBytes;
 
-// Reads the first bytes of the open regular file Fd into Head: up to Bytes of them.
-bool ReadHead(int fd, std::size_t bytes, std::string& head) {
-  head.resize(bytes);
+// Reads the first bytes of the open regular file Fd into Buffer, up to Bytes of them, and
+// gives how many were read; -1 when reading failed.
+ssize_t ReadHead(int fd, char* buffer, std::size_t bytes) {
   std::size_t got = 0;
   while (got < bytes) {
-    const ssize_t n = ::read(fd, head.data() + got, bytes - got);
+    const ssize_t n = ::read(fd, buffer + got, bytes - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  head.resize(got);
-  return true;
+  return static_cast<ssize_t>(got);
 }
 
-// Whether the regular file open as Fd, named Name, is a text document.
-bool HoldsText(int fd, std::string_view name, bool anyEmpty) {
-  std::string head;
-  if (!ReadHead(fd, CompressedSniffBytes, head)) return false;
+// Whether the regular file open as Fd, named Name, is a text document. When Whole is given
+// and the file is not compressed and no longer than what is read to judge it, Whole receives
+// its content.
+bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole = nullptr) {
+  // On the stack of the thread that judges: no heap memory for the common case.
+  char buffer[CompressedSniffBytes];
+  const ssize_t got = ReadHead(fd, buffer, sizeof buffer);
+  if (got < 0) return false;
+  const std::string_view head(buffer, static_cast<std::size_t>(got));
+  const bool all = head.size() < CompressedSniffBytes;
   const Compression kind = CompressionOf(head);
-  std::string text;
+  std::unique_ptr<DecompressedText> start;
+  std::string_view text = head.substr(0, SniffBytes);
   if (kind != Compression::None) {
     objects::MemoryStream compressed(std::vector<std::uint8_t>(head.begin(), head.end()));
-    std::unique_ptr<DecompressedText> start = DecompressedText::Init(compressed, kind, SniffBytes);
+    start = DecompressedText::Init(compressed, kind, SniffBytes);
     text = start->Text();
     // Compressed data that gives no text at all is not read as a chapter.
     if (text.empty()) return false;
-  } else {
-    head.resize(std::min(head.size(), SniffBytes));
-    text = std::move(head);
   }
   const std::string plainName = WithoutCompressionExtension(name);
   if (IsHtmlName(plainName)) return false;
   if (text.empty()) return anyEmpty || IsPlainTextName(plainName);
-  return IsTextContent(text) && !IsHtmlContent(text);
+  if (!IsTextContent(text) || IsHtmlContent(text)) return false;
+  if (whole && all && kind == Compression::None) whole->assign(head);
+  return true;
 }
 
 // Opens Name in the folder Dir for reading without ever waiting (a FIFO would wait for a
@@ -94,9 +100,16 @@ bool NameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+// More threads than this judge files no faster: opening them is the kernel's work.
+constexpr unsigned MaxSniffThreads = 8;
+// Fewer files than this are judged on the calling thread alone.
+constexpr std::size_t ParallelSniffFiles = 64;
+
+// The regular files of a folder and its subfolders, found first and judged afterwards, side
+// by side: judging takes an open and a read of each, which is what a large folder costs.
 class FolderScan {
  public:
-  std::vector<TextDocument> documents;
+  std::vector<TextDocument> candidates;
 
   // Reads the folder open as Dir (the descriptor is taken over), whose path is Path and whose
   // chapters are named with Prefix, at Depth below the folder of the book.
@@ -112,8 +125,7 @@ class FolderScan {
       return;
     }
     std::vector<std::string> subfolders;
-    while (documents.size() < MaxFolderDocuments) {
-      errno = 0;
+    while (candidates.size() < MaxFolderDocuments) {
       const dirent* e = ::readdir(d);
       if (!e) break;
       if (e->d_name[0] == '.') continue;  // ".", ".." and hidden files
@@ -127,20 +139,53 @@ class FolderScan {
       }
       if (type == DT_DIR) {
         if (depth < MaxFolderDepth) subfolders.push_back(name);
-        continue;
+      } else if (type == DT_REG) {
+        candidates.push_back({path + "/" + name, prefix + name, {}, false});
       }
-      if (type != DT_REG) continue;
-      const int fd = OpenRegular(dir, name.c_str());
-      if (fd < 0) continue;
-      const bool text = HoldsText(fd, name, false);
-      ::close(fd);
-      if (text) documents.push_back({path + "/" + name, prefix + ChapterNameOf(name)});
     }
     for (const std::string& sub : subfolders) {
       const int fd = ::openat(dir, sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd >= 0) Read(fd, path + "/" + sub, prefix + sub + "/", depth + 1);
     }
     ::closedir(d);
+  }
+
+  // The candidates that hold text, named as chapters.
+  std::vector<TextDocument> TextDocuments() {
+    std::vector<char> text(candidates.size());
+    auto judge = [&](int i) {
+      const auto at = static_cast<std::size_t>(i);
+      TextDocument& d = candidates[at];
+      const int fd = OpenRegular(AT_FDCWD, d.path.c_str());
+      if (fd < 0) return;
+      const std::string_view name = d.name;
+      text[at] = HoldsText(fd, name.substr(name.rfind('/') + 1), false, &d.text);
+      ::close(fd);
+    };
+    const unsigned processors = dos::UsableProcessors();
+    if (candidates.size() < ParallelSniffFiles || processors < 2 || dos::HeapHasBudget()) {
+      for (std::size_t i = 0; i < candidates.size(); ++i) judge(static_cast<int>(i));
+    } else {
+      (void)dos::RunInParallel(static_cast<int>(candidates.size()),
+                               std::min(processors, MaxSniffThreads), judge);
+    }
+    std::vector<TextDocument> documents;
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!text[i]) continue;
+      TextDocument& d = candidates[i];
+      // An empty file holds no text to keep: it is read as any other.
+      d.held = !d.text.empty() && held + d.text.size() <= MaxHeldText;
+      if (d.held) {
+        held += d.text.size();
+      } else {
+        std::string().swap(d.text);
+      }
+      const std::size_t slash = d.name.rfind('/') + 1;
+      d.name = d.name.substr(0, slash) + ChapterNameOf(std::string_view(d.name).substr(slash));
+      documents.push_back(std::move(d));
+    }
+    return documents;
   }
 
  private:
@@ -163,14 +208,14 @@ std::vector<TextDocument> ScanTextFolder(std::string_view path) {
   if (dir < 0) return {};
   FolderScan scan;
   scan.Read(dir, root == "/" ? std::string() : root, std::string(), 0);
-  std::vector<TextDocument>& documents = scan.documents;
+  std::vector<TextDocument> documents = scan.TextDocuments();
   std::sort(documents.begin(), documents.end(), [](const TextDocument& a, const TextDocument& b) {
     const bool readmeA = a.name.find('/') == std::string::npos && IsReadme(a.name);
     const bool readmeB = b.name.find('/') == std::string::npos && IsReadme(b.name);
     if (readmeA != readmeB) return readmeA;
     return NameLess(a.name, b.name);
   });
-  return std::move(documents);
+  return documents;
 }
 
 bool IsTextDocument(std::string_view path, bool anyEmpty) {

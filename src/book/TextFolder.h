@@ -14,12 +14,18 @@ namespace book {
 struct TextDocument {
   std::string path;  // the host path: the folder's path, a "/" and the name within the folder
   std::string name;  // the chapter name (ChapterNameOf), "Sub/name" in a subfolder
+  // The whole text of a small file that is not compressed, read while the folder was looked
+  // through (held is then true), so that loading it needs no second read.
+  std::string text;
+  bool held = false;
 };
 
 // Subfolders below the folder that are read: "a/b/c/file" is, "a/b/c/d/file" is not.
 inline constexpr int MaxFolderDepth = 3;
 // The most documents a folder book takes (the commands that open chapters run out beyond).
 inline constexpr std::size_t MaxFolderDocuments = 40000;
+// The most text held (TextDocument::held) for the documents of one folder.
+inline constexpr std::size_t MaxHeldText = std::size_t{64} << 20;
 
 // The text documents of the folder at Path (a host path; a symbolic link to a folder is
 // followed), a README first (a name that starts with "README" in any letter case, in the

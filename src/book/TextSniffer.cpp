@@ -80,6 +80,11 @@ bool IsHtmlContent(std::string_view head) {
   return upper.starts_with("<!DOCTYPE HTML") || upper.starts_with("<HTML");
 }
 
+bool IsPlainTextName(std::string_view name) {
+  const std::string ext = UpperCase(dos::SplitPath(name).Ext);
+  return ext == ".TXT" || ext == ".MD" || ext == ".TEXT";
+}
+
 bool IsHtmlName(std::string_view name) {
   const std::string ext = UpperCase(dos::SplitPath(name).Ext);
   return ext == ".HTML" || ext == ".HTM" || ext == ".XHTML";

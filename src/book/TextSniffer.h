@@ -20,6 +20,10 @@ inline constexpr std::size_t SniffBytes = 4096;
 // begins with "<!DOCTYPE html" or "<html" (any letter case).
 [[nodiscard]] bool IsHtmlContent(std::string_view head);
 
+// Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens
+// as a book of its own whatever it holds.
+[[nodiscard]] bool IsPlainTextName(std::string_view name);
+
 // Whether Name (without a compression extension) ends in ".html", ".htm" or ".xhtml".
 [[nodiscard]] bool IsHtmlName(std::string_view name);
 

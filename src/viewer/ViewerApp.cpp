@@ -153,6 +153,9 @@ bool ViewerApp::HandleCommand(Event& event) {
     case cmGoBack:
       GoBack();
       return true;
+    case cmChapterCutShort:
+      OutOfMemory();
+      return true;
     default:
       return false;
   }
@@ -388,6 +391,12 @@ void ViewerApp::Search() {
 }
 
 void ViewerApp::SearchNext() {
+  // A chapter wrapped again since the hit moved the hit's line with its text.
+  if (CurrentBook && Marks.HitChapter() &&
+      Marks.HitChapter() == CurrentBook->Chapter(SearchSection) &&
+      SearchLine == Marks.FoundLine()) {
+    SearchLine = Marks.HitLine();
+  }
   ++SearchLine;
   if (CurrentBook && FindUtf8InBook(SearchText, SearchSection, SearchLine, *CurrentBook)) {
     ShowSearchHit();

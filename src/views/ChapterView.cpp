@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "book/LoadChapter.h"
+#include "book/TextPlace.h"
 #include "dos/Heap.h"
+#include "dos/Path.h"
 #include "objects/Utf8Cluster.h"
 
 using namespace tv;
@@ -40,6 +43,42 @@ void ChapterView::SetChapter(ChapterSection* chapter) {
   SetUtf8(chapter && chapter->Utf8());
   SetDocument(chapter ? &chapter->Doc() : nullptr);
   Bind(chapter ? &chapter->Lines() : nullptr);
+  FitWidth();
+}
+
+void ChapterView::ChangeBounds(const Rect& bounds) {
+  LineView::ChangeBounds(bounds);
+  FitWidth();
+}
+
+void ChapterView::SetState(std::uint16_t flag, bool enable) {
+  LineView::SetState(flag, enable);
+  if ((flag & sfDragging) && !enable) FitWidth();
+}
+
+void ChapterView::FitWidth() {
+  if (!chapter_ || !chapter_->WrapsToWindow() || GetState(sfDragging)) return;
+  const auto width = static_cast<std::uint8_t>(std::clamp(size.x, 1, 255));
+  if (width == chapter_->WrapWidth()) return;
+  // A file that went away since the book opened keeps the lines it gave.
+  if (!dos::Exists(chapter_->SourcePath())) return;
+  LargeStringCollection& lines = chapter_->Lines();
+  const TextPlace top = PlaceOf(lines, Delta().y, 0);
+  const bool hit = marks_ && marks_->HitChapter() == chapter_;
+  const TextPlace hitPlace =
+      hit ? PlaceOf(lines, marks_->HitLine(),
+                    marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart())
+          : TextPlace{};
+  bool cutShort = false;
+  (void)LoadChapter(width, *chapter_, &cutShort);
+  if (hit) {
+    const LinePlace at = LineOf(lines, hitPlace);
+    marks_->MoveHit(*chapter_, at.line, at.byte);
+  }
+  SetLimit(0, lines.Count());
+  ScrollTo(0, LineOf(lines, top).line);
+  DrawView();
+  if (cutShort) PutEvent(MakeEvent(evCommand, cmChapterCutShort));
 }
 
 void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {

@@ -12,22 +12,32 @@
 
 namespace views {
 
+// Put as an event by a chapter view whose chapter memory did not suffice for when it was
+// wrapped again: the program tells the user.
+inline constexpr std::uint16_t cmChapterCutShort = 1350;
+
 class ChapterView : public LineView {
  public:
   // A view with no chapter, no lines and no marks.
   ChapterView(const tv::Rect& bounds, tv::ScrollBar* hScrollBar, tv::ScrollBar* vScrollBar);
 
   // Shows Chapter's lines (nothing for null) from the top; the vertical range becomes their
-  // number. Frees nothing.
+  // number. Frees nothing. A chapter that wraps to its window (WrapsToWindow) is wrapped
+  // again to the view's width when it was wrapped at another.
   void SetChapter(book::ChapterSection* chapter);
   // Draws Marks (none for null) over the text from the next redraw on. Not owned: the marks
-  // outlive the view.
-  void SetMarks(const SearchMarks* marks) { marks_ = marks; }
+  // outlive the view. The hit moves with the text when the chapter is wrapped again.
+  void SetMarks(SearchMarks* marks) { marks_ = marks; }
   // Scrolls line Line to the top (as far as the range allows). When the columns of Length
   // bytes from Start of that line lie beyond the right edge, the view also scrolls sideways to
   // show them, and the horizontal range grows to the line's width so that the bar can bring
   // the view back; otherwise it shows the line from its first column.
   void ShowLine(std::int32_t line, std::size_t start, std::size_t length);
+
+  // A chapter that wraps to its window is wrapped again when the width changes (not while the
+  // window is dragged: once the drag ends), the text at the top staying at the top.
+  void ChangeBounds(const tv::Rect& bounds) override;
+  void SetState(std::uint16_t flag, bool enable) override;
 
   [[nodiscard]] book::ChapterSection* Chapter() const { return chapter_; }
 
@@ -35,8 +45,11 @@ class ChapterView : public LineView {
   void MarkRow(tv::DrawBuffer& row, std::int32_t index, int column) override;
 
  private:
+  // Wraps a chapter that wraps to its window again when its lines are not as wide as the view.
+  void FitWidth();
+
   book::ChapterSection* chapter_ = nullptr;
-  const SearchMarks* marks_ = nullptr;
+  SearchMarks* marks_ = nullptr;
 };
 
 }  // namespace views

@@ -47,14 +47,39 @@ std::size_t SearchMarks::SetHit(const ChapterSection& chapter, std::int32_t line
   if (start == npos) return npos;
   hitChapter_ = &chapter;
   hitLine_ = line;
+  foundLine_ = line;
   hitStart_ = start;
   hitLength_ = length;
   return start;
 }
 
+void SearchMarks::MoveHit(const ChapterSection& chapter, std::int32_t line, std::size_t byte) {
+  const std::int32_t found = foundLine_;
+  ClearHit();
+  LargeStringCollection& lines = chapter.Lines();
+  if (Empty() || line < lines.Low() || line > lines.LastIndex()) return;
+  hitChapter_ = &chapter;
+  hitLine_ = line;
+  foundLine_ = found;
+  void* item = lines.At(line);
+  if (!item) return;
+  const std::string_view text = dos::StrView(static_cast<const unsigned char*>(item));
+  std::size_t length = 0;
+  for (std::size_t at = Find(text, 0, chapter.Utf8(), length); at != npos;
+       at = Find(text, at + 1, chapter.Utf8(), length)) {
+    if (at + length > byte) {
+      hitStart_ = at;
+      hitLength_ = length;
+      break;
+    }
+  }
+  lines.ReleaseItem(item);
+}
+
 void SearchMarks::ClearHit() {
   hitChapter_ = nullptr;
   hitLine_ = -1;
+  foundLine_ = -1;
   hitStart_ = npos;
   hitLength_ = 0;
 }

@@ -29,6 +29,10 @@ class SearchMarks {
   // Makes the first occurrence of the text in line Line of Chapter the hit and gives its start;
   // npos, and no hit, when that line does not hold the text.
   std::size_t SetHit(const book::ChapterSection& chapter, std::int32_t line);
+  // Makes the hit the occurrence of the text in line Line of Chapter that ends after byte Byte
+  // (the first such), after the chapter was wrapped again. When the line holds none (the
+  // wrap split the text) the hit stays on that line without marking anything.
+  void MoveHit(const book::ChapterSection& chapter, std::int32_t line, std::size_t byte);
   // Forgets the hit; the text stays marked.
   void ClearHit();
   // Marks nothing.
@@ -43,6 +47,12 @@ class SearchMarks {
   // take more or fewer bytes than the text: Length is set to the bytes it takes.
   [[nodiscard]] std::size_t Find(std::string_view line, std::size_t from, bool utf8,
                                  std::size_t& length) const;
+  // The chapter, line and start of the hit: null, -1 and npos without a hit.
+  [[nodiscard]] const book::ChapterSection* HitChapter() const { return hitChapter_; }
+  [[nodiscard]] std::int32_t HitLine() const { return hitLine_; }
+  [[nodiscard]] std::size_t HitStart() const { return hitStart_; }
+  // The line SetHit made the hit on, however MoveHit moved it since; -1 without a hit.
+  [[nodiscard]] std::int32_t FoundLine() const { return foundLine_; }
   // The bytes the hit takes in its line (0 without a hit).
   [[nodiscard]] std::size_t HitLength() const { return hitLength_; }
   // Whether the occurrence at Start of line Line of Chapter is the hit.
@@ -57,6 +67,7 @@ class SearchMarks {
   std::string utf8Text_;  // the text as UTF-8, folded
   const book::ChapterSection* hitChapter_ = nullptr;
   std::int32_t hitLine_ = -1;
+  std::int32_t foundLine_ = -1;
   std::size_t hitStart_ = npos;
   std::size_t hitLength_ = 0;
 };

@@ -165,8 +165,9 @@ TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
   dir.Write("docs/b.md", "# Two\nlines\n");
   dir.Write("docs/A.TXT", "Ünïcode\r\n");
   dir.Write("docs/c.notes.text", "");
-  dir.Write("docs/skipped.rst", "no\n");
-  dir.Write("docs/folder.txt/inner.txt", "no\n");
+  dir.Write("docs/other.rst", "yes\n");
+  dir.Write("docs/folder.txt/inner.txt", "inside\n");
+  dir.Write("docs/binary.txt", std::string("\0\1\2", 3));
   const std::string docs = dir.Path() + "/docs";
   const auto listing = [&] {
     std::vector<std::string> names;
@@ -180,13 +181,19 @@ TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
   CurrentDir cd(docs);
   auto book = BookFile::InitFromText(docs);
   ASSERT_TRUE(book);
-  ASSERT_EQ(book->Count(), 4);
+  ASSERT_EQ(book->Count(), 6);
   EXPECT_EQ(book->WrapWidth(), 255);
+  // By name without regard to case; a file of a plain-text name is named without its
+  // extension; the content decides, not the name.
   const struct {
     const char* name;
     Lines lines;
-  } chapters[] = {{"A", {"Ünïcode"}}, {"b", {"# Two", "lines"}}, {"c.notes", {}}};
-  for (int i = 1; i < 4; ++i) {
+  } chapters[] = {{"A", {"Ünïcode"}},
+                  {"b", {"# Two", "lines"}},
+                  {"c.notes", {}},
+                  {"folder.txt/inner", {"inside"}},
+                  {"other.rst", {"yes"}}};
+  for (int i = 1; i < 6; ++i) {
     const auto& want = chapters[i - 1];
     EXPECT_EQ(book->Chapter(i)->Name(), want.name);
     EXPECT_TRUE(book->Chapter(i)->Utf8());
@@ -199,9 +206,10 @@ TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
   ASSERT_EQ(single->Count(), 2);
   EXPECT_EQ(Texts(*single->Chapter(1)), (Lines{"# Two", "lines"}));
 
-  EXPECT_FALSE(BookFile::InitFromText(docs + "/skipped.rst"));
+  EXPECT_TRUE(BookFile::InitFromText(docs + "/other.rst"));
   EXPECT_FALSE(BookFile::InitFromText(docs + "/missing.txt"));
-  EXPECT_FALSE(BookFile::InitFromText(dir.Write("empty/none.rst", "")));
+  // An empty folder, or one whose only file is empty and not named as text, holds nothing.
+  dir.Write("empty/none.rst", "");
   EXPECT_FALSE(BookFile::InitFromText(dir.Path() + "/empty"));
   EXPECT_EQ(listing(), before);
   EXPECT_TRUE(recorder.reports.empty());

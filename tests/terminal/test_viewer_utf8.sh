@@ -25,7 +25,8 @@ book "" >"$work/DOS.BK"
 mkdir "$work/docs"
 printf 'first file\n' >"$work/docs/a.md"
 printf 'second file\n' >"$work/docs/b.TXT"
-printf 'not a chapter\n' >"$work/docs/c.rst"
+printf 'a chapter too\n' >"$work/docs/c.rst"
+printf '\211PNG\r\n\032\n\0\0\0\rIHDR' >"$work/docs/d.png"
 printf '# Notes\n\nRead ümlauts.\n' >"$work/notes.md"
 
 # The text of row N from column X, 40 characters without trailing blanks.
@@ -139,14 +140,15 @@ tt_wait_text "  File  Index  Edit  Window  Help"
 tt_keys M-i
 tt_wait_text "│ a "
 tt_wait_text "│ b "
-tt_screen | grep -qF "c.rst" && tt_fail "a file of another kind became a chapter"
+tt_wait_text "│ c.rst "
+tt_screen | grep -qF "d.png" && tt_fail "an image became a chapter"
 tt_keys Down Enter
 tt_wait_text "═ b ═"
 tt_expect "row 2" "second file" "$(text_row 2 1)"
-echo "ok: /b= with a folder opens its text files as chapters"
+echo "ok: /b= with a folder opens its text documents as chapters"
 tt_keys M-x
 tt_wait_exit
-[ -z "$(ls "$work/docs" | grep -v '^[abc]\.')" ] || tt_fail "files were written: $(ls "$work/docs")"
+[ -z "$(ls "$work/docs" | grep -v '^[abcd]\.')" ] || tt_fail "files were written: $(ls "$work/docs")"
 
 TT_CONTEXT="markdown file"
 tt_start 80 25 tmux-256color "$BIN/Velomar" "/b=$work/notes.md"

@@ -1,0 +1,164 @@
+#include "book/TextPlace.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <vector>
+
+#include "dos/Heap.h"
+#include "dos/ParallelRun.h"
+
+using namespace containers;
+
+namespace book {
+
+namespace {
+
+// The bytes of Text that are not spaces.
+std::size_t NonSpaces(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  std::size_t spaces = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they lie within the text; the rest one by one.
+  const __m128i space = _mm_set1_epi8(' ');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    spaces += static_cast<std::size_t>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)))));
+  }
+#endif
+  for (; i < text.size(); ++i) spaces += p[i] == ' ';
+  return text.size() - spaces;
+}
+
+// Calls Visit(index, text) for the lines of Lines from Begin up to End while it returns true.
+// The lines are walked a block of items at a time, without a look-up for each: a long chapter
+// is walked when it is wrapped again, while the user waits.
+template <class Visit>
+void ForEachLine(LargeStringCollection& lines, std::int32_t begin, std::int32_t end, Visit visit) {
+  end = std::min(end, lines.Count());
+  for (std::int32_t i = begin; i < end;) {
+    const std::span<void* const> items = lines.ItemsFrom(i);
+    if (items.empty()) return;
+    for (void* item : items) {
+      if (i == end) return;
+      if (!visit(i, dos::StrView(static_cast<const unsigned char*>(item)))) return;
+      ++i;
+    }
+  }
+}
+
+// Chapters of fewer lines are walked on the calling thread alone.
+constexpr std::int32_t ParallelLines = 1 << 16;
+constexpr unsigned MaxThreads = 4;
+constexpr unsigned PiecesPerThread = 8;
+
+// The non-space bytes of the lines from Begin to End.
+std::uint64_t NonSpacesOf(LargeStringCollection& lines, std::int32_t begin, std::int32_t end) {
+  std::uint64_t n = 0;
+  ForEachLine(lines, begin, end, [&](std::int32_t, std::string_view text) {
+    n += NonSpaces(text);
+    return true;
+  });
+  return n;
+}
+
+// The lines before Line without a non-space byte, back to the last that has one.
+std::int32_t BlankLinesBefore(LargeStringCollection& lines, std::int32_t line) {
+  std::int32_t blank = 0;
+  for (std::int32_t i = line - 1; i >= 0; --i, ++blank) {
+    void* item = lines.At(i);
+    if (NonSpaces(dos::StrView(static_cast<const unsigned char*>(item))) > 0) break;
+  }
+  return blank;
+}
+
+// The lines before End cut into pieces, a few for each thread that counts them (so that a walk
+// from the start of one is short), and the non-space bytes of each piece; one piece for a
+// short chapter.
+struct Pieces {
+  std::vector<std::int32_t> starts;  // the first line of each piece, and End last
+  std::vector<std::uint64_t> counts;
+};
+
+Pieces CountPieces(LargeStringCollection& lines, std::int32_t end) {
+  end = std::min(end, lines.Count());
+  const unsigned processors = dos::UsableProcessors();
+  const unsigned threads = std::min(processors, MaxThreads);
+  const unsigned n = end < ParallelLines || processors < 2 ? 1 : threads * PiecesPerThread;
+  Pieces pieces;
+  for (unsigned k = 0; k <= n; ++k)
+    pieces.starts.push_back(static_cast<std::int32_t>(std::int64_t{end} * k / n));
+  pieces.counts.resize(n);
+  auto count = [&](int k) {
+    const auto at = static_cast<std::size_t>(k);
+    pieces.counts[at] = NonSpacesOf(lines, pieces.starts[at], pieces.starts[at + 1]);
+  };
+  if (n == 1) {
+    count(0);
+  } else {
+    (void)dos::RunInParallel(static_cast<int>(n), threads, count);
+  }
+  return pieces;
+}
+
+}  // namespace
+
+TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t byte) {
+  TextPlace place;
+  if (lines.Count() == 0) return place;
+  line = std::clamp(line, 0, lines.Count() - 1);
+  const Pieces pieces = CountPieces(lines, line);
+  for (std::uint64_t n : pieces.counts) place.before += n;
+  void* item = lines.At(line);
+  const std::string_view text = dos::StrView(static_cast<const unsigned char*>(item));
+  const std::size_t inLine = NonSpaces(text.substr(0, std::min(byte, text.size())));
+  place.before += inLine;
+  place.blank = inLine > 0 ? 0 : BlankLinesBefore(lines, line);
+  return place;
+}
+
+LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place) {
+  LinePlace found{std::max(lines.Count() - 1, 0), 0};
+  // The walk starts with the first piece that reaches the place: no line before it can.
+  const Pieces pieces = CountPieces(lines, lines.Count());
+  std::uint64_t before = 0;
+  std::size_t piece = 0;
+  while (piece + 1 < pieces.counts.size() && before + pieces.counts[piece] < place.before)
+    before += pieces.counts[piece++];
+  const std::int32_t first = pieces.starts[piece];
+  std::int32_t blank = BlankLinesBefore(lines, first);
+  ForEachLine(lines, first, lines.Count(), [&](std::int32_t i, std::string_view text) {
+    const std::size_t n = NonSpaces(text);
+    if (before == place.before && (blank >= place.blank || n > 0)) {
+      // The place is this line's start, or its first non-space byte.
+      found = {i, blank >= place.blank ? 0 : text.find_first_not_of(' ')};
+      return false;
+    }
+    if (before + n > place.before) {
+      // Inside the line: at its non-space byte number (place.before - before), from 0.
+      std::uint64_t skip = place.before - before;
+      std::size_t at = 0;
+      while (true) {
+        if (text[at] != ' ' && skip-- == 0) break;
+        ++at;
+      }
+      found = {i, at};
+      return false;
+    }
+    before += n;
+    blank = n > 0 ? 0 : blank + 1;
+    found = {i, text.size()};
+    return true;
+  });
+  return found;
+}
+
+}  // namespace book
