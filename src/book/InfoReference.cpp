@@ -43,7 +43,11 @@ bool ReadLabel(std::string_view text, std::size_t at, bool oneLine, std::size_t&
 // The node name from At on, with the position after it.
 bool ReadNode(std::string_view text, std::size_t at, bool oneLine, std::string& node,
               std::size_t& after) {
-  while (at < text.size() && (text[at] == ' ' || (!oneLine && IsSpace(text[at])))) ++at;
+  // The node may begin on the next line, but not after a blank one.
+  while (at < text.size() && (text[at] == ' ' || (!oneLine && IsSpace(text[at])))) {
+    if (text[at] == '\n' && at + 1 < text.size() && text[at + 1] == '\n') return false;
+    ++at;
+  }
   if (at < text.size() && text[at] == Quote) {
     const std::size_t close = text.find(Quote, at + 1);
     if (close == std::string_view::npos) return false;

@@ -104,8 +104,11 @@ void DocumentWriter::EmitPiece(std::string_view prefix, std::size_t from, std::s
   const std::size_t kept = std::min(line_.size(), MaxLineBytes);
   for (const Span& s : spans_) {
     if (s.end <= from || s.start >= to) continue;
-    const std::size_t a = std::max(s.start, from) - from + base;
-    const std::size_t b = std::min(std::min(s.end, to) - from + base, kept);
+    std::size_t a = std::max(s.start, from) - from + base;
+    std::size_t b = std::min(std::min(s.end, to) - from + base, kept);
+    // The spaces a line was broken at belong to no run.
+    while (a < b && line_[a] == ' ') ++a;
+    while (b > a && line_[b - 1] == ' ') --b;
     if (a >= b) continue;
     if (s.styles) doc_.AddRun(line, a, b - a, s.styles);
     if (s.link != NoLink) doc_.AddLink(line, a, b - a, s.link);
