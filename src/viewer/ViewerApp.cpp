@@ -106,7 +106,9 @@ std::unique_ptr<View> ViewerApp::InitStatusLine(Rect r) {
       NewStatusKey("~Alt+F3~ Close", kbAltF3, cmClose),
       NewStatusKey("~Ctrl+F3~ Close Book", kbCtrlF3, cmCloseBook),
       NewStatusKey("", kbAltP, cmPrint), NewStatusKey("", kbAltS, cmSearch),
-      NewStatusKey("", kbAltN, cmSearchNext), NewStatusKey("~F10~ Menu", kbF10, cmMenu));
+      NewStatusKey("", kbAltN, cmSearchNext), NewStatusKey("~F10~ Menu", kbF10, cmMenu),
+      // Alt+Left itself is read by the chapter view, which posts cmGoBack; a click here too.
+      NewStatusKey("~Alt+Left~ Back", 0, cmGoBack));
   if (!defs) return nullptr;
   return std::make_unique<StatusLine>(r, std::move(defs));
 }
