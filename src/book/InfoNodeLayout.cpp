@@ -55,12 +55,25 @@ bool FieldRange(std::string_view header, std::string_view key, std::size_t& star
   return end > start;
 }
 
+// Whether C is a byte ShownText does not copy as it is.
+bool IsSpecial(char c) {
+  return c == '\x7f' || c == '\0' || c == '\t' || c == '\r';
+}
+
 // The text without quote bytes and "\0\b[...\0\b]" marks; tabs and CRs as spaces.
 Shown ShownText(std::string_view raw) {
   Shown s;
   s.text.reserve(raw.size());
   std::size_t removedSoFar = 0;
   for (std::size_t i = 0; i < raw.size();) {
+    // Ordinary text is copied a stretch at a time.
+    std::size_t plain = i;
+    while (plain < raw.size() && !IsSpecial(raw[plain])) ++plain;
+    if (plain > i) {
+      s.text.append(raw, i, plain - i);
+      i = plain;
+      continue;
+    }
     const char c = raw[i];
     if (c == '\x7f') {
       s.removed.emplace_back(i + 1, ++removedSoFar);
@@ -134,7 +147,9 @@ bool LayOutInfoNode(const InfoNode& node, containers::LargeStringCollection& lin
   }
 
   const Shown shown = ShownText(raw);
-  // The stored lines, and where each begins in the shown text.
+  // The stored lines, and where each begins in the shown text; their text region is made to
+  // fit them (a length byte a line more than the text), not grown on the way.
+  lines.ExpectText(raw.size() + raw.size() / 16 + 64);
   DocumentWriter w(lines, doc, 255);
   std::vector<std::size_t> starts;
   const std::string_view text = shown.text;
@@ -190,6 +205,7 @@ bool LayOutInfoNode(const InfoNode& node, containers::LargeStringCollection& lin
     }
   }
   w.Done();
+  lines.ExpectText(0);
   return !w.Refused();
 }
 
