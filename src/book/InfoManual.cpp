@@ -115,21 +115,6 @@ std::string MissingInfoFileText(std::string_view name) {
          "Its nodes are left out.";
 }
 
-std::string NormalInfoName(std::string_view name) {
-  std::string out;
-  bool space = false;
-  for (char c : name) {
-    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
-}
-
 bool IsInfoName(std::string_view name) {
   const std::string plain = UpperCase(WithoutCompressionExtension(name));
   if (plain.size() > 5 && plain.ends_with(".INFO")) return true;

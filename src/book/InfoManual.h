@@ -61,9 +61,6 @@ class InfoManual {
 // entries (a "Detailed Node Listing" after a blank line is not part of it).
 [[nodiscard]] std::vector<std::string> InfoMenuNodes(std::string_view text);
 
-// Name with every run of white space made one space and none at either end.
-[[nodiscard]] std::string NormalInfoName(std::string_view name);
-
 // Whether Name (without a compression extension) is an info manual's: it ends in ".info" or
 // ".info-N".
 [[nodiscard]] bool IsInfoName(std::string_view name);

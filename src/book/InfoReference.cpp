@@ -1,7 +1,5 @@
 #include "book/InfoReference.h"
 
-#include "book/InfoManual.h"
-
 namespace book {
 
 namespace {
@@ -87,6 +85,21 @@ std::optional<InfoReference> ReferenceFrom(std::string_view text, std::size_t at
 }
 
 }  // namespace
+
+std::string NormalInfoName(std::string_view name) {
+  std::string out;
+  bool space = false;
+  for (char c : name) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
 
 std::optional<InfoReference> MenuEntryAt(std::string_view text, std::size_t at) {
   if (text.substr(at, 2) != "* " || (at > 0 && text[at - 1] != '\n')) return std::nullopt;

@@ -19,6 +19,10 @@ struct InfoReference {
   std::string node;     // the node it leads to, white space made single spaces
 };
 
+// Name with every run of white space made one space and none at either end: a node name as
+// references and headers may give it, over lines or spaced out.
+[[nodiscard]] std::string NormalInfoName(std::string_view name);
+
 // The menu entry that starts at At (the "*" of "* "), or none.
 [[nodiscard]] std::optional<InfoReference> MenuEntryAt(std::string_view text, std::size_t at);
 // The cross reference that starts at At (the "*" of "*Note" or "*note"), or none.

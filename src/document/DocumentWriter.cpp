@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/Heap.h"
 #include "objects/Utf8Cluster.h"
 
 using namespace containers;

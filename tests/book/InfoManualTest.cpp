@@ -13,6 +13,7 @@
 #include "book/BookFile.h"
 #include "book/InfoManual.h"
 #include "book/InfoNodeLayout.h"
+#include "book/InfoReference.h"
 #include "book/LinkPlace.h"
 #include "dos/Heap.h"
 

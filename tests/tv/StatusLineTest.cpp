@@ -59,7 +59,7 @@ class StatusLineTest : public AppTest {
 
 TEST_F(StatusLineTest, ShowsTheItemsWithTextAndHidesTheKeys) {
   Run();
-  EXPECT_EQ(Row(24), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back");
+  EXPECT_EQ(Row(24), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
   const std::uint8_t normal = driver->Attr(1, 24);  // 'E'
   const std::uint8_t hot = driver->Attr(2, 24);     // 'x'
   EXPECT_NE(normal, hot);
@@ -125,7 +125,7 @@ TEST_F(StatusLineTest, ShowsTheHintOfTheFocusedView) {
   driver->PushKey(kbTab);
   driver->PushCall([&] { second = Row(24); });
   Run();
-  const std::string items = " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back";
+  const std::string items = " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu";
   EXPECT_EQ(none, items) << "no window, no help context, no hint";
   EXPECT_EQ(first, items + " \xB3 hint 22");
   EXPECT_EQ(second, items + " \xB3 hint 21");
