@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
+  zlib1g-dev liblzma-dev libbz2-dev libmd4c-dev \
   tmux strace pkg-config clang libclang-rt-dev \
   liblhasa-dev jlha-utils \
   lintian man-db dpkg-dev file

@@ -42,10 +42,11 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] bool WrapsToWindow() const { return !sourcePath_.empty(); }
   void SetSourcePath(std::string path) { sourcePath_ = std::move(path); }
 
-  // The text of the source file, read already (a small file read whole when its folder was
-  // looked through): the next load takes it instead of opening the file again.
+  // The bytes of the source file, read already (a small file read whole when its folder was
+  // looked through): the next load takes them instead of opening the file again.
   void HoldText(std::unique_ptr<objects::Stream> text) { heldText_ = std::move(text); }
   [[nodiscard]] std::unique_ptr<objects::Stream> TakeHeldText() { return std::move(heldText_); }
+  [[nodiscard]] bool HasHeldText() const { return heldText_ != nullptr; }
 
   // The width the lines were last wrapped at (0 before the first load).
   [[nodiscard]] std::uint8_t WrapWidth() const { return wrapWidth_; }

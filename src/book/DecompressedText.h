@@ -33,8 +33,8 @@ class DecompressedText : public objects::Stream {
   [[nodiscard]] static std::unique_ptr<DecompressedText> Init(objects::Stream& source,
                                                               Compression kind,
                                                               std::size_t limit = SIZE_MAX);
-  // A stream on a copy of Text, which needed no decompressing (a small file read whole when
-  // its folder was looked through). Null when memory is short.
+  // A stream on a copy of Text as it is, not decompressed (a small file read whole when its
+  // folder was looked through). Null when memory is short.
   [[nodiscard]] static std::unique_ptr<DecompressedText> Hold(std::string_view text);
   ~DecompressedText() override;
   DecompressedText(const DecompressedText&) = delete;

@@ -40,8 +40,8 @@ ssize_t ReadHead(int fd, char* buffer, std::size_t bytes) {
 }
 
 // Whether the regular file open as Fd, named Name, is a text document. When Whole is given
-// and the file is not compressed and no longer than what is read to judge it, Whole receives
-// its content.
+// and the file is no longer than what is read to judge it, Whole receives its bytes (still
+// compressed, for a compressed file).
 bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole = nullptr) {
   // On the stack of the thread that judges: no heap memory for the common case.
   char buffer[CompressedSniffBytes];
@@ -63,7 +63,7 @@ bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole 
   if (IsHtmlName(plainName)) return false;
   if (text.empty()) return anyEmpty || IsPlainTextName(plainName);
   if (!IsTextContent(text) || IsHtmlContent(text)) return false;
-  if (whole && all && kind == Compression::None) whole->assign(head);
+  if (whole && all) whole->assign(head);
   return true;
 }
 

@@ -14,8 +14,8 @@ namespace book {
 struct TextDocument {
   std::string path;  // the host path: the folder's path, a "/" and the name within the folder
   std::string name;  // the chapter name (ChapterNameOf), "Sub/name" in a subfolder
-  // The whole text of a small file that is not compressed, read while the folder was looked
-  // through (held is then true), so that loading it needs no second read.
+  // The whole content of a small file (still compressed, for a compressed one), read while the
+  // folder was looked through (held is then true), so that loading it needs no second read.
   std::string text;
   bool held = false;
 };

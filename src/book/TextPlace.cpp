@@ -88,7 +88,10 @@ struct Pieces {
   std::vector<std::uint64_t> counts;
 };
 
-Pieces CountPieces(LargeStringCollection& lines, std::int32_t end) {
+// Enough: the counting stops after the round of pieces that brings the total to it, the later
+// pieces left out.
+Pieces CountPieces(LargeStringCollection& lines, std::int32_t end,
+                   std::uint64_t enough = UINT64_MAX) {
   end = std::min(end, lines.Count());
   const unsigned processors = dos::UsableProcessors();
   const unsigned threads = std::min(processors, MaxThreads);
@@ -103,8 +106,18 @@ Pieces CountPieces(LargeStringCollection& lines, std::int32_t end) {
   };
   if (n == 1) {
     count(0);
-  } else {
-    (void)dos::RunInParallel(static_cast<int>(n), threads, count);
+    return pieces;
+  }
+  std::uint64_t total = 0;
+  for (unsigned round = 0; round < n; round += threads) {
+    auto piece = [&](int k) { count(static_cast<int>(round) + k); };
+    (void)dos::RunInParallel(static_cast<int>(threads), threads, piece);
+    for (unsigned k = round; k < round + threads; ++k) total += pieces.counts[k];
+    if (total >= enough) {
+      pieces.counts.resize(round + threads);
+      pieces.starts.resize(round + threads + 1);
+      break;
+    }
   }
   return pieces;
 }
@@ -128,7 +141,7 @@ TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t b
 LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place) {
   LinePlace found{std::max(lines.Count() - 1, 0), 0};
   // The walk starts with the first piece that reaches the place: no line before it can.
-  const Pieces pieces = CountPieces(lines, lines.Count());
+  const Pieces pieces = CountPieces(lines, lines.Count(), place.before);
   std::uint64_t before = 0;
   std::size_t piece = 0;
   while (piece + 1 < pieces.counts.size() && before + pieces.counts[piece] < place.before)

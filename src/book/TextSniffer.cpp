@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "book/TextUtils.h"
 #include "dos/Path.h"
 
@@ -53,6 +57,20 @@ bool IsTextContent(std::string_view head) {
   const unsigned char* end = p + head.size();
   std::size_t stray = 0;
   while (p < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes of printable ASCII, tabs and line ends at a time: most of any text.
+    if (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));  // controls, and 0x80 up
+      const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+      if (_mm_movemask_epi8(_mm_andnot_si128(allowed, low)) == 0) {
+        p += 16;
+        continue;
+      }
+    }
+#endif
     const unsigned char c = *p;
     if (c == 0) return false;
     if (c < 0x80) {

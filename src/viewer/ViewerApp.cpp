@@ -345,12 +345,11 @@ void ViewerApp::OpenChapter(std::uint16_t command) {
       }
     }
   }
-  std::unique_ptr<ChapterWindow> w = ChapterWindow::Init(NextChapterBounds(), chapter);
+  std::unique_ptr<ChapterWindow> w = ChapterWindow::Init(NextChapterBounds(), chapter, &Marks);
   if (!w) {
     OutOfMemory();
     return;
   }
-  w->Interior()->SetMarks(&Marks);
   if (!InsertWindow(std::move(w))) return;
   ++WindowCount;
   EnableCommands(WindowCommands);
@@ -423,13 +422,16 @@ void ViewerApp::ShowSearchHit() {
   const std::size_t start = Marks.SetHit(*chapter, SearchLine);
   OpenChapter(ChapterCommand(SearchSection));
   RedrawMarks();
+  // A chapter wrapped to the window just opened moved the hit with its text.
+  const bool marked = Marks.HitChapter() == chapter;
+  const std::int32_t line = marked ? Marks.HitLine() : SearchLine;
+  const std::size_t at = marked ? Marks.HitStart() : start;
   // The window of the found chapter, wherever it is: when none could be opened, the window in
   // front belongs to another chapter and stays as it is.
   for (View* v : GetDesktop()->Subviews()) {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (window && window->Chapter() == chapter) {
-      window->Interior()->ShowLine(SearchLine, start == SearchMarks::npos ? 0 : start,
-                                   Marks.HitLength());
+      window->Interior()->ShowLine(line, at == SearchMarks::npos ? 0 : at, Marks.HitLength());
       return;
     }
   }

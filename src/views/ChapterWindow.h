@@ -12,10 +12,12 @@ namespace views {
 
 class ChapterWindow : public LineWindow {
  public:
-  // The window showing Chapter from its first line; null when there is no chapter or it has
-  // no name.
+  // The window showing Chapter from its first line, with Marks (ChapterView::SetMarks; given
+  // before the chapter, so that a hit moves with its text when the chapter is wrapped to the
+  // window); null when there is no chapter or it has no name.
   [[nodiscard]] static std::unique_ptr<ChapterWindow> Init(const tv::Rect& bounds,
-                                                           book::ChapterSection* chapter);
+                                                           book::ChapterSection* chapter,
+                                                           SearchMarks* marks = nullptr);
 
   [[nodiscard]] std::unique_ptr<LineView> CreateInterior(const tv::Rect& bounds,
                                                          tv::ScrollBar* hScrollBar,

@@ -199,6 +199,35 @@ TEST(TextPlaceTest, EveryLineStartKeepsItsTextAtAnyOtherWidth) {
   }
 }
 
+TEST(TextPlaceTest, PlacesInALongChapterAreFoundAsInAShortOne) {
+  // Enough lines for the counting to be shared among threads, paragraphs of varied length.
+  std::string text;
+  for (int p = 0; p < 9000; ++p) {
+    for (int w = 0; w < 3 + p % 17; ++w)
+      text += "q" + std::to_string(p) + "." + std::to_string(w) + " ";
+    text += p % 5 ? "\n" : "\n\n";
+  }
+  auto from = LargeStringCollection::Init(10, 10);
+  auto to = LargeStringCollection::Init(10, 10);
+  WrapAt(text, 12, *from);
+  WrapAt(text, 41, *to);
+  ASSERT_GT(from->Count(), 1 << 16);
+  for (std::int32_t line = 0; line < from->Count(); line += 997) {
+    const std::string_view old = dos::StrView(static_cast<unsigned char*>(from->At(line)));
+    const LinePlace at = LineOf(*to, PlaceOf(*from, line, 0));
+    const std::string_view now = dos::StrView(static_cast<unsigned char*>(to->At(at.line)));
+    if (old.empty()) {
+      EXPECT_TRUE(now.empty()) << line;
+      continue;
+    }
+    const std::string first(old.substr(0, old.find(' ')));
+    EXPECT_EQ(now.substr(at.byte, first.size()), first) << line;
+  }
+  // The end of the text is the end of the last line.
+  const LinePlace end = LineOf(*to, PlaceOf(*from, from->Count() - 1, 255));
+  EXPECT_EQ(end.line, to->Count() - 1);
+}
+
 TEST(DecompressedTextTest, ExpandingBeyondMemoryKeepsWhatFitted) {
   // 32 MB of text from about 32 KB of gzip: far beyond the budget.
   std::string line(63, 'a');

@@ -84,6 +84,32 @@ tt_keys M-x
 tt_wait_exit
 tt_expect "exit status" 0 "$TT_RC"
 
+TT_CONTEXT="decompression bomb"
+# 400 MB of text in about 2 MB of gzip, opened with 300 MB of address space: the chapter holds
+# what fitted, and the one out-of-memory box says so.
+python3 -c "
+import sys, zlib
+c = zlib.compressobj(1, zlib.DEFLATED, 31)
+chunk = (b'a' * 63 + b'\\n') * 16384
+with open(sys.argv[1], 'wb') as out:
+    for _ in range(400):
+        out.write(c.compress(chunk))
+    out.write(c.flush())
+" "$work/bomb.gz"
+tt_start 80 25 tmux-256color /bin/bash -c "ulimit -v 300000; exec $(printf %q "$BIN/Velomar") /b=$(printf %q "$work/bomb.gz")"
+tt_wait_text "Out of memory." 60
+tt_keys Enter
+tt_wait_gone "Out of memory."
+tt_keys M-i
+tt_wait_text "│ bomb "
+tt_keys Enter
+tt_wait_text "═ bomb ═"
+tt_row 2 | grep -qF "$(printf 'a%.0s' $(seq 63))" || tt_fail "the chapter does not show the text that fitted"
+tt_keys M-x
+tt_wait_exit
+tt_expect "exit status" 0 "$TT_RC"
+echo "ok: a decompression bomb is cut where memory ends, with the out-of-memory box"
+
 TT_CONTEXT="tmux documentation"
 doc=/usr/share/doc/tmux
 if [ ! -d "$doc" ] || [ ! -r "$doc/copyright" ]; then

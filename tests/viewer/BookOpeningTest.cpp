@@ -606,4 +606,169 @@ TEST_F(BookOpeningTest, Utf8ChapterRowsKeepWideCharactersWhole) {
   EXPECT_EQ(Front()->Interior()->GetLineText(0, 77, 2), "");
 }
 
+TEST_F(BookOpeningTest, AnyTextFileOpensAndABookFileStaysABook) {
+  tmp.Write("README", "Read me.\n");
+  tmp.Write("intro.txt", "Intro text\r\n");
+  tmp.Write("setup.ini", "[Book]\r\n[Intro]\r\nFILE=intro.txt\r\nShow=TRUE\r\n");
+  tmp.Write("notes.BK", "Not a book, though named as one.\n");
+  tmp.Write("logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  const struct {
+    const char* file;
+    std::vector<std::string> index;  // empty: the book does not open
+  } cases[] = {
+      {"README", {"README"}},
+      {"setup.ini", {"Intro"}},
+      {"notes.BK", {}},
+      {"logo.png", {}},
+  };
+  for (const auto& c : cases) {
+    app->CloseBook();
+    counted->notOpened = 0;
+    app->OpenBook(tmp.Path() + "/" + c.file);
+    EXPECT_EQ(counted->notOpened, c.index.empty() ? 1 : 0) << c.file;
+    EXPECT_EQ(IndexEntries(), c.index) << c.file;
+  }
+  // Only the text book wraps to its windows; the book file keeps its own width.
+  app->OpenBook(tmp.Path() + "/README");
+  EXPECT_TRUE(app->CurrentBook->Chapter(1)->WrapsToWindow());
+  EXPECT_EQ(app->CurrentBook->Chapter(1)->WrapWidth(), 78);
+  app->OpenBook(tmp.Path() + "/setup.ini");
+  EXPECT_FALSE(app->CurrentBook->Chapter(1)->WrapsToWindow());
+  EXPECT_EQ(app->CurrentBook->Chapter(1)->WrapWidth(), 255);
+}
+
+// The words of every line of the front window's chapter, and the widest line.
+struct WrappedText {
+  std::vector<std::string> words;
+  std::size_t widest = 0;
+};
+WrappedText WordsOf(const ChapterSection& chapter) {
+  WrappedText out;
+  containers::LargeStringCollection& lines = chapter.Lines();
+  for (std::int32_t i = 0; i < lines.Count(); ++i) {
+    const std::string_view line = dos::StrView(static_cast<const unsigned char*>(lines.At(i)));
+    out.widest = std::max(out.widest, line.size());
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string_view::npos) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      out.words.emplace_back(line.substr(at, end - at));
+      at = end;
+    }
+  }
+  return out;
+}
+
+TEST_F(BookOpeningTest, TextWrapsToItsWindowAndAgainWhenTheWidthChanges) {
+  std::string paragraphs;
+  for (int p = 0; p < 30; ++p) {
+    for (int w = 0; w < 37; ++w)
+      paragraphs += "p" + std::to_string(p) + "w" + std::to_string(w) + " ";
+    paragraphs += "\n\n";
+  }
+  tmp.Write("long.md", paragraphs);
+  app->OpenBook(tmp.Path() + "/long.md");
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  ChapterSection& chapter = *Front()->Chapter();
+  const WrappedText at78 = WordsOf(chapter);
+  EXPECT_EQ(chapter.WrapWidth(), 78);
+  EXPECT_LE(at78.widest, 78u);
+  // The fifteenth hit of "w20", p14w20, at the top; the marks' hit on its line.
+  app->SearchText = "w20";
+  app->SearchSection = 1;
+  app->SearchLine = -1;
+  for (int i = 0; i < 15; ++i) app->SearchNext();
+  app->ProcessEvents();
+  const std::int32_t top = Front()->Interior()->Delta().y;
+  const std::string topText(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(top))));
+  ASSERT_NE(topText.find("p14w20"), std::string::npos);
+
+  // Sixty columns: 58 of text. Every word is still there, in order, and none is cut.
+  Front()->ChangeBounds(Rect(0, 0, 60, 23));
+  app->ProcessEvents();
+  const WrappedText at58 = WordsOf(chapter);
+  EXPECT_EQ(chapter.WrapWidth(), 58);
+  EXPECT_LE(at58.widest, 58u);
+  EXPECT_EQ(at58.words, at78.words);
+  // The first word of the top line is on the new top line, and the hit moved with its text.
+  const std::int32_t newTop = Front()->Interior()->Delta().y;
+  const std::string newText(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(newTop))));
+  EXPECT_NE(newText.find(topText.substr(0, topText.find(' '))), std::string::npos) << newText;
+  ASSERT_EQ(app->Marks.HitChapter(), &chapter);
+  const std::string hitLine(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(app->Marks.HitLine()))));
+  EXPECT_EQ(hitLine.substr(app->Marks.HitStart() - 3, 6), "p14w20");
+  // Search Next goes on from the moved hit, to the next paragraph's.
+  app->SearchNext();
+  app->ProcessEvents();
+  const std::string next(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(app->Marks.HitLine()))));
+  EXPECT_EQ(next.substr(app->Marks.HitStart() - 3, 7), "p15w20 ") << next;
+
+  // While the window is dragged it keeps its lines; they are wrapped when the drag ends.
+  Front()->SetState(sfDragging, true);
+  Front()->ChangeBounds(Rect(0, 0, 40, 23));
+  EXPECT_EQ(chapter.WrapWidth(), 58);
+  Front()->SetState(sfDragging, false);
+  EXPECT_EQ(chapter.WrapWidth(), 38);
+  EXPECT_EQ(WordsOf(chapter).words, at78.words);
+}
+
+TEST_F(BookOpeningTest, AHitInAChapterWrappedAsItsWindowOpensIsShownWhereItMoved) {
+  // Words of 12 letters: six to a line of 78 columns, five to one of 77.
+  std::string paragraphs;
+  for (int p = 10; p < 50; ++p) {
+    for (int w = 10; w < 47; ++w)
+      paragraphs += "p" + std::to_string(p) + "w" + std::to_string(w) + "zzzzzz ";
+    paragraphs += "\n\n";
+  }
+  tmp.Write("docs/a.md", "short\n");
+  tmp.Write("docs/b.md", paragraphs);
+  app->OpenBook(tmp.Path() + "/docs");
+  // The first window fills the desktop; the next one, a step in, is a column narrower, so the
+  // chapter it opens with the hit is wrapped again as it opens.
+  Command(ChapterCommandBase + 1);
+  app->SearchText = "p40w36";
+  app->SearchSection = 1;
+  app->SearchLine = -1;
+  app->SearchNext();
+  app->ProcessEvents();
+  ASSERT_TRUE(Front());
+  ChapterSection& chapter = *Front()->Chapter();
+  EXPECT_EQ(chapter.Name(), "b");
+  EXPECT_EQ(chapter.WrapWidth(), 77);
+  ASSERT_EQ(app->Marks.HitChapter(), &chapter);
+  EXPECT_EQ(Front()->Interior()->Delta().y, app->Marks.HitLine());
+  const std::string line(
+      dos::StrView(static_cast<const unsigned char*>(chapter.Lines().At(app->Marks.HitLine()))));
+  EXPECT_EQ(line.substr(app->Marks.HitStart(), 6), "p40w36") << line;
+}
+
+TEST_F(BookOpeningTest, AWrapThatMemoryDoesNotSufficeForTellsOnce) {
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "word" + std::to_string(i) + " ";
+  tmp.Write("long.txt", text + "\n");
+  app->OpenBook(tmp.Path() + "/long.txt");
+  Command(ChapterCommandBase + 1);
+  ASSERT_TRUE(Front());
+  counted->outOfMemory = 0;
+  {
+    dos::HeapBudget budget(2000);
+    Front()->ChangeBounds(Rect(0, 0, 30, 20));
+  }
+  app->ProcessEvents();
+  EXPECT_EQ(counted->outOfMemory, 1);
+  const auto whole = [&](std::uint8_t width) {
+    return BookFile::InitFromText(tmp.Path() + "/long.txt", width)->Chapter(1)->Lines().Count();
+  };
+  EXPECT_LT(Front()->Chapter()->Lines().Count(), whole(28));
+  // With memory enough the next width holds the whole text again.
+  Front()->ChangeBounds(Rect(0, 0, 50, 20));
+  app->ProcessEvents();
+  EXPECT_EQ(counted->outOfMemory, 1);
+  EXPECT_EQ(Front()->Chapter()->Lines().Count(), whole(48));
+}
+
 }  // namespace
