@@ -38,7 +38,7 @@ echo "== Fuzz targets (short bounded runs) and the checked heap"
 CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELOMAR_FUZZ=ON \
   -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
 cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
-  fuzz_resource fuzz_dialogs fuzz_script dos_tests
+  fuzz_resource fuzz_dialogs fuzz_script fuzz_document dos_tests
 run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 
 echo "== Debian package"
