@@ -32,8 +32,9 @@ struct StyleRun {
 
 // Where a link leads. Chapter names the chapter (an info node name, or a file's path relative
 // to the folder of the chapter the link is in); empty for a place in the same chapter. Place
-// names an anchor within that chapter (a Markdown heading), empty for the chapter's start. A
-// web address is shown, never opened.
+// names an anchor within that chapter (a Markdown heading), empty for the chapter's start. For
+// a web (or mail) address Web is set and Chapter holds the address, which is shown, never
+// opened.
 struct LinkTarget {
   std::string chapter;
   std::string place;

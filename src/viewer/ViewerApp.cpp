@@ -8,6 +8,7 @@
 #include "book/DecompressedText.h"
 #include "book/InfoManual.h"
 #include "book/LinkPlace.h"
+#include "book/TextPlace.h"
 #include "book/TextUtils.h"
 #include "document/Document.h"
 #include "dos/Directory.h"
@@ -442,15 +443,19 @@ void ViewerApp::RedrawMarks() {
     if (auto* window = dynamic_cast<ChapterWindow*>(v)) window->Interior()->DrawView();
 }
 
-bool ViewerApp::ShowChapterAt(int index, std::int32_t top, int link) {
+bool ViewerApp::ShowChapterAt(int index, const TextPlace& top, std::string_view anchor, int link) {
   ChapterSection* chapter = CurrentBook ? CurrentBook->Chapter(index) : nullptr;
   if (!chapter) return false;
   OpenChapter(ChapterCommand(index));
   for (View* v : GetDesktop()->Subviews()) {
     auto* window = dynamic_cast<ChapterWindow*>(v);
     if (!window || window->Chapter() != chapter) continue;
+    // The window may have laid the chapter out again at its own width: the line is looked
+    // for only now.
+    const std::int32_t anchored = anchor.empty() ? -1 : chapter->Doc().FindAnchor(anchor);
+    const std::int32_t line = anchored >= 0 ? anchored : LineOf(chapter->Lines(), top).line;
     ChapterView* view = window->Interior();
-    view->ShowLine(top, 0, 0);
+    view->ShowLine(line, 0, 0);
     if (link >= 0) view->SelectLink(link);
     view->DrawView();
     return true;
@@ -480,15 +485,15 @@ void ViewerApp::FollowLink(LineView& view) {
     return;
   }
   if (BackPlaces.size() >= MaxBackPlaces) BackPlaces.erase(BackPlaces.begin());
-  BackPlaces.push_back({from, view.Delta().y, link});
-  ShowChapterAt(place->chapter, place->line, -1);
+  BackPlaces.push_back({from, PlaceOf(chapterView->Chapter()->Lines(), view.Delta().y, 0), link});
+  ShowChapterAt(place->chapter, TextPlace{}, target.place, -1);
 }
 
 void ViewerApp::GoBack() {
   if (BackPlaces.empty() || !CurrentBook) return;
   const BackPlace back = BackPlaces.back();
   BackPlaces.pop_back();
-  ShowChapterAt(back.chapter, back.top, back.link);
+  ShowChapterAt(back.chapter, back.top, {}, back.link);
 }
 
 }  // namespace viewer

@@ -9,6 +9,7 @@
 
 #include "book/BookFile.h"
 #include "book/BookReport.h"
+#include "book/TextPlace.h"
 #include "tv/Menu.h"
 #include "tv/Program.h"
 #include "views/LineView.h"
@@ -93,9 +94,9 @@ class ViewerApp : public tv::Program {
   views::SearchMarks Marks;
   // Where each followed link was followed from, the last at the end; cleared with the book.
   struct BackPlace {
-    int chapter;       // section index
-    std::int32_t top;  // the line at the top of its window
-    int link;          // the link that was selected there
+    int chapter;          // section index
+    book::TextPlace top;  // the text at the top of its window, wherever a new width puts it
+    int link;             // the link that was selected there
   };
   std::vector<BackPlace> BackPlaces;
   // Where BackPlaces stops growing: the oldest places go first.
@@ -135,9 +136,10 @@ class ViewerApp : public tv::Program {
   // the front, and scrolls that window so that the line is at the top (and sideways when the
   // hit lies beyond its right edge), redrawing once.
   void ShowSearchHit();
-  // Opens chapter Index (or brings its window to the front) and shows line Top at the top of
-  // its window with link piece Link selected (-1: none). False when no window could be had.
-  bool ShowChapterAt(int index, std::int32_t top, int link);
+  // Opens chapter Index (or brings its window to the front) and shows the line of Anchor (a
+  // place of its document), or when it has none the line of Top, at the top of its window,
+  // with link piece Link selected (-1: none). False when no window could be had.
+  bool ShowChapterAt(int index, const book::TextPlace& top, std::string_view anchor, int link);
   // Redraws the chapter windows, whose marks changed.
   void RedrawMarks();
   // Destroys the chapter windows left on the desktop (CloseAllChapters closes only those in

@@ -1,8 +1,7 @@
 #include "views/LineView.h"
 
-#include <string_view>
-
 #include <algorithm>
+#include <string_view>
 
 #include "dos/Heap.h"
 #include "objects/Utf8Cluster.h"

@@ -148,8 +148,12 @@ TEST_F(DocumentLinksTest, AClickFollowsALinkAndAMissingNodeSaysSo) {
 
 TEST_F(DocumentLinksTest, MarkdownIsADocumentWhoseLinksOpenTheOtherFile) {
   std::string other = "# Other\n\n";
-  for (int i = 0; i < 40; ++i) other += "Paragraph " + std::to_string(i) + ".\n\n";
+  // Paragraphs of 78 columns: one line in a window that fills the desktop, two in the next
+  // window, one column narrower, so the heading's line depends on the window's width.
+  for (int i = 10; i < 50; ++i)
+    other += "Paragraph " + std::to_string(i) + std::string(64, 'x') + " end\n\n";
   other += "## Second part\n\nHere.\n";
+  for (int i = 0; i < 30; ++i) other += "More.\n\n";
   tmp.Write("docs/other.md", other);
   tmp.Write("docs/README.md",
             "# Guide\n\nSee **bold** text and [the other part](other.md#second-part), "
@@ -180,9 +184,11 @@ TEST_F(DocumentLinksTest, MarkdownIsADocumentWhoseLinksOpenTheOtherFile) {
   Key(kbEnter);
   EXPECT_EQ(FrontTitle(), "other");
   const int otherIndex = app->CurrentBook->IndexOfSection("other");
-  const std::int32_t anchor = app->CurrentBook->Chapter(otherIndex)->Doc().FindAnchor("second-part");
+  const std::int32_t anchor =
+      app->CurrentBook->Chapter(otherIndex)->Doc().FindAnchor("second-part");
   ASSERT_GT(anchor, 20);
-  EXPECT_EQ(Front()->Interior()->Delta().y, std::min(anchor, Front()->Interior()->Limit().y - Front()->Interior()->size.y));
+  EXPECT_EQ(Front()->Interior()->Delta().y, anchor);
+  EXPECT_EQ(InsideRow(0).substr(0, 11), "Second part");
   Key(kbLeft, kbAltShift);
   EXPECT_EQ(FrontTitle(), "README");
 
