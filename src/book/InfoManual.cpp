@@ -72,25 +72,32 @@ std::string HeaderField(std::string_view header, std::string_view key) {
   return NormalInfoName(header.substr(at, end == std::string_view::npos ? end : end - at));
 }
 
-// The files an indirect table lists ("NAME: POSITION" lines), in order.
-void ReadIndirectTable(std::string_view body, std::vector<std::string>& files) {
+// A table line "NAME<sep>NUMBER": the name and the number, or false.
+bool SplitEntry(std::string_view line, char sep, std::string& name, std::uint64_t& number) {
+  const std::size_t at = line.rfind(sep);
+  if (at == std::string_view::npos || at == 0) return false;
+  std::string_view digits = line.substr(at + 1);
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  while (!digits.empty() && (digits.back() == '\r' || digits.back() == ' '))
+    digits.remove_suffix(1);
+  if (digits.empty() || digits.size() > 15) return false;
+  number = 0;
+  for (char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  name.assign(line.substr(0, at));
+  return true;
+}
+
+// Each line of Body, in order.
+template <typename F>
+void EachLine(std::string_view body, F&& f) {
   std::size_t at = 0;
   while (at < body.size()) {
     std::size_t end = body.find('\n', at);
     if (end == std::string_view::npos) end = body.size();
-    const std::string_view line = body.substr(at, end - at);
-    const std::size_t colon = line.rfind(':');
-    if (colon != std::string_view::npos && colon > 0) {
-      std::string_view number = line.substr(colon + 1);
-      while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
-      const bool digits = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-      });
-      std::string name(line.substr(0, colon));
-      // Only a plain file name is taken: a table must not lead out of the manual's folder.
-      if (digits && name.find('/') == std::string::npos && name != "." && name != "..")
-        files.push_back(std::move(name));
-    }
+    f(body.substr(at, end - at));
     at = end + 1;
   }
 }
@@ -122,8 +129,9 @@ bool IsInfoName(std::string_view name) {
   return main.size() > 5 && main.ends_with(".INFO");
 }
 
-void InfoManual::AddText(std::string_view text, std::vector<std::string>* files) {
-  std::size_t at = text.find(Separator);
+void InfoManual::AddText(std::string_view text, std::uint64_t base, std::vector<Part>* files) {
+  const std::size_t first = text.find(Separator);
+  std::size_t at = first;
   while (at != std::string_view::npos) {
     std::size_t start = at + 1;
     std::size_t next = text.find(Separator, start);
@@ -134,8 +142,24 @@ void InfoManual::AddText(std::string_view text, std::vector<std::string>* files)
     const std::string_view unit = text.substr(start, end - start);
     const std::size_t eol = unit.find('\n');
     const std::string_view header = unit.substr(0, eol);
+    const std::string_view body =
+        eol == std::string_view::npos ? std::string_view() : unit.substr(eol + 1);
     if (header.starts_with("Indirect:")) {
-      if (files && eol != std::string_view::npos) ReadIndirectTable(unit.substr(eol + 1), *files);
+      // Only a plain file name is taken: a table must not lead out of the manual's folder.
+      if (files)
+        EachLine(body, [&](std::string_view line) {
+          Part part;
+          if (SplitEntry(line, ':', part.name, part.offset) &&
+              part.name.find('/') == std::string::npos && part.name != "." && part.name != "..")
+            files->push_back(std::move(part));
+        });
+    } else if (header.starts_with("Tag Table:")) {
+      EachLine(body, [&](std::string_view line) {
+        std::string name;
+        std::uint64_t position = 0;
+        if (line.starts_with("Ref:") && SplitEntry(line.substr(4), '\x7f', name, position))
+          refs_.emplace_back(NormalInfoName(name), position);
+      });
     } else if (header.find("Node:") != std::string_view::npos) {
       InfoNode node;
       node.name = HeaderField(header, "Node:");
@@ -144,9 +168,10 @@ void InfoManual::AddText(std::string_view text, std::vector<std::string>* files)
         node.prev = HeaderField(header, "Prev:");
         if (node.prev.empty()) node.prev = HeaderField(header, "Previous:");
         node.up = HeaderField(header, "Up:");
-        std::string_view body = unit;
-        while (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-        node.text.assign(body);
+        node.position = base + (at - first);
+        std::string_view shown = unit;
+        while (!shown.empty() && shown.back() == '\n') shown.remove_suffix(1);
+        node.text.assign(shown);
         nodes_.push_back(std::move(node));
       }
     }
@@ -154,9 +179,33 @@ void InfoManual::AddText(std::string_view text, std::vector<std::string>* files)
   }
 }
 
+void InfoManual::PlaceAnchors() {
+  for (const auto& [name, position] : refs_) {
+    // The last node that starts at or before the anchor holds it.
+    InfoNode* holder = nullptr;
+    for (InfoNode& n : nodes_)
+      if (n.position <= position && (!holder || n.position >= holder->position)) holder = &n;
+    if (!holder || name.empty()) continue;
+    // The node's text starts after its separator line.
+    const std::uint64_t offset = std::min<std::uint64_t>(
+        position - holder->position >= 2 ? position - holder->position - 2 : 0,
+        holder->text.size());
+    const auto line = static_cast<std::int32_t>(std::count(
+        holder->text.begin(), holder->text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    holder->anchors.emplace_back(name, line);
+  }
+  refs_.clear();
+}
+
 std::unique_ptr<InfoManual> InfoManual::FromTexts(const std::vector<std::string_view>& texts) {
   std::unique_ptr<InfoManual> m(new InfoManual());
-  for (std::string_view t : texts) m->AddText(t, nullptr);
+  // The texts as if laid end to end, as the parts of a split manual are counted.
+  std::uint64_t start = 0;
+  for (std::string_view t : texts) {
+    m->AddText(t, start + std::min(t.find(Separator), t.size()), nullptr);
+    start += t.size();
+  }
+  m->PlaceAnchors();
   if (m->nodes_.empty()) return nullptr;
   return m;
 }
@@ -174,8 +223,9 @@ std::unique_ptr<InfoManual> InfoManual::Init(std::string_view path, BookReporter
   std::unique_ptr<InfoManual> m(new InfoManual());
   std::string text;
   if (!ReadWholeFile(main, text, m->damaged_)) return nullptr;
-  std::vector<std::string> files;
-  m->AddText(text, &files);
+  std::vector<Part> files;
+  // The main file's positions are its own byte offsets.
+  m->AddText(text, std::min(text.find(Separator), text.size()), &files);
   const bool indirect = text.find("\x1f\nIndirect:") != std::string::npos ||
                         text.find("\x1f\r\nIndirect:") != std::string::npos;
   const std::string base =
@@ -185,11 +235,12 @@ std::unique_ptr<InfoManual> InfoManual::Init(std::string_view path, BookReporter
     for (int i = 1; i <= MaxGuessedFiles; ++i) {
       const std::string name = base + "-" + std::to_string(i);
       if (FindFile(dir, name).empty()) break;
-      files.push_back(name);
+      files.push_back({name, 0});
     }
   }
   std::vector<std::string> seen;
-  for (const std::string& name : files) {
+  for (const Part& file : files) {
+    const std::string& name = file.name;
     if (std::find(seen.begin(), seen.end(), name) != seen.end() || name == base) continue;
     seen.push_back(name);
     const std::string found = FindFile(dir, name);
@@ -198,8 +249,10 @@ std::unique_ptr<InfoManual> InfoManual::Init(std::string_view path, BookReporter
       report(ReportKind::ErrorCancel, MissingInfoFileText(name));
       continue;
     }
-    m->AddText(part, nullptr);
+    // A part's offset is where its first separator is in the whole manual.
+    m->AddText(part, file.offset, nullptr);
   }
+  m->PlaceAnchors();
   if (m->nodes_.empty()) return nullptr;
   return m;
 }

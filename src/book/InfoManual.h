@@ -5,8 +5,9 @@
 // Next: ..., Prev: ..., Up: ..."), and the other units are the tag table, the indirect table
 // (the files a split manual's nodes are in, "NAME.info-1: 1234", in order) and the local
 // variables. Nodes are found by their separators, so a tag table that is broken or does not
-// match is no obstacle; it is not read. A node name may be quoted between two 0x7F bytes when
-// it holds characters that would end it.
+// match is no obstacle; only its anchors ("Ref: NAME" and a position) are taken from it, each
+// placed in the node whose text holds its position. A node name may be quoted between two 0x7F
+// bytes when it holds characters that would end it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct InfoNode {
   std::string name;  // the node's name, its runs of white space made one space
   std::string next, prev, up;
   std::string text;  // the unit's text, header line first, without its separator
+  // Where the node's separator is in the manual (as the tag table counts), when known.
+  std::uint64_t position = 0;
+  // The anchors in the node ("Ref:" entries of the tag table): a name and its line of Text.
+  std::vector<std::pair<std::string, std::int32_t>> anchors;
 };
 
 // The report text for a file of a split manual that cannot be read.
@@ -50,9 +55,17 @@ class InfoManual {
 
  private:
   InfoManual() = default;
-  // Adds the nodes of one file's text; the indirect table, when it has one, goes to Files.
-  void AddText(std::string_view text, std::vector<std::string>* files);
+  struct Part {
+    std::string name;
+    std::uint64_t offset = 0;  // where its first separator is in the whole manual
+  };
+  // Adds the nodes of one file's text, whose first separator is at Base in the whole manual;
+  // its indirect table, when it has one, goes to Files, and its anchors to Refs.
+  void AddText(std::string_view text, std::uint64_t base, std::vector<Part>* files);
+  // Places the anchors of the tag table in their nodes.
+  void PlaceAnchors();
 
+  std::vector<std::pair<std::string, std::uint64_t>> refs_;
   std::vector<InfoNode> nodes_;
   bool damaged_ = false;
 };

@@ -204,6 +204,20 @@ bool LayOutInfoNode(const InfoNode& node, containers::LargeStringCollection& lin
         doc.AddRun(index, f, e - f, p.styles);
     }
   }
+  // Anchors by the line of the node's text they are on; a line cut into pieces moves the
+  // lines after it.
+  for (const auto& [name, line] : node.anchors) {
+    const std::size_t lineStart = [&] {
+      std::size_t a = 0;
+      for (std::int32_t i = 0; i < line && a != std::string_view::npos; ++i) {
+        a = text.find('\n', a);
+        if (a != std::string_view::npos) ++a;
+      }
+      return a == std::string_view::npos ? text.size() : a;
+    }();
+    const auto stored = std::upper_bound(starts.begin(), starts.end(), lineStart);
+    doc.AddAnchor(name, static_cast<std::int32_t>(stored - starts.begin()) - 1);
+  }
   w.Done();
   lines.ExpectText(0);
   return !w.Refused();

@@ -26,7 +26,9 @@ bool ReadLabel(std::string_view text, std::size_t at, bool oneLine, std::size_t&
   }
   for (std::size_t i = at; i < text.size() && i - at < Limit; ++i) {
     const char c = text[i];
-    if (c == ':') {
+    // A colon ends the label when white space or a second colon follows: index entries
+    // such as "* KEY:Name: Node." hold colons of their own.
+    if (c == ':' && (i + 1 == text.size() || text[i + 1] == ':' || IsSpace(text[i + 1]))) {
       start = at;
       end = i;
       while (end > start && IsSpace(text[end - 1])) --end;

@@ -83,11 +83,17 @@ std::optional<LinkPlace> FindLinkPlace(const BookFile& book, int from,
       chapter = ChapterOfNode(book, target.chapter);
     }
   }
+  std::string anchor = target.place;
+  if (chapter < 1 && source->SourcePath().empty() && !target.chapter.empty()) {
+    // An info reference may name an anchor within a node rather than a node.
+    for (int i = 1; i < book.Count() && chapter < 1; ++i)
+      if (book.Chapter(i)->Doc().FindAnchor(target.chapter) >= 0) chapter = i;
+    anchor = target.chapter;
+  }
   if (chapter < 1) return std::nullopt;
   std::int32_t line = 0;
-  if (!target.place.empty())
-    line = std::max(0, book.Chapter(chapter)->Doc().FindAnchor(target.place));
-  return LinkPlace{chapter, line};
+  if (!anchor.empty()) line = std::max(0, book.Chapter(chapter)->Doc().FindAnchor(anchor));
+  return LinkPlace{chapter, line, anchor};
 }
 
 std::string MissingLinkText(const document::LinkTarget& target) {

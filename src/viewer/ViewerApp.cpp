@@ -486,7 +486,7 @@ void ViewerApp::FollowLink(LineView& view) {
   }
   if (BackPlaces.size() >= MaxBackPlaces) BackPlaces.erase(BackPlaces.begin());
   BackPlaces.push_back({from, PlaceOf(chapterView->Chapter()->Lines(), view.Delta().y, 0), link});
-  ShowChapterAt(place->chapter, TextPlace{}, target.place, -1);
+  ShowChapterAt(place->chapter, TextPlace{}, place->anchor, -1);
 }
 
 void ViewerApp::GoBack() {

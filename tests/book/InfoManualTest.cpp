@@ -196,13 +196,38 @@ TEST_F(InfoManualTest, DamagedManualsOpenWithWhatCanBeRead) {
 TEST_F(InfoManualTest, ReferencesThatAreNotReferencesStayText) {
   // A menu entry with no colon, a bare "*Note", an open quote and references cut off by the
   // end of the text: no link there, and no piece of one beyond its line.
-  InfoNode node{"N", "", "", "",
-                "File: x,  Node: N\n\n* Menu:\n\n* no colon here\n*Note\n* a: \x7fopen quote\n\n"
-                "*note unfinished: \n\n*Note x"};
+  InfoNode node;
+  node.name = "N";
+  node.text = std::string(
+      "File: x,  Node: N\n\n* Menu:\n\n* no colon here\n*Note\n* a: \x7fopen quote\n\n"
+      "*note unfinished: \n\n*Note x");
   auto lines = containers::LargeStringCollection::Init(10, 10);
   Document doc;
   ASSERT_TRUE(LayOutInfoNode(node, *lines, doc));
   EXPECT_TRUE(doc.Links().empty());
+}
+
+TEST_F(InfoManualTest, AnchorsOfTheTagTableAreLinkPlaces) {
+  // An anchor on the second text line of node Two, named in the tag table, and references to
+  // it; an index entry whose label holds colons of its own.
+  std::string whole = Preamble + Top + One +
+                      "\x1f\nFile: test.info,  Node: Extra,  Up: Top\n\n"
+                      "See *note the spot: there.\n\n* Menu:\n\n* KEY:Name:  Two.   (line 3)\n" +
+                      Two + Three;
+  const std::size_t spot = whole.find("The second node leads");
+  whole += "\x1f\nTag Table:\nRef: there\x7f" + std::to_string(spot) + "\n\x1f\nEnd Tag Table\n";
+  auto book = BookFile::InitFromInfo(tmp.Write("test.info", whole));
+  ASSERT_NE(book, nullptr);
+  const int extra = book->IndexOfSection("Extra");
+  const auto place = FindLinkPlace(*book, extra, {"there", "", false});
+  ASSERT_TRUE(place);
+  EXPECT_EQ(book->Chapter(place->chapter)->Name(), "Two");
+  EXPECT_EQ(place->line, 2);
+  EXPECT_EQ(place->anchor, "there");
+  const auto links = LinkTexts(*book->Chapter(extra));
+  EXPECT_NE(std::find(links.begin(), links.end(),
+                      std::make_pair(std::string("KEY:Name"), std::string("Two"))),
+            links.end());
 }
 
 TEST_F(InfoManualTest, TheMachinesCoreutilsManualOpens) {
