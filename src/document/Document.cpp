@@ -28,6 +28,7 @@ void Document::Clear() {
   links_.clear();
   targets_.clear();
   anchors_.clear();
+  widest_ = 0;
   runsSorted_ = linksSorted_ = true;
 }
 

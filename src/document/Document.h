@@ -82,6 +82,12 @@ class Document {
   // once the reader is done, before any of the look-ups below.
   void Finish();
 
+  // The widest line in display columns, as far as the reader told (a line wider than the
+  // width it laid the text out at: code, a table, preformatted text); the view's sideways
+  // scroll range.
+  [[nodiscard]] int Widest() const { return widest_; }
+  void NoteWidth(int columns) { widest_ = columns > widest_ ? columns : widest_; }
+
   // Names line Line of the chapter; a name given twice keeps its first line.
   void AddAnchor(std::string_view name, std::int32_t line);
   // The line named Name, or -1.
@@ -92,6 +98,7 @@ class Document {
   std::vector<Link> links_;
   std::vector<LinkTarget> targets_;
   std::unordered_map<std::string, std::int32_t> anchors_;
+  int widest_ = 0;
   bool runsSorted_ = true;
   bool linksSorted_ = true;
 

@@ -179,6 +179,7 @@ std::int32_t DocumentWriter::AddLine(std::string_view text, StyleSet styles,
     const std::size_t cut = CutAt(text, MaxLineBytes);
     const std::int32_t line = count_;
     if (!Store(text.substr(0, cut))) return -1;
+    doc_.NoteWidth(TextWidth(text.substr(0, cut)));
     if (cut > styledFrom) doc_.AddRun(line, styledFrom, cut - styledFrom, styles);
     styledFrom = 0;
     text.remove_prefix(cut);

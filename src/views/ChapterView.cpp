@@ -75,7 +75,7 @@ void ChapterView::FitWidth() {
     const LinePlace at = LineOf(lines, hitPlace);
     marks_->MoveHit(*chapter_, at.line, at.byte);
   }
-  SetLimit(0, lines.Count());
+  SetLimit(chapter_->Doc().Widest(), lines.Count());
   ScrollTo(0, LineOf(lines, top).line);
   DrawView();
   if (cutShort) PutEvent(MakeEvent(evCommand, cmChapterCutShort));

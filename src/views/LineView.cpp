@@ -35,7 +35,8 @@ LineView::LineView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScroll
 void LineView::Bind(LargeStringCollection* lines) {
   lines_ = lines;
   ScrollTo(0, 0);
-  SetLimit(0, lines_ ? lines_->Count() : 0);
+  // Lines wider than the view (code, tables) scroll sideways as far as the document says.
+  SetLimit(doc_ ? doc_->Widest() : 0, lines_ ? lines_->Count() : 0);
 }
 
 void LineView::SetLines(LargeStringCollection* lines) {

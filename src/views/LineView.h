@@ -3,7 +3,7 @@
 // from its first character, cut at the right edge. It reads the lines at every redraw and keeps
 // no copy; an absent line, or a row below the last line, is blank. The vertical scroll range is
 // the number of lines (32-bit, so every line of a list of any length can be reached); the
-// horizontal range stays 0.
+// horizontal range is the widest line its document notes (0 without one).
 //
 // The list is borrowed: whoever made it keeps it alive while it is shown, and the view frees
 // nothing.

@@ -119,6 +119,9 @@ TEST(MarkdownReaderTest, RunsLieOnTheShownText) {
   const Rendered table = Render("| a | b |\n|---|---|\n| **c** | d |\n", 80);
   EXPECT_EQ(table.Styled(StyleStrong), (Lines{"a", "b", "c"}));
   EXPECT_EQ(table.Styled(StyleDim).size(), 3u);
+  // What is wider than the width scrolls sideways: the document knows how far.
+  EXPECT_EQ(Render("```\n" + std::string(120, 'c') + "\n```\n", 40).doc.Widest(), 122);
+  EXPECT_EQ(Render("just words that wrap at the width\n", 10).doc.Widest(), 0);
 }
 
 TEST(MarkdownReaderTest, LinksAndAnchors) {

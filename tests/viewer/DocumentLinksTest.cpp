@@ -157,13 +157,15 @@ TEST_F(DocumentLinksTest, MarkdownIsADocumentWhoseLinksOpenTheOtherFile) {
   tmp.Write("docs/other.md", other);
   tmp.Write("docs/README.md",
             "# Guide\n\nSee **bold** text and [the other part](other.md#second-part), "
-            "[a site](https://example.org/) and [a gap](gone.md).\n");
+            "[a site](https://example.org/) and [a gap](gone.md).\n\n```\n" +
+                std::string(120, 'c') + "\n```\n");
   app->OpenBook(tmp.Path() + "/docs");
   ASSERT_TRUE(app->CurrentBook);
   EXPECT_EQ(IndexEntries(), (std::vector<std::string>{"README", "other"}));
   Open("README");
   EXPECT_EQ(InsideRow(0).substr(0, 5), "Guide");
   EXPECT_EQ(InsideAttr(0, 0), 0x1F) << "a heading in the highlight colour";
+  EXPECT_EQ(Front()->Interior()->Limit().x, 122) << "the code block scrolls sideways";
   const std::string text = "See bold text and the other part, a site and a gap.";
   EXPECT_EQ(InsideRow(3).substr(0, text.size()), text);
   EXPECT_TRUE(driver->Cell(Front()->origin.x + 1 + 4, Front()->origin.y + 2 + 3).video &
