@@ -35,8 +35,8 @@ class DocumentWriter {
   // made none).
   std::int32_t EndBlock(std::string_view firstPrefix, std::string_view restPrefix);
   // Adds Text as a line of its own, unwrapped (cut into MaxLineBytes pieces on character
-  // boundaries; the document notes its width), shown with Styles from byte StyledFrom on. Gives the index of its first line,
-  // or -1 when memory refused it.
+  // boundaries; the document notes its width), shown with Styles from byte StyledFrom on. Gives the
+  // index of its first line, or -1 when memory refused it.
   std::int32_t AddLine(std::string_view text, StyleSet styles = 0, std::size_t styledFrom = 0);
   // An empty line, unless there is no line yet or the last one is empty.
   void BlankLine();
