@@ -198,7 +198,10 @@ class Renderer {
         rest += blank;
       }
     }
-    for (Container& c : stack_) c.markerShown = true;
+    // Every marker waiting for its item's first line has had it now.
+    for (std::size_t i : pendingMarkers_)
+      if (i < stack_.size()) stack_[i].markerShown = true;
+    pendingMarkers_.clear();
   }
 
   // Whether the innermost list is tight, so its items' text runs without blank lines.
@@ -258,6 +261,7 @@ class Renderer {
         }
         const auto* d = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
         if (d && d->is_task) item.marker += d->task_mark == ' ' ? "[ ] " : "[x] ";
+        pendingMarkers_.push_back(stack_.size());
         stack_.push_back(item);
         break;
       }
@@ -556,6 +560,7 @@ class Renderer {
   Document& doc_;
   int width_;
   std::vector<Container> stack_;
+  std::vector<std::size_t> pendingMarkers_;  // items of Stack whose marker is not shown yet
   std::vector<std::uint32_t> links_;
   int em_ = 0, strong_ = 0, codeSpan_ = 0, image_ = 0;
   int heading_ = 0;

@@ -253,7 +253,9 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   if (folder) {
     book = BookFile::InitFromText(fullPath, width, report);
   } else if (IsInfoName(name)) {
+    // A file named as an info manual that holds no node is a text of its own.
     book = BookFile::InitFromInfo(name, report);
+    if (!book) book = BookFile::InitFromText(name, width, report);
   } else if (UpperCase(parts.Ext) == ".BK") {
     book = BookFile::Init(name, report);
   } else if (IsPlainTextName(WithoutCompressionExtension(name))) {
