@@ -473,7 +473,6 @@ class Renderer {
       }
       case MD_SPAN_IMG:
         Inline("[image: ");
-        ++image_;
         break;
       default:
         break;
@@ -496,7 +495,6 @@ class Renderer {
         if (!links_.empty()) links_.pop_back();
         break;
       case MD_SPAN_IMG:
-        --image_;
         Inline("]");
         break;
       default:
@@ -562,7 +560,7 @@ class Renderer {
   std::vector<Container> stack_;
   std::vector<std::size_t> pendingMarkers_;  // items of Stack whose marker is not shown yet
   std::vector<std::uint32_t> links_;
-  int em_ = 0, strong_ = 0, codeSpan_ = 0, image_ = 0;
+  int em_ = 0, strong_ = 0, codeSpan_ = 0;
   int heading_ = 0;
   std::string headingText_;
   bool code_ = false, html_ = false;

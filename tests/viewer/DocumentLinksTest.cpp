@@ -206,6 +206,18 @@ TEST_F(DocumentLinksTest, MarkdownIsADocumentWhoseLinksOpenTheOtherFile) {
   ExpectBox({"'gone.md'", "is not in this book."});
   app->ProcessEvents();
   EXPECT_TRUE(boxShown);
+
+  // A narrower window lays the document out again, its links with it.
+  Front()->ChangeBounds(Rect(0, 0, 40, 20));
+  app->Redraw();
+  EXPECT_EQ(InsideRow(3).substr(0, 38), "See bold text and the other part, a   ");
+  EXPECT_EQ(InsideRow(4).substr(0, 18), "site and a gap.   ");
+  const ChapterSection* readme = Front()->Chapter();
+  // The web link now runs over two lines: two pieces of one link.
+  ASSERT_EQ(readme->Doc().Links().size(), 4u);
+  EXPECT_EQ(readme->Doc().Links()[1].line, 3);
+  EXPECT_EQ(readme->Doc().Links()[2].line, 4);
+  EXPECT_EQ(readme->Doc().Links()[1].target, readme->Doc().Links()[2].target);
 }
 
 }  // namespace
