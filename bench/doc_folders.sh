@@ -4,7 +4,8 @@
 # 78 columns), and for each the chapters the book lists are set against the text documents the
 # folder holds, counted independently here (Python: a regular file, compressed with gzip, xz
 # or bzip2 or not, whose first 4 KB of text hold no NUL byte and are mostly UTF-8 or
-# printable, and no HTML page; subfolders three levels down; hidden files left out).
+# printable, and no HTML page or PostScript; subfolders three levels down; hidden files left
+# out).
 #
 # Reports how many folders open, how many of them hold a text document, the documents listed
 # against those held, the folders where the two differ, and the slowest folders. Passes when
@@ -60,6 +61,8 @@ def is_text(path, name):
     if not head:
         return not compressed and plain.lower().endswith(('.txt', '.md', '.text'))
     if b'\0' in head:
+        return False
+    if head.startswith(b'%!PS'):  # PostScript, for a printer
         return False
     start = head.lstrip(b'\xef\xbb\xbf').lstrip().upper()
     if start.startswith(b'<!DOCTYPE HTML') or start.startswith(b'<HTML'):

@@ -27,7 +27,11 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // Cancel button) and leaves no lines. True when the whole file was read without a stream error; the
 // lines read before an error stay. CutShort (when given) is set to whether memory ran out: lines
 // were dropped, or the stream's buffer could not be had (which is not reported, and leaves no
-// lines).
+// lines). Text without a book file (ChapterSection::WrapsToWindow) is read from its source
+// path instead, or from its held text, taken once; when its first bytes say it is compressed
+// it is decompressed and wrapped as UTF-8 text, a damaged file keeping the text before the
+// damage (ChapterSection::Damaged, which the caller reports). The width is recorded as the
+// chapter's WrapWidth.
 [[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
                                bool* cutShort = nullptr, BookReporter report = IgnoreReports);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <set>
 #include <utility>
@@ -153,6 +154,7 @@ class FolderScan {
   // The candidates that hold text, named as chapters.
   std::vector<TextDocument> TextDocuments() {
     std::vector<char> text(candidates.size());
+    std::atomic<std::size_t> held{0};
     auto judge = [&](int i) {
       const auto at = static_cast<std::size_t>(i);
       TextDocument& d = candidates[at];
@@ -161,6 +163,10 @@ class FolderScan {
       const std::string_view name = d.name;
       text[at] = HoldsText(fd, name.substr(name.rfind('/') + 1), false, &d.text);
       ::close(fd);
+      // The bytes are kept while they come to no more than MaxHeldText in all; an empty file
+      // holds nothing to keep and is read as any other.
+      d.held = text[at] && !d.text.empty() && held.fetch_add(d.text.size()) < MaxHeldText;
+      if (!d.held) std::string().swap(d.text);
     };
     const unsigned processors = dos::UsableProcessors();
     if (candidates.size() < ParallelSniffFiles || processors < 2 || dos::HeapHasBudget()) {
@@ -170,17 +176,9 @@ class FolderScan {
                                std::min(processors, MaxSniffThreads), judge);
     }
     std::vector<TextDocument> documents;
-    std::size_t held = 0;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (!text[i]) continue;
       TextDocument& d = candidates[i];
-      // An empty file holds no text to keep: it is read as any other.
-      d.held = !d.text.empty() && held + d.text.size() <= MaxHeldText;
-      if (d.held) {
-        held += d.text.size();
-      } else {
-        std::string().swap(d.text);
-      }
       const std::size_t slash = d.name.rfind('/') + 1;
       d.name = d.name.substr(0, slash) + ChapterNameOf(std::string_view(d.name).substr(slash));
       documents.push_back(std::move(d));

@@ -3,7 +3,7 @@
 // whose content is text (TextSniffer), compressed or not, in the folder and in its subfolders a
 // few levels down. Files that are not regular (FIFOs, devices, sockets), cannot be opened, or
 // are links that lead nowhere or in a loop are left out without being read; so are hidden
-// files (a name starting with ".") and HTML pages.
+// files (a name starting with ".") and HTML pages or PostScript (IsHtmlContent).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -21,7 +21,9 @@ struct LinePlace {
   std::size_t byte = 0;
 };
 
-// The place of byte Byte of line Line of Lines (a line past the end is taken as the end).
+// The place of byte Byte of line Line of Lines (a line past the last is taken as the last, a
+// byte past the end of its line as the line's end). The lines are counted on a few threads
+// when there are many.
 [[nodiscard]] TextPlace PlaceOf(containers::LargeStringCollection& lines, std::int32_t line,
                                 std::size_t byte);
 

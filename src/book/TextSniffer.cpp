@@ -91,6 +91,7 @@ bool IsTextContent(std::string_view head) {
 }
 
 bool IsHtmlContent(std::string_view head) {
+  if (head.starts_with("%!PS")) return true;
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   const std::size_t start = head.find_first_not_of(" \t\r\n\f");
   if (start == std::string_view::npos) return false;

@@ -16,8 +16,9 @@ inline constexpr std::size_t SniffBytes = 4096;
 // sequence cut at the end of Head counts as valid. The empty text is text.
 [[nodiscard]] bool IsTextContent(std::string_view head);
 
-// Whether Head is the start of an HTML page: after white space and a UTF-8 byte-order mark it
-// begins with "<!DOCTYPE html" or "<html" (any letter case).
+// Whether Head is the start of a text meant for another program than a reader: an HTML page
+// (after white space and a UTF-8 byte-order mark it begins with "<!DOCTYPE html" or "<html",
+// any letter case) or a PostScript document for a printer (it begins with "%!PS").
 [[nodiscard]] bool IsHtmlContent(std::string_view head);
 
 // Whether Name ends in ".txt", ".md" or ".text" (any letter case): a plain text file that opens

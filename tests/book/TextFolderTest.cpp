@@ -61,6 +61,7 @@ class TextFolderTest : public ::testing::Test {
     dir.Write("doc/logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
     dir.Write("doc/index.html", "<!DOCTYPE html>\n<html><body>page</body></html>\n");
     dir.Write("doc/page.xhtml.gz", Gzipped("<?xml version=\"1.0\"?>\n<p/>\n"));
+    dir.Write("doc/manual.ps.gz", Gzipped("%!PS-Adobe-3.0\n%%Pages: 1\n"));
     dir.Write("doc/.hidden", "hidden\n");
     dir.Write("doc/empty", "");
     dir.Write("doc/RelNotes/1.0.txt", "First release\n");
@@ -303,6 +304,7 @@ TEST(TextSnifferTest, TextIsToldFromItsContent) {
   EXPECT_TRUE(IsHtmlContent("\xEF\xBB\xBF  <!doctype HTML>"));
   EXPECT_TRUE(IsHtmlContent("\n<HTML lang=en>"));
   EXPECT_FALSE(IsHtmlContent("# <html> in a Markdown title"));
+  EXPECT_TRUE(IsHtmlContent("%!PS-Adobe-3.0\n%%Title: manual"));
   EXPECT_EQ(WithoutCompressionExtension("changelog.Debian.gz"), "changelog.Debian");
   EXPECT_EQ(WithoutCompressionExtension(".gz"), ".gz");
   EXPECT_EQ(ChapterNameOf("2.39.0.txt.gz"), "2.39.0");

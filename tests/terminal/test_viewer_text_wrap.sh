@@ -84,6 +84,26 @@ tt_keys M-x
 tt_wait_exit
 tt_expect "exit status" 0 "$TT_RC"
 
+TT_CONTEXT="open dialog"
+# The Open Book dialog takes any text file too: here a compressed one without a text name.
+printf 'News of version 2\n\nMore news\n' | gzip -c >"$work/NEWS.gz"
+tt_start 80 25 tmux-256color "$BIN/Velomar"
+tt_wait_text "  File  Edit  Window  Help"
+tt_keys F3
+tt_wait_text "Open Book"
+tt_keys C-y
+tt_text "$work/NEWS.gz"
+tt_keys Enter
+tt_wait_text "  File  Index  Edit  Window  Help"
+tt_keys M-i
+tt_wait_text "│ NEWS "
+tt_keys Enter
+tt_wait_text "═ NEWS ═"
+tt_expect "row 2" "News of version 2" "$(tt_row 2 | sed -E 's/^║//; s/ *[▲ ]$//; s/ *$//')"
+tt_keys M-x
+tt_wait_exit
+echo "ok: the Open Book dialog opens a compressed text file as a book"
+
 TT_CONTEXT="decompression bomb"
 # 400 MB of text in about 2 MB of gzip, opened with 300 MB of address space: the chapter holds
 # what fitted, and the one out-of-memory box says so.
