@@ -180,19 +180,28 @@ void InfoManual::AddText(std::string_view text, std::uint64_t base, std::vector<
 }
 
 void InfoManual::PlaceAnchors() {
+  // The nodes by where they start, so that the node holding each anchor is found by a binary
+  // search: the last one that starts at or before it.
+  std::vector<std::pair<std::uint64_t, std::size_t>> starts;
+  starts.reserve(nodes_.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) starts.emplace_back(nodes_[i].position, i);
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [name, position] : refs_) {
-    // The last node that starts at or before the anchor holds it.
-    InfoNode* holder = nullptr;
-    for (InfoNode& n : nodes_)
-      if (n.position <= position && (!holder || n.position >= holder->position)) holder = &n;
-    if (!holder || name.empty()) continue;
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), position,
+                         [](std::uint64_t p, const std::pair<std::uint64_t, std::size_t>& s) {
+                           return p < s.first;
+                         });
+    if (after == starts.begin() || name.empty()) continue;
+    InfoNode& holder = nodes_[std::prev(after)->second];
     // The node's text starts after its separator line.
-    const std::uint64_t offset = std::min<std::uint64_t>(
-        position - holder->position >= 2 ? position - holder->position - 2 : 0,
-        holder->text.size());
+    const std::uint64_t into = position - holder.position;
+    const std::uint64_t offset =
+        std::min<std::uint64_t>(into >= 2 ? into - 2 : 0, holder.text.size());
     const auto line = static_cast<std::int32_t>(std::count(
-        holder->text.begin(), holder->text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-    holder->anchors.emplace_back(name, line);
+        holder.text.begin(), holder.text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    holder.anchors.emplace_back(name, line);
   }
   refs_.clear();
 }
@@ -231,7 +240,9 @@ std::unique_ptr<InfoManual> InfoManual::Init(std::string_view path, BookReporter
   const std::string base =
       WithoutCompressionExtension(dos::SplitPath(main).Name + dos::SplitPath(main).Ext);
   if (indirect && files.empty()) {
-    // The table is there but unreadable: the parts are looked for by their usual names.
+    // The table is there but unreadable: the parts are looked for by their usual names. Where
+    // each begins in the whole manual is not known, so neither is where an anchor lies.
+    m->refs_.clear();
     for (int i = 1; i <= MaxGuessedFiles; ++i) {
       const std::string name = base + "-" + std::to_string(i);
       if (FindFile(dir, name).empty()) break;

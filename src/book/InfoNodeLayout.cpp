@@ -206,17 +206,14 @@ bool LayOutInfoNode(const InfoNode& node, containers::LargeStringCollection& lin
   }
   // Anchors by the line of the node's text they are on; a line cut into pieces moves the
   // lines after it.
-  for (const auto& [name, line] : node.anchors) {
-    const std::size_t lineStart = [&] {
-      std::size_t a = 0;
-      for (std::int32_t i = 0; i < line && a != std::string_view::npos; ++i) {
-        a = text.find('\n', a);
-        if (a != std::string_view::npos) ++a;
-      }
-      return a == std::string_view::npos ? text.size() : a;
-    }();
+  for (const auto& anchor : node.anchors) {
+    std::size_t lineStart = 0;
+    for (std::int32_t i = 0; i < anchor.second && lineStart < text.size(); ++i) {
+      const std::size_t eol = text.find('\n', lineStart);
+      lineStart = eol == std::string_view::npos ? text.size() : eol + 1;
+    }
     const auto stored = std::upper_bound(starts.begin(), starts.end(), lineStart);
-    doc.AddAnchor(name, static_cast<std::int32_t>(stored - starts.begin()) - 1);
+    doc.AddAnchor(anchor.first, static_cast<std::int32_t>(stored - starts.begin()) - 1);
   }
   w.Done();
   lines.ExpectText(0);
