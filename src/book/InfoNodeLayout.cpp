@@ -173,7 +173,9 @@ bool LayOutInfoNode(const InfoNode& node, containers::LargeStringCollection& lin
     } while (stored && !rest.empty());
     if (!stored) break;
     // A title is the line above its underline.
-    if (IsUnderline(line) && !previous.empty() && first > 0) {
+    // Both as short as a stored line, so that each is the one line it was.
+    if (IsUnderline(line) && !previous.empty() && first > 0 && line.size() <= MaxLineBytes &&
+        previous.size() <= MaxLineBytes) {
       doc.AddRun(first - 1, 0, previous.size(), StyleHeading);
       doc.AddRun(first, 0, line.size(), StyleHeading);
     }

@@ -433,12 +433,16 @@ class Renderer {
         }
         if (c + 1 < columns) line.append(static_cast<std::size_t>(pad - before), ' ');
       }
+      // A row is one line: what a line cannot hold is left out, and so are the runs there.
+      line.resize(CutAt(line, MaxLineBytes));
       while (!line.empty() && line.back() == ' ') line.pop_back();
       if (w_.AddLine(line) < 0) return;
-      for (std::size_t b : bars) doc_.AddRun(at, b, QuoteBar.size() - 1, StyleDim);
+      for (std::size_t b : bars)
+        if (b + QuoteBar.size() - 1 <= line.size())
+          doc_.AddRun(at, b, QuoteBar.size() - 1, StyleDim);
       for (const CellSpan& s : spans) {
-        if (s.start >= MaxLineBytes) continue;
-        const std::size_t end = std::min(s.end, MaxLineBytes);
+        if (s.start >= line.size()) continue;
+        const std::size_t end = std::min(s.end, line.size());
         if (s.styles) doc_.AddRun(at, s.start, end - s.start, s.styles);
         if (s.link != NoLink) doc_.AddLink(at, s.start, end - s.start, s.link);
       }

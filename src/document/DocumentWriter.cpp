@@ -28,15 +28,14 @@ Step NextStep(std::string_view text) {
   return {std::max<std::size_t>(cl.size, 1), cl.width};
 }
 
-// The length of the longest start of Text that is whole characters and at most Max bytes.
+}  // namespace
+
 std::size_t CutAt(std::string_view text, std::size_t max) {
   if (text.size() <= max) return text.size();
   std::size_t at = max;
   while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
   return at == 0 ? max : at;
 }
-
-}  // namespace
 
 int TextWidth(std::string_view text) {
   int width = 0;
@@ -102,7 +101,7 @@ void DocumentWriter::EmitPiece(std::string_view prefix, std::size_t from, std::s
        at = prefix.find(Bar, at + Bar.size()))
     doc_.AddRun(line, at, Bar.size(), StyleDim);
   const std::size_t base = prefix.size();
-  const std::size_t kept = std::min(line_.size(), MaxLineBytes);
+  const std::size_t kept = CutAt(line_, MaxLineBytes);
   for (const Span& s : spans_) {
     if (s.end <= from || s.start >= to) continue;
     std::size_t a = std::max(s.start, from) - from + base;

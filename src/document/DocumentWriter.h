@@ -71,6 +71,11 @@ class DocumentWriter {
   std::string line_;  // the line being stored
 };
 
+// The length of the longest start of Text that is whole characters and at most Max bytes
+// (Max when no character boundary is that near): what a stored line keeps of Text with Max
+// MaxLineBytes.
+[[nodiscard]] std::size_t CutAt(std::string_view text, std::size_t max);
+
 // The display width of UTF-8 text (a tab counts as one column).
 [[nodiscard]] int TextWidth(std::string_view text);
 

@@ -2,9 +2,13 @@
 // beside it, anchors, the width it wraps at, and input built to make a renderer fall over.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "book/InfoManual.h"
+#include "book/InfoNodeLayout.h"
 #include "book/MarkdownReader.h"
 #include "containers/LargeStringCollection.h"
 #include "dos/Heap.h"
@@ -179,8 +183,44 @@ TEST(MarkdownReaderTest, HostileInputEndsWithBoundedLines) {
     const Rendered r = Render(*md, 80);
     EXPECT_FALSE(r.lines.empty());
     for (const std::string& l : r.lines) EXPECT_LE(l.size(), 255u);
-    for (const StyleRun& run : r.doc.Runs())
-      EXPECT_LT(static_cast<std::size_t>(run.line), r.lines.size());
+    for (const StyleRun& run : r.doc.Runs()) {
+      ASSERT_LT(static_cast<std::size_t>(run.line), r.lines.size());
+      EXPECT_LE(run.start + run.length, r.lines[static_cast<std::size_t>(run.line)].size());
+    }
+  }
+}
+
+// Inputs the fuzz target found, whose runs reached past the end of a line that was cut short
+// (bytes that are no UTF-8, NUL characters, a title over a line longer than a stored line):
+// laid out both as Markdown and as an info manual, every run and link stays on its line.
+TEST(MarkdownReaderTest, FoundByTheFuzzerRunsStayOnTheirLines) {
+  for (const char* name : {"markdown-run-past-cut-line.bin", "info-title-past-cut-line.bin"}) {
+    std::ifstream in(std::string(VELOMAR_FIXTURES) + "/document/" + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u) << name;
+    const std::string text = bytes.substr(1);
+    const auto within = [&](const std::vector<std::string>& lines, std::int32_t line,
+                            std::size_t start, std::size_t length) {
+      ASSERT_LT(static_cast<std::size_t>(line), lines.size()) << name;
+      EXPECT_LE(start + length, lines[static_cast<std::size_t>(line)].size()) << name;
+    };
+    const Rendered md = Render(text, static_cast<unsigned char>(bytes[0]));
+    for (const StyleRun& r : md.doc.Runs()) within(md.lines, r.line, r.start, r.length);
+    auto manual = InfoManual::FromTexts({text});
+    if (!manual) continue;
+    for (const InfoNode& node : manual->Nodes()) {
+      auto lines = containers::LargeStringCollection::Init(10, 10);
+      Document doc;
+      ASSERT_TRUE(LayOutInfoNode(node, *lines, doc));
+      std::vector<std::string> shown;
+      for (std::int32_t i = 0; i < lines->Count(); ++i) {
+        void* item = lines->At(i);
+        shown.emplace_back(item ? std::string(dos::StrView(static_cast<unsigned char*>(item)))
+                                : "");
+      }
+      for (const StyleRun& r : doc.Runs()) within(shown, r.line, r.start, r.length);
+      for (const Link& l : doc.Links()) within(shown, l.line, l.start, l.length);
+    }
   }
 }
 
