@@ -7,9 +7,9 @@
 # 2. A folder of 5,000 small text files (1 to 3 KB each) opened as /b=FOLDER opens it, against
 #    `cat * | fold -s -w 78` in the folder. Goal: at most 0.30 times.
 # 3. A folder of 10,000 such files: opened in well under a second (goal: 0.5 s).
-# 4. A 120 MB chapter wrapped again at another width, as a chapter window does when its width
-#    changes (the place of its middle line found before and after), against loading it at
-#    first. Goal: the wrap takes no longer than the load did.
+# 4. A 120 MB chapter loaded at 78 columns and wrapped again at 100, 77 and 60, as a chapter
+#    window does when its width changes (the place of its middle line found before and after),
+#    against loading it at first. Goal: the wrap takes no longer than the load did.
 #
 # Medians of hyperfine runs (1-3); the times textload reports itself, the median of 7 runs (4).
 #
@@ -75,7 +75,9 @@ for cpus in "" 0 0,1; do
   pair "five-$tag" "$cpus" "$work/five" "$load $work/five" "cat * | fold -s -w 78 >/dev/null"
   pair "ten-$tag" "$cpus" "$work/ten" "$load $work/ten" "true"
 done
-for _ in 1 2 3 4 5 6 7; do "$load" -r 60 "$work/huge.txt"; done | grep '^load' >"$work/rewrap.txt"
+for w in 100 77 60; do
+  for _ in 1 2 3 4 5 6 7; do "$load" -r "$w" "$work/huge.txt"; done | grep '^load' >"$work/rewrap-$w.txt"
+done
 
 python3 - "$work" <<'PY'
 import json, re, statistics, sys
@@ -95,15 +97,16 @@ for tag in ('all', '0', '0+1'):
     ten = median(f'ten-{tag}', 0)
     ok = ok and ten <= 0.5
     print(f'{where}: 10,000 files open in {ten * 1000:.0f} ms (limit 500 ms)')
-loads, wraps = [], []
-for line in open(f'{work}/rewrap.txt'):
-    m = re.match(r'load ([\d.]+) ms, wrap again ([\d.]+) ms', line)
-    loads.append(float(m.group(1)))
-    wraps.append(float(m.group(2)))
-load, wrap = statistics.median(loads), statistics.median(wraps)
-ok = ok and wrap <= load
-print(f'120 MB chapter: load {load:.0f} ms, wrapped again at another width in {wrap:.0f} ms '
-      f'({wrap / load:.2f} of the load; limit 1.00)')
+for width in (100, 77, 60):
+    loads, wraps = [], []
+    for line in open(f'{work}/rewrap-{width}.txt'):
+        m = re.match(r'load ([\d.]+) ms, wrap again ([\d.]+) ms', line)
+        loads.append(float(m.group(1)))
+        wraps.append(float(m.group(2)))
+    load, wrap = statistics.median(loads), statistics.median(wraps)
+    ok = ok and wrap <= load
+    print(f'120 MB chapter: loaded at 78 columns in {load:.0f} ms, wrapped again at {width} in '
+          f'{wrap:.0f} ms ({wrap / load:.2f} of the load; limit 1.00)')
 print('PASS' if ok else 'FAIL')
 sys.exit(0 if ok else 1)
 PY

@@ -9,6 +9,7 @@
 
 #include "book/BookReport.h"
 #include "book/DecompressedText.h"
+#include "book/HostFileStream.h"
 #include "book/LineStore.h"
 #include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
@@ -251,14 +252,19 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   section.SetWrapWidth(width);
   section.SetDamaged(false);
   std::unique_ptr<objects::Stream> held = section.TakeHeldText();
-  if (width == 0) return file;
-  if (held) {
-    file.stream = std::move(held);
+  if (width > 0 && section.WrapsToWindow()) {
+    // Text without a book file is read from its held bytes, or from its file by the host path
+    // its folder gave, whatever its length.
+    if (held) {
+      file.stream = std::move(held);
+    } else {
+      file.stream = HostFileStream::Open(section.SourcePath(), &file.cutShort);
+      file.openFailed = !file.stream && !file.cutShort;
+    }
     return file;
   }
-  // Text without a book file names its file by its host path, whatever its length.
-  std::string name =
-      section.WrapsToWindow() ? section.SourcePath() : dos::CutName(section.ReadString("FILE"));
+  if (width == 0) return file;
+  std::string name = dos::CutName(section.ReadString("FILE"));
   int error = 0;
   file.stream = objects::BufStream::Open(name, objects::stOpenRead, ReadBufferSize, &error);
   if (!file.stream) {

@@ -1,7 +1,6 @@
 #include "book/TextLoad.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "book/LoadChapter.h"
@@ -31,19 +30,12 @@ std::size_t LoadTextInParallel(std::span<ChapterSection* const> chapters, std::u
     return 0;
   }
   std::vector<Outcome> outcomes(chapters.size());
-  // A chapter whose text was kept needs no file; the others open theirs one at a time, as
-  // opening a file goes through the program's drives, which are not made for threads.
-  std::mutex opening;
+  // Each chapter is read from its held bytes or from its file by its host path: neither goes
+  // through the program's drives, so the chapters open side by side too.
   auto load = [&](int index) {
     ChapterSection& chapter = *chapters[static_cast<std::size_t>(index)];
     Outcome& outcome = outcomes[static_cast<std::size_t>(index)];
-    ChapterFile file;
-    if (chapter.HasHeldText()) {
-      file = OpenChapterFile(width, chapter);
-    } else {
-      const std::lock_guard lock(opening);
-      file = OpenChapterFile(width, chapter);
-    }
+    ChapterFile file = OpenChapterFile(width, chapter);
     outcome.openFailed = file.openFailed;
     (void)WrapChapterFile(width, chapter, file, &outcome.cutShort);
     file.stream.reset();

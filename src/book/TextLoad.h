@@ -1,11 +1,11 @@
 #pragma once
 // Loading the chapters of text without a book file (a folder book, or a single text file) on
-// several threads at once. Such a chapter is read from its host path, or from the text its
-// folder's look-through kept, and decompressed as it loads (LoadChapter), so its load goes its
-// own way beside the one of book files. The outcome is that of loading the chapters one after
-// the other, as long as memory does not run short: a chapter that ran short, and every chapter
-// after it, are left to the caller to load one at a time, so that a shortage ends as it always
-// has.
+// several threads at once. Such a chapter is read from its host path (HostFileStream), or from
+// the bytes its folder's look-through kept, and decompressed as it loads (LoadChapter), so its
+// load goes its own way beside the one of book files: opening and reading alike side by side. The
+// outcome is that of loading the chapters one after the other, as long as memory does not run
+// short: a chapter that ran short, and every chapter after it, are left to the caller to load one
+// at a time, so that a shortage ends as it always has.
 #include <cstdint>
 #include <span>
 

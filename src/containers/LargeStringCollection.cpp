@@ -115,6 +115,16 @@ LargeStringCollection::~LargeStringCollection() {
   FreeStorage();
 }
 
+bool LargeStringCollection::FreeAll() {
+  if (status_ < 0) return false;
+  for (std::int32_t b = 0; b * S < count_; ++b) {
+    const std::int32_t n = std::min(S, count_ - b * S);
+    for (std::int32_t i = 0; i < n; ++i) LargeStringCollection::FreeItem(blocks_[b][i]);
+  }
+  count_ = 0;
+  return true;
+}
+
 bool LargeStringCollection::DeleteAll() {
   if (status_ >= 0) count_ = 0;
   return status_ >= 0;

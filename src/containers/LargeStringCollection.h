@@ -39,6 +39,10 @@ class LargeStringCollection : public IndexedContainer {
 
   // Sets Count to 0 without freeing a string; the storage stays.
   [[nodiscard]] bool DeleteAll() override;
+  // Disposes of every string and sets Count to 0, as the container's FreeAll does, block by
+  // block rather than through At and AtDelete for every index: a long chapter's lines go
+  // when it is wrapped again. The storage stays. An error stays in Status, which is the result.
+  [[nodiscard]] bool FreeAll() override;
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
