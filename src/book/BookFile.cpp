@@ -80,7 +80,8 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
 }
 
 std::unique_ptr<BookFile> BookFile::InitFromInfo(std::string_view path, BookReporter report) {
-  std::unique_ptr<InfoManual> manual = InfoManual::Init(path, report);
+  // The manual's files are host files, found as the host spells them.
+  std::unique_ptr<InfoManual> manual = InfoManual::Init(dos::HostPath(path), report);
   if (!manual) return nullptr;
   std::vector<InfoNode>& nodes = manual->Nodes();
   // Names made unique, so that every node is a chapter a reference can find.

@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "book/DecompressedText.h"
+#include "book/HostFileStream.h"
 #include "book/InfoReference.h"
 #include "book/TextUtils.h"
 #include "dos/Path.h"
-#include "objects/BufStream.h"
 
 namespace book {
 
@@ -20,9 +20,8 @@ constexpr int MaxGuessedFiles = 99;
 // The whole text of the file at Path, decompressed when its first bytes say it is compressed.
 // False when it cannot be opened or read; Damaged tells that compressed data broke off.
 bool ReadWholeFile(const std::string& path, std::string& text, bool& damaged) {
-  int error = 0;
-  std::unique_ptr<objects::BufStream> s =
-      objects::BufStream::Open(path, objects::stOpenRead, 65536, &error);
+  // A host file read straight into memory: a FIFO or device is refused rather than waited on.
+  std::unique_ptr<HostFileStream> s = HostFileStream::Open(path);
   if (!s) return false;
   const std::int64_t size = s->GetSize();
   if (size < 0) return false;
@@ -47,7 +46,7 @@ bool ReadWholeFile(const std::string& path, std::string& text, bool& damaged) {
 std::string FindFile(const std::string& dir, const std::string& name) {
   for (const char* ext : {"", ".gz", ".xz", ".bz2"}) {
     const std::string path = dir + name + ext;
-    if (dos::Exists(path) && !dos::IsDirectory(path)) return path;
+    if (HostFileStream::IsRegularFile(path)) return path;
   }
   return {};
 }
