@@ -1,7 +1,7 @@
 # The layers hold at include level. Every folder of src/ includes only its own headers and
 # those of the folders below it:
 #
-#   programs (viewer, installer, lha) -> views -> book -> containers -> objects -> dos
+#   programs (viewer, installer, lha) -> views -> book -> document -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
 #   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
 #
@@ -27,9 +27,10 @@ declare -A allowed=(
   [terminal]="terminal dos"
   [tv]="tv terminal objects dos"
   [containers]="containers objects dos"
-  [book]="book containers objects dos"
-  [views]="views book containers objects dos tv terminal"
-  [viewer]="viewer views book containers objects dos tv terminal"
+  [document]="document containers objects dos"
+  [book]="book document containers objects dos"
+  [views]="views book document containers objects dos tv terminal"
+  [viewer]="viewer views book document containers objects dos tv terminal"
   [installer]="installer tv terminal objects dos"
   [lha]="lha dos"
   [vendor]="vendor lha tv terminal objects dos"
