@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake libncurses-dev libutf8proc-dev liblhasa-dev pkg-config \
-  zlib1g-dev liblzma-dev libbz2-dev
+  zlib1g-dev liblzma-dev libbz2-dev libmd4c-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELOMAR_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target Velomar manual
 book=""

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh build-essential cmake ninja-build libncurses-dev libutf8proc-dev libgtest-dev \
-  zlib1g-dev liblzma-dev libbz2-dev \
+  zlib1g-dev liblzma-dev libbz2-dev libmd4c-dev \
   tmux strace pkg-config clang libclang-rt-dev \
   liblhasa-dev lhasa \
   lintian man-db dpkg-dev file
@@ -47,7 +47,7 @@ echo "== Fuzz targets (short bounded runs) and the checked heap"
 CXX=clang++ configure_tests build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELOMAR_FUZZ=ON \
   -DVELOMAR_SANITIZE=OFF -DVELOMAR_TERMINAL_TESTS=OFF
 cmake --build build-fuzz -j"$jobs" --target fuzz_settings fuzz_chapter fuzz_utf8_chapter \
-  fuzz_resource fuzz_dialogs fuzz_script dos_tests
+  fuzz_resource fuzz_dialogs fuzz_script fuzz_document dos_tests
 run_tests build-fuzz -j"$jobs" -R '^(fuzz\.|HeapChecked)'
 
 echo "== Debian package"

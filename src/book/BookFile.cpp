@@ -1,9 +1,12 @@
 #include "book/BookFile.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "book/DecompressedText.h"
+#include "book/InfoManual.h"
+#include "book/InfoNodeLayout.h"
 #include "book/LoadChapter.h"
 #include "book/ParallelLoad.h"
 #include "book/TextFolder.h"
@@ -73,6 +76,45 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
     }
   }
   book->LoadChapters(report);
+  return book;
+}
+
+std::unique_ptr<BookFile> BookFile::InitFromInfo(std::string_view path, BookReporter report) {
+  // The manual's files are host files, found as the host spells them.
+  std::unique_ptr<InfoManual> manual = InfoManual::Init(dos::HostPath(path), report);
+  if (!manual) return nullptr;
+  std::vector<InfoNode>& nodes = manual->Nodes();
+  // Names made unique, so that every node is a chapter a reference can find.
+  std::unordered_map<std::string, int> seen;
+  for (InfoNode& node : nodes) {
+    const int n = ++seen[UpperCase(node.name)];
+    if (n > 1) node.name += " <" + std::to_string(n) + ">";
+  }
+  std::unordered_map<std::string, std::size_t> byName;
+  for (std::size_t i = 0; i < nodes.size(); ++i) byName.emplace(UpperCase(nodes[i].name), i);
+  std::vector<std::size_t> order;
+  std::vector<bool> listed(nodes.size(), false);
+  const int top = manual->TopIndex();
+  for (const std::string& name : InfoMenuNodes(nodes[static_cast<std::size_t>(top)].text)) {
+    const auto at = byName.find(UpperCase(name));
+    if (at == byName.end() || listed[at->second]) continue;
+    listed[at->second] = true;
+    order.push_back(at->second);
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    if (!listed[i]) order.push_back(i);
+
+  std::unique_ptr<BookFile> book(new BookFile());
+  const dos::PathParts parts = dos::SplitPath(WithoutCompressionExtension(path));
+  if (!AddSection(*book, "Book", {"Text=UTF-8", "Manual=" + parts.Name})) return nullptr;
+  for (std::size_t i : order) {
+    if (!AddSection(*book, nodes[i].name, {listed[i] ? "Show=TRUE" : "Show=FALSE"})) return nullptr;
+    ChapterSection* chapter = book->Chapter(book->Count() - 1);
+    chapter->SetUtf8(true);
+    if (!LayOutInfoNode(nodes[i], chapter->Lines(), chapter->Doc())) book->chaptersCutShort_ = true;
+    // The node's text is not needed once it is laid out.
+    std::string().swap(nodes[i].text);
+  }
   return book;
 }
 

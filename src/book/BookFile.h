@@ -43,6 +43,15 @@ class BookFile : public SettingsFile {
   [[nodiscard]] static std::unique_ptr<BookFile> InitFromText(std::string_view path,
                                                               std::uint8_t width = 255,
                                                               BookReporter report = IgnoreReports);
+  // A UTF-8 book made of the info manual at Path (a host path; InfoManual::Init reads it and
+  // the other files of a split manual): one chapter for each node, named after the node (a
+  // name that comes again gets " <2>", " <3>", ...) and laid out by LayOutInfoNode. The nodes
+  // of the Top node's menu come first, in menu order, each once, listed in the Index; every
+  // other node follows in the manual's order, not listed. The book section's Manual key holds
+  // the manual's name ("coreutils" for "coreutils.info.gz"), for references of the form
+  // "(coreutils)NODE". None when no node can be read; the faults go to Report.
+  [[nodiscard]] static std::unique_ptr<BookFile> InitFromInfo(std::string_view path,
+                                                              BookReporter report = IgnoreReports);
   ~BookFile() override = default;
 
   // The section at Index as a chapter section, or null.

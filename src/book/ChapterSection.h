@@ -8,6 +8,7 @@
 
 #include "book/SettingsSection.h"
 #include "containers/LargeStringCollection.h"
+#include "document/Document.h"
 #include "objects/Stream.h"
 
 namespace book {
@@ -22,6 +23,11 @@ class ChapterSection : public SettingsSection {
 
   // The chapter's lines after word wrap, the first at index 0; an empty line is a null item.
   [[nodiscard]] containers::LargeStringCollection& Lines() const { return *lines_; }
+
+  // What the lines mean beyond their text, beside them: styled runs, links and anchors, made
+  // by the reader of the chapter's format (none for plain text).
+  [[nodiscard]] document::Document& Doc() { return doc_; }
+  [[nodiscard]] const document::Document& Doc() const { return doc_; }
 
   // Whether the chapter's text file, and its name, are UTF-8 rather than DOS text. Set by the
   // book from its Text keys before the chapter is loaded.
@@ -54,6 +60,7 @@ class ChapterSection : public SettingsSection {
  private:
   ChapterSection() = default;
   std::unique_ptr<containers::LargeStringCollection> lines_;
+  document::Document doc_;
   bool utf8_ = false;
   std::string sourcePath_;
   std::unique_ptr<objects::Stream> heldText_;

@@ -10,6 +10,7 @@
 #include "book/DecompressedText.h"
 #include "book/HostFileStream.h"
 #include "book/LineStore.h"
+#include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
 #include "book/WrapStep.h"
 #include "dos/Cp437.h"
@@ -165,6 +166,29 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
   breakEnd_ = breakEnd;
 }
 
+// A Markdown chapter: its whole text (decompressed as Kind says) laid out as a document at
+// Width. True when it was all read and laid out.
+bool LoadMarkdown(std::uint8_t width, ChapterSection& section, objects::Stream& s, Compression kind,
+                  bool* cutShort) {
+  std::string text;
+  bool read = true;
+  if (kind != Compression::None) {
+    std::unique_ptr<DecompressedText> d = DecompressedText::Init(s, kind);
+    section.SetDamaged(d->Damaged());
+    read = !d->Damaged();
+    if (cutShort && d->CutShort()) *cutShort = true;
+    text.assign(d->Text());
+  } else {
+    const std::int64_t size = s.GetSize();
+    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    s.Read(text.data(), text.size());
+    read = s.Status == objects::stOk;
+  }
+  const bool laidOut = RenderMarkdown(text, width, section.Lines(), section.Doc());
+  if (cutShort && !laidOut) *cutShort = true;
+  return read && laidOut;
+}
+
 }  // namespace
 
 bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lines,
@@ -208,6 +232,7 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
+  section.Doc().Clear();
   section.SetWrapWidth(width);
   section.SetDamaged(false);
   std::unique_ptr<objects::Stream> held = section.TakeHeldText();
@@ -260,6 +285,8 @@ bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& f
     file.stream->Read(head, n);
     file.stream->Seek(0);
     const Compression kind = CompressionOf({head, n});
+    if (IsMarkdownName(section.SourcePath()))
+      return LoadMarkdown(width, section, *file.stream, kind, cutShort);
     if (file.stream->Status == objects::stOk && kind != Compression::None) {
       std::unique_ptr<DecompressedText> text = DecompressedText::Init(*file.stream, kind);
       section.SetDamaged(text->Damaged());

@@ -159,6 +159,9 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t* sh
   short pair = 0;
   attr_t attrs = A_NORMAL;
   ColorsOf(cell.attr, pair, attrs);
+  if (cell.video & VideoBold) attrs |= A_BOLD;
+  if (cell.video & VideoItalic) attrs |= A_ITALIC;
+  if (cell.video & VideoUnderline) attrs |= A_UNDERLINE;
   wchar_t wc[3] = {0, 0, 0};
   int taken = 1;
   if (cell.uc == 0) {

@@ -12,6 +12,11 @@
 
 namespace terminal {
 
+// How a cell's text is drawn beyond its colours, where the terminal can (Cell::video).
+inline constexpr std::uint8_t VideoBold = 1;
+inline constexpr std::uint8_t VideoItalic = 2;
+inline constexpr std::uint8_t VideoUnderline = 4;
+
 // The Unicode value of a cell that is the right half (or a further column) of the wide
 // character or cluster in the cell before it.
 inline constexpr char32_t WideRightHalf = 0x110000;
@@ -21,6 +26,7 @@ struct Cell {
   std::uint8_t attr = 0x07;
   // A Unicode character shown instead of Ch, the code of a cluster, WideRightHalf, or 0.
   char32_t uc = 0;
+  std::uint8_t video = 0;  // VideoBold, VideoItalic, VideoUnderline
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -139,4 +139,8 @@ void DrawBuffer::PutAttribute(int indent, std::uint8_t attr) {
   if (indent >= 0 && indent < MaxViewWidth) cells_[static_cast<std::size_t>(indent)].attr = attr;
 }
 
+void DrawBuffer::PutVideo(int indent, std::uint8_t video) {
+  if (indent >= 0 && indent < MaxViewWidth) cells_[static_cast<std::size_t>(indent)].video = video;
+}
+
 }  // namespace tv

@@ -41,6 +41,8 @@ class DrawBuffer {
 
   void PutChar(int indent, std::uint8_t ch);
   void PutAttribute(int indent, std::uint8_t attr);
+  // Sets how the cell at Indent is drawn beyond its colours (terminal::VideoBold, ...).
+  void PutVideo(int indent, std::uint8_t video);
 
   [[nodiscard]] const Cell* Data() const { return cells_.data(); }
   [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }

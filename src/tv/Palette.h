@@ -16,12 +16,15 @@
 //   64-95    blue dialog     }
 //   96-127   cyan dialog     }
 //  128-130   marked text of the blue, cyan and gray window (entry 9 of their palettes)
+//  131-142   links, the selected link, dim text and code of the blue, cyan and gray window,
+//            four each (entries 10-13 of their palettes)
 //
-// Window palette (what a Window's GetPalette gives, 9 entries, indices for its subviews):
+// Window palette (what a Window's GetPalette gives, 13 entries, indices for its subviews):
 //    1 frame passive      2 frame active        3 frame icons
 //    4 scroll bar page    5 scroll bar arrows   6 scroller normal text
 //    7 scroller selected text                   8 reserved
 //    9 marked text (a search's other occurrences)
+//   10 link             11 selected link      12 dim text           13 code
 //
 // Dialog palette (32 entries):
 //    1 frame passive      2 frame active        3 frame icons
@@ -65,7 +68,7 @@ enum : std::uint8_t {
   apCyanDialog = 96,
 };
 
-// The application palette: 130 attributes.
+// The application palette: 142 attributes.
 [[nodiscard]] Palette AppPalette();
 
 // The palettes of Window (by Window::palette: wpBlueWindow, wpCyanWindow, wpGrayWindow) and of a

@@ -6,7 +6,11 @@
 
 #include "book/BookReport.h"
 #include "book/DecompressedText.h"
+#include "book/InfoManual.h"
+#include "book/LinkPlace.h"
+#include "book/TextPlace.h"
 #include "book/TextUtils.h"
+#include "document/Document.h"
 #include "dos/Directory.h"
 #include "dos/Drives.h"
 #include "dos/Heap.h"
@@ -104,7 +108,9 @@ std::unique_ptr<View> ViewerApp::InitStatusLine(Rect r) {
       NewStatusKey("~Alt+F3~ Close", kbAltF3, cmClose),
       NewStatusKey("~Ctrl+F3~ Close Book", kbCtrlF3, cmCloseBook),
       NewStatusKey("", kbAltP, cmPrint), NewStatusKey("", kbAltS, cmSearch),
-      NewStatusKey("", kbAltN, cmSearchNext), NewStatusKey("~F10~ Menu", kbF10, cmMenu));
+      NewStatusKey("", kbAltN, cmSearchNext), NewStatusKey("~F10~ Menu", kbF10, cmMenu),
+      // Alt+Left itself is read by the chapter view, which posts cmGoBack; a click here too.
+      NewStatusKey("~Alt+Left~ Back", 0, cmGoBack));
   if (!defs) return nullptr;
   return std::make_unique<StatusLine>(r, std::move(defs));
 }
@@ -144,6 +150,12 @@ bool ViewerApp::HandleCommand(Event& event) {
       return true;
     case cmAbout:
       ShowAbout();
+      return true;
+    case cmFollowLink:
+      if (auto* view = static_cast<LineView*>(event.message.infoPtr)) FollowLink(*view);
+      return true;
+    case cmGoBack:
+      GoBack();
       return true;
     case cmChapterCutShort:
       OutOfMemory();
@@ -249,6 +261,10 @@ std::unique_ptr<BookFile> ViewerApp::LoadBook(std::string_view path) {
   const std::uint8_t width = TextWrapWidth();
   if (folder) {
     book = BookFile::InitFromText(fullPath, width, report);
+  } else if (IsInfoName(name)) {
+    // A file named as an info manual that holds no node is a text of its own.
+    book = BookFile::InitFromInfo(name, report);
+    if (!book) book = BookFile::InitFromText(name, width, report);
   } else if (UpperCase(parts.Ext) == ".BK") {
     book = BookFile::Init(name, report);
   } else if (IsPlainTextName(WithoutCompressionExtension(name))) {
@@ -300,6 +316,7 @@ void ViewerApp::CloseBook() {
   DisableCommands(BookClosedDisabled);
   WindowCount = 0;
   Marks.Clear();
+  BackPlaces.clear();
   CurrentBook.reset();
 }
 
@@ -443,6 +460,59 @@ void ViewerApp::ShowSearchHit() {
 void ViewerApp::RedrawMarks() {
   for (View* v : GetDesktop()->Subviews())
     if (auto* window = dynamic_cast<ChapterWindow*>(v)) window->Interior()->DrawView();
+}
+
+bool ViewerApp::ShowChapterAt(int index, const TextPlace& top, std::string_view anchor, int link) {
+  ChapterSection* chapter = CurrentBook ? CurrentBook->Chapter(index) : nullptr;
+  if (!chapter) return false;
+  OpenChapter(ChapterCommand(index));
+  for (View* v : GetDesktop()->Subviews()) {
+    auto* window = dynamic_cast<ChapterWindow*>(v);
+    if (!window || window->Chapter() != chapter) continue;
+    // The window may have laid the chapter out again at its own width: the line is looked
+    // for only now.
+    const std::int32_t anchored = anchor.empty() ? -1 : chapter->Doc().FindAnchor(anchor);
+    const std::int32_t line = anchored >= 0 ? anchored : LineOf(chapter->Lines(), top).line;
+    ChapterView* view = window->Interior();
+    view->ShowLine(line, 0, 0);
+    if (link >= 0) view->SelectLink(link);
+    view->DrawView();
+    return true;
+  }
+  return false;
+}
+
+void ViewerApp::FollowLink(LineView& view) {
+  auto* chapterView = dynamic_cast<ChapterView*>(&view);
+  const document::Document* doc = view.Doc();
+  const int link = view.SelectedLink();
+  if (!CurrentBook || !chapterView || !doc || link < 0) return;
+  const document::LinkTarget& target = doc->Target(doc->Links()[static_cast<std::size_t>(link)]);
+  if (target.web) {
+    // The box shows code page 437: a character it lacks shows as "?".
+    MessageBox(*GetDesktop(),
+               "\x03"
+               "Web address (not opened):\r\x03" +
+                   terminal::Utf8ToCp437(target.chapter),
+               mfInformation | mfOKButton);
+    return;
+  }
+  const int from = CurrentBook->IndexOf(chapterView->Chapter());
+  const std::optional<LinkPlace> place = FindLinkPlace(*CurrentBook, from, target);
+  if (!place) {
+    MessageBox(*GetDesktop(), terminal::Utf8ToCp437(MissingLinkText(target)), mfError | mfOKButton);
+    return;
+  }
+  if (BackPlaces.size() >= MaxBackPlaces) BackPlaces.erase(BackPlaces.begin());
+  BackPlaces.push_back({from, PlaceOf(chapterView->Chapter()->Lines(), view.Delta().y, 0), link});
+  ShowChapterAt(place->chapter, TextPlace{}, place->anchor, -1);
+}
+
+void ViewerApp::GoBack() {
+  if (BackPlaces.empty() || !CurrentBook) return;
+  const BackPlace back = BackPlaces.back();
+  BackPlaces.pop_back();
+  ShowChapterAt(back.chapter, back.top, {}, back.link);
 }
 
 }  // namespace viewer

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/BookFile.h"
 #include "book/BookReport.h"
+#include "book/TextPlace.h"
 #include "tv/Menu.h"
 #include "tv/Program.h"
+#include "views/LineView.h"
 #include "views/SearchMarks.h"
 
 namespace viewer {
@@ -66,6 +69,14 @@ class ViewerApp : public tv::Program {
   // shows the line found at the top of its chapter's window (opened or brought to the front).
   // When no further line holds it, says so and starts the next search at the first chapter.
   void SearchNext();
+  // The cmFollowLink command of View: opens the chapter its selected link leads to (or brings
+  // its window to the front) with the linked line at the top, and remembers the window's
+  // chapter and top line for GoBack. A web address is shown in a box, never opened; a link
+  // to a chapter or place that is not in the book says so in a box.
+  void FollowLink(views::LineView& view);
+  // Goes back to the chapter and top line the last followed link was followed from (its
+  // window opened again when it was closed). Nothing happens when there is none.
+  void GoBack();
   // The bounds of the next chapter window: the desktop's extent with its top-left corner moved
   // WindowCount steps right and down, the step wrapping back to 0 before the window would get
   // smaller than the smallest window size.
@@ -84,6 +95,15 @@ class ViewerApp : public tv::Program {
   // What the chapter windows mark: the text of the last hit, and that hit, until a new text is
   // asked for or the book closes.
   views::SearchMarks Marks;
+  // Where each followed link was followed from, the last at the end; cleared with the book.
+  struct BackPlace {
+    int chapter;          // section index
+    book::TextPlace top;  // the text at the top of its window, wherever a new width puts it
+    int link;             // the link that was selected there
+  };
+  std::vector<BackPlace> BackPlaces;
+  // Where BackPlaces stops growing: the oldest places go first.
+  static constexpr std::size_t MaxBackPlaces = 200;
 
  protected:
   friend class tv::Program;
@@ -121,6 +141,10 @@ class ViewerApp : public tv::Program {
   // the front, and scrolls that window so that the line is at the top (and sideways when the
   // hit lies beyond its right edge), redrawing once.
   void ShowSearchHit();
+  // Opens chapter Index (or brings its window to the front) and shows the line of Anchor (a
+  // place of its document), or when it has none the line of Top, at the top of its window,
+  // with link piece Link selected (-1: none). False when no window could be had.
+  bool ShowChapterAt(int index, const book::TextPlace& top, std::string_view anchor, int link);
   // Redraws the chapter windows, whose marks changed.
   void RedrawMarks();
   // Destroys the chapter windows left on the desktop (CloseAllChapters closes only those in

@@ -17,8 +17,6 @@ namespace views {
 
 namespace {
 
-constexpr char ChapterViewPalette[] = "\x06\x07\x09";
-
 // The screen column of byte Byte of Line, counted from the line's start: one column a byte,
 // or the display columns of the characters before it in UTF-8 text.
 int ColumnOf(std::string_view line, std::size_t byte, bool utf8) {
@@ -43,6 +41,7 @@ ChapterView::ChapterView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* v
 void ChapterView::SetChapter(ChapterSection* chapter) {
   chapter_ = chapter;
   SetUtf8(chapter && chapter->Utf8());
+  SetDocument(chapter ? &chapter->Doc() : nullptr);
   Bind(chapter ? &chapter->Lines() : nullptr);
   FitWidth();
 }
@@ -76,14 +75,10 @@ void ChapterView::FitWidth() {
     const LinePlace at = LineOf(lines, hitPlace);
     marks_->MoveHit(*chapter_, at.line, at.byte);
   }
-  SetLimit(0, lines.Count());
+  SetLimit(chapter_->Doc().Widest(), lines.Count());
   ScrollTo(0, LineOf(lines, top).line);
   DrawView();
   if (cutShort) PutEvent(MakeEvent(evCommand, cmChapterCutShort));
-}
-
-Palette ChapterView::GetPalette() const {
-  return {ChapterViewPalette, sizeof ChapterViewPalette - 1};
 }
 
 void ChapterView::ShowLine(std::int32_t line, std::size_t start, std::size_t length) {

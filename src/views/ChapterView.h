@@ -1,7 +1,8 @@
 #pragma once
 // The line view of one chapter of the open book: it shows the chapter's Lines, which belong to
-// the chapter, with the marks of the last search over them (see SearchMarks): the hit in the
-// scroller's selected-text colour, every other occurrence of the text in a quieter colour.
+// the chapter, with the runs and links of the chapter's document, and the marks of the last search
+// over them (see SearchMarks): the hit in the scroller's selected-text colour, every other
+// occurrence of the text in a quieter colour.
 #include <cstddef>
 #include <cstdint>
 
@@ -37,9 +38,6 @@ class ChapterView : public LineView {
   // window is dragged: once the drag ends), the text at the top staying at the top.
   void ChangeBounds(const tv::Rect& bounds) override;
   void SetState(std::uint16_t flag, bool enable) override;
-
-  // Entries 1 normal text, 2 the hit, 3 the other occurrences (of a window palette).
-  [[nodiscard]] tv::Palette GetPalette() const override;
 
   [[nodiscard]] book::ChapterSection* Chapter() const { return chapter_; }
 

@@ -223,7 +223,8 @@ TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
     const char* name;
     Lines lines;
   } chapters[] = {{"A", {"Ünïcode"}},
-                  {"b", {"# Two", "lines"}},
+                  // Markdown is laid out as a document: the heading without its markup.
+                  {"b", {"Two", "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90", "", "lines"}},
                   {"c.notes", {}},
                   {"folder.txt/inner", {"inside"}},
                   {"other.rst", {"yes"}}};
@@ -238,7 +239,8 @@ TEST_F(BookFileTest, PlainTextOpensAsAUtf8BookWithoutABookFile) {
   auto single = BookFile::InitFromText(docs + "/b.md");
   ASSERT_TRUE(single);
   ASSERT_EQ(single->Count(), 2);
-  EXPECT_EQ(Texts(*single->Chapter(1)), (Lines{"# Two", "lines"}));
+  EXPECT_EQ(Texts(*single->Chapter(1)),
+            (Lines{"Two", "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90", "", "lines"}));
 
   EXPECT_TRUE(BookFile::InitFromText(docs + "/other.rst"));
   EXPECT_FALSE(BookFile::InitFromText(docs + "/missing.txt"));

@@ -13,7 +13,7 @@ DIST=$BIN/../dist
 WORK=$TT_ROOT
 
 VIEWER_MENU="  File  Edit  Window  Help"
-VIEWER_STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+VIEWER_STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 VIEWER_FAILURE="Error initializing critical program data."
 INSTALLER_FAILURE="Not enough memory to proceed with installation."
 

@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 MENU="  File  Edit  Window  Help"
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 TT_CONTEXT="start"
 tt_start 80 25 tmux-256color /usr/bin/env SHELL=/bin/sh "$BIN/Velomar"

@@ -3,7 +3,7 @@
 # as it found it.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 for shell in /bin/sh /bin/bash; do
   [ -x "$shell" ] || continue

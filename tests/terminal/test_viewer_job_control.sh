@@ -5,7 +5,7 @@
 # like any other, and the viewer goes on.
 . "$(dirname "$0")/lib.sh"
 BIN=$(cd "$1" && pwd)
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 TT_CONTEXT="start from an interactive shell"
 tt_start 80 25 tmux-256color /usr/bin/env PS1='tt$ ' /bin/bash --norc --noprofile -i

@@ -2,7 +2,7 @@
 # also while a menu box or the About box is open.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 # Whether the status line, the menu bar and the desktop's last column are drawn at Cols x Rows.
 drawn_at() {

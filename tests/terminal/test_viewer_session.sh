@@ -3,7 +3,7 @@
 . "$(dirname "$0")/lib.sh"
 BIN=$1
 MENU="  File  Edit  Window  Help"
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 for term in tmux-256color xterm-256color screen-256color; do
   TT_CONTEXT="$term"

@@ -2,7 +2,7 @@
 # viewer is usable as before.
 . "$(dirname "$0")/lib.sh"
 BIN=$1
-STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu"
+STATUS=" Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back"
 
 TT_CONTEXT="start"
 tt_start 80 25 xterm-256color /usr/bin/env SHELL=/nonexistent "$BIN/Velomar"

@@ -1,4 +1,4 @@
-# Text without a book file wraps to its window: a Markdown file whose paragraphs are single long
+# Text without a book file wraps to its window: a text file whose paragraphs are single long
 # lines shows every word in an 80-column window and again once the window is 60 columns wide
 # (Ctrl+F5) and once the terminal is narrower, with the line that was at the top still at the
 # top; a search hit stays marked on its moved line, and Search Next goes on after it. The real
@@ -13,7 +13,7 @@ for p in 0 1 2 3 4 5 6 7 8 9; do
   line=""
   for w in $(seq 0 36); do line+="p$p-w$w "; done
   printf '%s\n\n' "${line% }"
-done >"$work/long.md"
+done >"$work/long.txt"
 
 # Every word of paragraph P stands whole on the screen, inside the window's frame.
 words_shown() {
@@ -29,7 +29,7 @@ top_word() { tt_row 2 | sed -E 's/^[║│] *//; s/ .*//'; }
 
 export LC_ALL=C.UTF-8
 TT_CONTEXT="80 columns"
-tt_start 80 40 tmux-256color "$BIN/Velomar" "/b=$work/long.md"
+tt_start 80 40 tmux-256color "$BIN/Velomar" "/b=$work/long.txt"
 tt_wait_text "  File  Index  Edit  Window  Help"
 tt_keys M-i
 tt_wait_text "│ long "

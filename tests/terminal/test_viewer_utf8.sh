@@ -157,8 +157,10 @@ tt_keys M-i
 tt_wait_text "│ notes "
 tt_keys Enter
 tt_wait_text "═ notes ═"
-tt_expect "row 2" "# Notes" "$(text_row 2 1)"
-tt_expect "row 4" "Read ümlauts." "$(text_row 4 1)"
+# Markdown is drawn as a document: the heading without its markup.
+tt_expect "row 2" "Notes" "$(text_row 2 1)"
+tt_expect "row 3" "═════" "$(text_row 3 1)"
+tt_expect "row 5" "Read ümlauts." "$(text_row 5 1)"
 echo "ok: /b= with a Markdown file opens it as a one-chapter book"
 tt_keys M-x
 tt_wait_exit

@@ -1,7 +1,7 @@
 # The layers hold at include level. Every folder of src/ includes only its own headers and
 # those of the folders below it:
 #
-#   programs (viewer, installer, lha) -> views -> book -> containers -> objects -> dos
+#   programs (viewer, installer, lha) -> views -> book -> document -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
 #   book, tv and what stands on them -> text (Unicode text, on nothing of the project's)
 #   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
@@ -29,9 +29,10 @@ declare -A allowed=(
   [terminal]="terminal dos"
   [tv]="tv terminal text objects dos"
   [containers]="containers objects dos"
-  [book]="book containers text objects dos"
-  [views]="views book containers text objects dos tv terminal"
-  [viewer]="viewer views book containers text objects dos tv terminal"
+  [document]="document containers text objects dos"
+  [book]="book document containers text objects dos"
+  [views]="views book document containers text objects dos tv terminal"
+  [viewer]="viewer views book document containers text objects dos tv terminal"
   [installer]="installer tv terminal text objects dos"
   [lha]="lha dos"
   [vendor]="vendor lha tv terminal text objects dos"

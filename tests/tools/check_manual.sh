@@ -17,6 +17,7 @@ statements=(
   "is not opened at all, and nothing is shown|an error box names the book"
   "Opening another one first closes the open book|the open book stays when the new one fails"
   "Alt+X Exit|the status line shows ' Exit ' (Alt+X is its key)"
+  "Ctrl+F3 Close Book and F10 Menu.|the status line also shows Alt+Left Back"
   "Only the first 100 chapters can be opened|every listed chapter opens from the Index"
   "keep the book to 100 chapters|every listed chapter opens from the Index"
   "A lone LF is an ordinary character of the line|a book file may have LF line ends"

@@ -27,9 +27,10 @@ struct ColorCase {
 
 TEST_F(ViewTest, ColoursMapThroughTheOwnerPalettes) {
   const ColorCase cases[] = {
-      {wpBlueWindow, 1, 0x17}, {wpBlueWindow, 2, 0x1F},       {wpGrayWindow, 6, 0x70},
-      {wpCyanWindow, 2, 0x3F}, {wpBlueWindow, 0, ErrorAttr},  {wpBlueWindow, 9, 0x30},
-      {wpCyanWindow, 9, 0x1F}, {wpBlueWindow, 10, ErrorAttr}, {wpBlueWindow, 0x0201, 0x1F17},
+      {wpBlueWindow, 1, 0x17},        {wpBlueWindow, 2, 0x1F},      {wpGrayWindow, 6, 0x70},
+      {wpCyanWindow, 2, 0x3F},        {wpBlueWindow, 0, ErrorAttr}, {wpBlueWindow, 9, 0x30},
+      {wpCyanWindow, 9, 0x1F},        {wpBlueWindow, 10, 0x1B},     {wpBlueWindow, 14, ErrorAttr},
+      {wpBlueWindow, 0x0201, 0x1F17},
   };
   Window* w = AddWindow(Rect(0, 0, 20, 8));
   View* v = w->Insert(std::make_unique<View>(Rect(1, 1, 5, 2)));
@@ -47,7 +48,7 @@ TEST_F(ViewTest, DialogPalettesCoverTheirBlocks) {
     ASSERT_EQ(d.size(), 32u);
     for (char i : d) EXPECT_LE(static_cast<std::size_t>(i), AppPalette().size());
   }
-  EXPECT_EQ(AppPalette().size(), 130u);
+  EXPECT_EQ(AppPalette().size(), 142u);
   // Entry 10 of the gray dialog block, the normal button: black on green.
   EXPECT_EQ(static_cast<std::uint8_t>(AppPalette()[apGrayDialog - 1 + 10 - 1]), 0x20);
 }

@@ -82,7 +82,8 @@ class ViewerAppTest : public ::testing::Test {
 
 TEST_F(ViewerAppTest, MenuBarAndStatusLineTexts) {
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
-  EXPECT_EQ(Trim(Row(24)), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
+  EXPECT_EQ(Trim(Row(24)),
+            " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back");
 }
 
 TEST_F(ViewerAppTest, StartScreenIsTheGoldenOne) {
@@ -287,7 +288,8 @@ TEST_F(ViewerAppTest, ResizeRedrawsBarsAtTheNewSize) {
   driver->PushResize(132, 43);
   app->ProcessEvents();
   EXPECT_EQ(Trim(Row(0)), "  File  Edit  Window  Help");
-  EXPECT_EQ(Trim(Row(42)), " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu");
+  EXPECT_EQ(Trim(Row(42)),
+            " Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F10 Menu  Alt+Left Back");
   EXPECT_EQ(driver->Screen().At(131, 41).ch, 0xB0);  // the desktop's shade reaches the corner
 }
 
