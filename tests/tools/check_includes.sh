@@ -3,7 +3,7 @@
 #
 #   programs (viewer, installer, lha) -> views -> book -> document -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
-#   book, tv and what stands on them -> text (Unicode text, on nothing of the project's)
+#   document, book, tv and what stands on them -> text (Unicode text, on nothing of the project's)
 #   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
 #
 # and the installer includes nothing of the viewer's (views, book, containers). Each library's
