@@ -107,15 +107,7 @@ echo "ok: the Open Book dialog opens a compressed text file as a book"
 TT_CONTEXT="decompression bomb"
 # 400 MB of text in about 2 MB of gzip, opened with 300 MB of address space: the chapter holds
 # what fitted, and the one out-of-memory box says so.
-python3 -c "
-import sys, zlib
-c = zlib.compressobj(1, zlib.DEFLATED, 31)
-chunk = (b'a' * 63 + b'\\n') * 16384
-with open(sys.argv[1], 'wb') as out:
-    for _ in range(400):
-        out.write(c.compress(chunk))
-    out.write(c.flush())
-" "$work/bomb.gz"
+yes "$(printf 'a%.0s' {1..63})" | head -c $((400 * 16384 * 64)) | gzip -1 >"$work/bomb.gz"
 tt_start 80 25 tmux-256color /bin/bash -c "ulimit -v 300000; exec $(printf %q "$BIN/Velomar") /b=$(printf %q "$work/bomb.gz")"
 tt_wait_text "Out of memory." 60
 tt_keys Enter
