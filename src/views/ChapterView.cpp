@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "book/HostFileStream.h"
-#include "book/LoadChapter.h"
+#include "book/ParallelLoad.h"
 #include "book/TextPlace.h"
 #include "dos/Heap.h"
 #include "objects/Utf8Cluster.h"
@@ -69,8 +69,9 @@ void ChapterView::FitWidth() {
       hit ? PlaceOf(lines, marks_->HitLine(),
                     marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart())
           : TextPlace{};
-  bool cutShort = false;
-  (void)LoadChapter(width, *chapter_, &cutShort);
+  // A long chapter is wrapped in pieces side by side, as the book's load wraps it.
+  ChapterSection* const chapter[] = {chapter_};
+  const bool cutShort = book::LoadChapters(chapter, width, IgnoreReports);
   if (hit) {
     const LinePlace at = LineOf(lines, hitPlace);
     marks_->MoveHit(*chapter_, at.line, at.byte);
