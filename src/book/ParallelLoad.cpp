@@ -15,6 +15,7 @@
 #include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
 #include "containers/LargeStringCollection.h"
+#include "dos/Cp437.h"
 #include "dos/DosError.h"
 #include "dos/File.h"
 #include "dos/Heap.h"
@@ -95,8 +96,23 @@ std::int64_t PieceStart(dos::File& file, std::int64_t target, std::int64_t limit
 // OpenFailed or CutShort set as the reason is.
 std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::mutex& opening,
                                            std::int64_t& size, bool& openFailed, bool& cutShort) {
-  const std::string name = dos::CutName(chapter.ReadString("FILE"));
-  std::unique_ptr<dos::File> file = dos::File::OpenExact(name, &size);
+  std::string name = chapter.ReadString("FILE");
+  // The FILE path of a UTF-8 chapter is UTF-8 text, the system takes code page 437, as the load
+  // one at a time has it: a name that code page 437 cannot hold names no file.
+  if (chapter.Utf8()) {
+    std::string dosName;
+    if (!dos::Utf8ToCp437Exactly(name, dosName)) {
+      openFailed = true;
+      return nullptr;
+    }
+    name = std::move(dosName);
+  }
+  name = dos::CutName(name);
+  // A name of code page 437's upper half is the host's own spelling only through the drives.
+  std::unique_ptr<dos::File> file;
+  if (std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    file = dos::File::OpenExact(name, &size);
+  }
   if (file) return file;
   const std::lock_guard lock(opening);
   int error = 0;
