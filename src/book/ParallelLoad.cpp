@@ -369,4 +369,13 @@ bool LoadChapters(std::span<ChapterSection* const> chapters, std::uint8_t width,
   return cutShort;
 }
 
+bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width) {
+  ChapterSection* const one[] = {&chapter};
+  // Under an address-space limit the old pages are given back as they are freed: kept, they
+  // would hold room that the new text's slabs may need.
+  if (dos::AddressSpaceLeft()) return LoadChapters(one, width, IgnoreReports);
+  const dos::HeapRegionReuse reuse;
+  return LoadChapters(one, width, IgnoreReports);
+}
+
 }  // namespace book

@@ -33,6 +33,12 @@ namespace book {
 [[nodiscard]] bool LoadChapters(std::span<ChapterSection* const> chapters, std::uint8_t width,
                                 BookReporter report);
 
+// Wraps the chapter again at Width, as a window does when its width changes: as LoadChapters
+// does (a long chapter in pieces side by side), and where no address-space limit is set with
+// the pages of its old text serving the new (HeapRegionReuse), so that wrapping it again takes
+// no longer than its first load. True when it was cut short for lack of memory.
+[[nodiscard]] bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width);
+
 // For tests, what the parallel load does differently while they are set.
 struct ParallelLoadTestHooks {
   // The chapter (its index among those given to LoadInParallel) whose load runs short of memory

@@ -69,9 +69,7 @@ void ChapterView::FitWidth() {
       hit ? PlaceOf(lines, marks_->HitLine(),
                     marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart())
           : TextPlace{};
-  // A long chapter is wrapped in pieces side by side, as the book's load wraps it.
-  ChapterSection* const chapter[] = {chapter_};
-  const bool cutShort = book::LoadChapters(chapter, width, IgnoreReports);
+  const bool cutShort = WrapChapterAgain(*chapter_, width);
   if (hit) {
     const LinePlace at = LineOf(lines, hitPlace);
     marks_->MoveHit(*chapter_, at.line, at.byte);
