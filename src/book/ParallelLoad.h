@@ -35,8 +35,8 @@ namespace book {
 
 // Wraps the chapter again at Width, as a window does when its width changes: as LoadChapters
 // does (a long chapter in pieces side by side), and where no address-space limit is set with
-// the pages of its old text serving the new (HeapRegionReuse), so that wrapping it again takes
-// no longer than its first load. True when it was cut short for lack of memory.
+// the pages of its old text serving the new (HeapRegionReuse), so that the host need not clear
+// fresh pages for it. True when it was cut short for lack of memory.
 [[nodiscard]] bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width);
 
 // For tests, what the parallel load does differently while they are set.

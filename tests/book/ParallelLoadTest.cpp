@@ -285,7 +285,7 @@ TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
 
 // A UTF-8 chapter's file is named in code page 437, as the load one at a time names it: a name
 // that code page 437 cannot hold names no file, whatever is on the disk, and one that it holds
-// is found.
+// is looked up as that load looks it up (how the host spells it depends on the locale).
 TEST_F(ParallelLoadTest, NamesFilesAsTheLoadInTurnDoes) {
   CurrentDir cd(dir.Path());
   dir.Write("\u65E5\u672C.TXT", "no file for code page 437\n");
@@ -302,9 +302,10 @@ TEST_F(ParallelLoadTest, NamesFilesAsTheLoadInTurnDoes) {
   ASSERT_TRUE(book);
   EXPECT_EQ(LinesOf(*book->Chapter(1)), LinesOf(*oneByOne->Chapter(1)));
   EXPECT_EQ(LinesOf(*book->Chapter(2)), LinesOf(*oneByOne->Chapter(2)));
-  EXPECT_EQ(LinesOf(*book->Chapter(2)), std::vector<std::string>{"summer"});
   EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
-  EXPECT_EQ(ReportTexts(atOnce), std::vector<std::string>{ChapterOpenError});
+  EXPECT_TRUE(LinesOf(*book->Chapter(1)).empty());
+  ASSERT_FALSE(atOnce.reports.empty());
+  EXPECT_EQ(atOnce.reports.front().text, ChapterOpenError);
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELOMAR_HEAP_CHECKED)
