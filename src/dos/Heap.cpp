@@ -490,15 +490,32 @@ struct KeptRegion {
   void* Start;
   std::size_t Bytes;  // whole pages
 };
-constexpr std::size_t MaxKeptRegions = 512;
-KeptRegion keptRegions[MaxKeptRegions];
 std::size_t keptCount = 0;
 int reuseScopes = 0;
 
+#ifdef VELOMAR_HEAP_CHECKED
+
+// The checked heap keeps none: each region is a block that the sanitizer watches on its own.
+KeptRegion keptRegions[1];
+bool KeepRegion(void*, std::size_t) {
+  return false;
+}
+bool TakeKeptRegion(std::size_t, KeptRegion&) {
+  return false;
+}
+void* FitKeptRegion(const KeptRegion&, std::size_t, std::ptrdiff_t& change) {
+  change = 0;
+  return nullptr;
+}
+
+#else
+
+constexpr std::size_t MaxKeptRegions = 512;
+KeptRegion keptRegions[MaxKeptRegions];
+
 // Keeps a freed region of its own for reuse, when a HeapRegionReuse lives and there is room.
 bool KeepRegion(void* region, std::size_t size) {
-  if (RegionsUnderLock || reuseScopes == 0 || size < RegionSlabMax || keptCount == MaxKeptRegions)
-    return false;
+  if (reuseScopes == 0 || size < RegionSlabMax || keptCount == MaxKeptRegions) return false;
   keptRegions[keptCount++] = {region, WholePages(size)};
   return true;
 }
@@ -539,6 +556,8 @@ void* FitKeptRegion(const KeptRegion& taken, std::size_t size, std::ptrdiff_t& c
   change = -static_cast<std::ptrdiff_t>(taken.Bytes);
   return nullptr;
 }
+
+#endif
 
 }  // namespace
 
