@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "book/BookFile.h"
-#include "book/LoadChapter.h"
+#include "book/ParallelLoad.h"
 #include "book/TextPlace.h"
 
 using namespace book;
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     ChapterSection& chapter = *book->Chapter(1);
     const auto again = std::chrono::steady_clock::now();
     const TextPlace top = PlaceOf(chapter.Lines(), chapter.Lines().Count() / 2, 0);
-    (void)LoadChapter(static_cast<std::uint8_t>(rewrap), chapter);
+    (void)WrapChapterAgain(chapter, static_cast<std::uint8_t>(rewrap));
     const LinePlace at = LineOf(chapter.Lines(), top);
     std::printf("load %.1f ms, wrap again %.1f ms (%d lines, top line %d)\n", loadMs,
                 MsSince(again), chapter.Lines().Count(), at.line);

@@ -10,7 +10,6 @@
 #include "book/LoadChapter.h"
 #include "book/ParallelLoad.h"
 #include "book/TextFolder.h"
-#include "book/TextLoad.h"
 #include "book/TextUtils.h"
 #include "dos/Path.h"
 
@@ -144,20 +143,7 @@ void BookFile::LoadChapters(BookReporter report) {
     Chapter(i)->SetUtf8(ChapterIsUtf8(i));
     chapters.push_back(Chapter(i));
   }
-  // Text without a book file loads its own way (TextLoad.h).
-  const std::size_t loaded = textWidth_ > 0 ? LoadTextInParallel(chapters, width, report)
-                                            : LoadInParallel(chapters, width, report);
-  // What the parallel load left (all of it, or from where memory ran short), one at a time.
-  chaptersCutShort_ = false;
-  for (std::size_t i = loaded; i < chapters.size(); ++i) {
-    bool cutShort = false;
-    (void)LoadChapter(width, *chapters[i], &cutShort, report);
-    if (cutShort && !chaptersCutShort_) {
-      // The text kept for later chapters gives its memory back: they read their files.
-      for (std::size_t j = i + 1; j < chapters.size(); ++j) chapters[j]->TakeHeldText().reset();
-    }
-    chaptersCutShort_ = chaptersCutShort_ || cutShort;
-  }
+  chaptersCutShort_ = book::LoadChapters(chapters, width, report);
   // Compressed data that broke off is named once the load is done, in the chapters' order.
   for (ChapterSection* chapter : chapters) {
     if (chapter->Damaged()) report(ReportKind::ErrorCancel, DamagedText(chapter->SourcePath()));

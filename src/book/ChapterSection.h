@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/DecompressedText.h"
 #include "book/SettingsSection.h"
 #include "containers/LargeStringCollection.h"
 #include "document/Document.h"
@@ -44,9 +45,14 @@ class ChapterSection : public SettingsSection {
 
   // The bytes of the source file, read already (a small file read whole when its folder was
   // looked through): the next load takes them instead of opening the file again.
-  void HoldText(std::unique_ptr<objects::Stream> text) { heldText_ = std::move(text); }
+  void HoldText(std::unique_ptr<DecompressedText> text) { heldText_ = std::move(text); }
   [[nodiscard]] std::unique_ptr<objects::Stream> TakeHeldText() { return std::move(heldText_); }
   [[nodiscard]] bool HasHeldText() const { return heldText_ != nullptr; }
+  // The held bytes (empty when none are held), as the file has them: still compressed for a
+  // compressed file.
+  [[nodiscard]] std::string_view HeldBytes() const {
+    return heldText_ ? heldText_->Text() : std::string_view{};
+  }
 
   // The width the lines were last wrapped at (0 before the first load).
   [[nodiscard]] std::uint8_t WrapWidth() const { return wrapWidth_; }
@@ -63,7 +69,7 @@ class ChapterSection : public SettingsSection {
   document::Document doc_;
   bool utf8_ = false;
   std::string sourcePath_;
-  std::unique_ptr<objects::Stream> heldText_;
+  std::unique_ptr<DecompressedText> heldText_;
   std::uint8_t wrapWidth_ = 0;
   bool damaged_ = false;
 };

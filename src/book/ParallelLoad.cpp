@@ -4,13 +4,18 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "book/DecompressedText.h"
 #include "book/FileRangeStream.h"
 #include "book/LoadChapter.h"
+#include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
 #include "containers/LargeStringCollection.h"
+#include "dos/Cp437.h"
 #include "dos/DosError.h"
 #include "dos/File.h"
 #include "dos/Heap.h"
@@ -91,8 +96,23 @@ std::int64_t PieceStart(dos::File& file, std::int64_t target, std::int64_t limit
 // OpenFailed or CutShort set as the reason is.
 std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::mutex& opening,
                                            std::int64_t& size, bool& openFailed, bool& cutShort) {
-  const std::string name = dos::CutName(chapter.ReadString("FILE"));
-  std::unique_ptr<dos::File> file = dos::File::OpenExact(name, &size);
+  std::string name = chapter.ReadString("FILE");
+  // The FILE path of a UTF-8 chapter is UTF-8 text, the system takes code page 437, as the load
+  // one at a time has it: a name that code page 437 cannot hold names no file.
+  if (chapter.Utf8()) {
+    std::string dosName;
+    if (!dos::Utf8ToCp437Exactly(name, dosName)) {
+      openFailed = true;
+      return nullptr;
+    }
+    name = std::move(dosName);
+  }
+  name = dos::CutName(name);
+  // A name of code page 437's upper half is the host's own spelling only through the drives.
+  std::unique_ptr<dos::File> file;
+  if (std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    file = dos::File::OpenExact(name, &size);
+  }
   if (file) return file;
   const std::lock_guard lock(opening);
   int error = 0;
@@ -101,6 +121,35 @@ std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::m
   if (!file) (error == dos::deNotEnoughMemory ? cutShort : openFailed) = true;
   if (file) size = std::max<std::int64_t>(file->Size(), 0);
   return file;
+}
+
+// Opens the file of text without a book file by its host path, which its folder spelled as the
+// disk does: no lookup, so on any thread. Null when it cannot be opened, with OpenFailed or
+// CutShort set as the reason is.
+std::unique_ptr<dos::File> OpenHostText(const ChapterSection& chapter, std::int64_t& size,
+                                        bool& openFailed, bool& cutShort) {
+  bool outOfMemory = false;
+  std::unique_ptr<dos::File> file = dos::File::OpenHost(chapter.SourcePath(), &size, &outOfMemory);
+  if (!file) (outOfMemory ? cutShort : openFailed) = true;
+  return file;
+}
+
+// Whether the text of File (Size bytes) is compressed, as its first bytes say. Unreadable
+// first bytes count as compressed: the chapter is then read whole, as one stream, whose load
+// deals with the fault as a load one at a time does.
+bool StartsCompressed(dos::File& file, std::int64_t size) {
+  char head[6] = {};
+  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size, sizeof head));
+  std::size_t done = 0;
+  if (n > 0 && file.ReadAt(0, head, n, done) != dos::deOk) return true;
+  return CompressionOf({head, n}) != Compression::None;
+}
+
+// Text without a book file that is read whole, as one piece: held bytes (which no file read
+// can split), Markdown (laid out as one document). Compressed text is too, but only its first
+// bytes tell.
+bool ReadWhole(const ChapterSection& chapter) {
+  return chapter.HasHeldText() || IsMarkdownName(chapter.SourcePath());
 }
 
 // Wraps the bytes from Start to End of File into Lines, as the chapter's text kind is.
@@ -114,18 +163,40 @@ bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& f
 
 // The first step of a chapter's load: its lines freed and its file opened; a short chapter is
 // then wrapped whole and its file closed, a long one is left open with the places its pieces
-// start. BigChapters counts the chapters left in pieces.
+// start. Text without a book file that is held, Markdown or compressed is read whole, as the
+// load one at a time reads it. BigChapters counts the chapters left in pieces.
 void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int index,
                std::mutex& opening, std::atomic<int>& bigChapters) {
   LargeStringCollection& lines = chapter.Lines();
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
+  chapter.Doc().Clear();
   chapter.SetWrapWidth(width);
   chapter.SetDamaged(false);
-  std::unique_ptr<dos::File> file =
-      OpenChapterText(chapter, opening, job.size, job.openFailed, job.cutShort);
-  if (!file) return;
+  const bool shortHook = index == hooks.shortChapter;
+  std::unique_ptr<dos::File> file;
+  if (chapter.WrapsToWindow()) {
+    if (ReadWhole(chapter)) {
+      ChapterFile whole = OpenChapterFile(width, chapter);
+      job.openFailed = whole.openFailed;
+      (void)WrapChapterFile(width, chapter, whole, &job.cutShort);
+      job.cutShort = job.cutShort || shortHook;
+      return;
+    }
+    file = OpenHostText(chapter, job.size, job.openFailed, job.cutShort);
+    if (!file) return;
+    if (StartsCompressed(*file, job.size)) {
+      ChapterFile whole;
+      whole.stream = std::make_unique<FileRangeStream>(*file, 0, job.size);
+      (void)WrapChapterFile(width, chapter, whole, &job.cutShort);
+      job.cutShort = job.cutShort || shortHook;
+      return;
+    }
+  } else {
+    file = OpenChapterText(chapter, opening, job.size, job.openFailed, job.cutShort);
+    if (!file) return;
+  }
   const std::int64_t piece = hooks.pieceBytes > 0 ? hooks.pieceBytes : PieceBytes;
   if (job.size >= 2 * piece && bigChapters.fetch_add(1) < MaxChaptersInPieces) {
     job.starts.push_back(0);
@@ -140,22 +211,44 @@ void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int
   }
   // Whether the file was read to its end is not asked for, as it is not of a load one at a time.
   (void)WrapStretch(width, chapter, *file, 0, job.size, lines, job.cutShort);
-  if (index == hooks.shortChapter) job.cutShort = true;
+  job.cutShort = job.cutShort || shortHook;
+}
+
+// The size of the chapter's text as it is to be wrapped, found before the load; 0 for a file
+// that cannot be opened (it loads nothing). None where the size cannot be known ahead: the text
+// of a compressed file (which may expand beyond any bound: a decompression bomb), and Markdown,
+// whose document takes memory of its own beside the lines.
+std::optional<std::int64_t> TextSize(const ChapterSection& chapter, std::mutex& opening) {
+  bool openFailed = false;
+  bool cutShort = false;
+  std::int64_t size = 0;
+  if (!chapter.WrapsToWindow()) {
+    return OpenChapterText(chapter, opening, size, openFailed, cutShort) ? size : 0;
+  }
+  if (IsMarkdownName(chapter.SourcePath())) return std::nullopt;
+  if (chapter.HasHeldText()) {
+    const std::string_view held = chapter.HeldBytes();
+    if (CompressionOf(held.substr(0, 6)) != Compression::None) return std::nullopt;
+    return static_cast<std::int64_t>(held.size());
+  }
+  std::unique_ptr<dos::File> file = OpenHostText(chapter, size, openFailed, cutShort);
+  if (!file) return 0;
+  if (StartsCompressed(*file, size)) return std::nullopt;
+  return size;
 }
 
 // Whether the chapters' texts, under an address-space limit, surely fit in what is left of it
 // however many lines they make (each byte a line: its text, its slot, and the slot again while
-// a piece's lines join its chapter's). Their sizes are found one file after the other.
+// a piece's lines join its chapter's). Their sizes are found one file after the other; a text
+// whose size is not known ahead never surely fits.
 bool SurelyFits(std::span<ChapterSection* const> chapters, std::size_t left) {
   std::mutex opening;
   std::size_t textBytes = 0;
   for (const ChapterSection* chapter : chapters) {
-    bool openFailed = false;
-    bool cutShort = false;
-    std::int64_t size = 0;
-    if (OpenChapterText(*chapter, opening, size, openFailed, cutShort)) {
-      textBytes += static_cast<std::size_t>(size);
-    }
+    const std::optional<std::int64_t> size = TextSize(*chapter, opening);
+    if (!size) return false;
+    textBytes += static_cast<std::size_t>(*size);
+    if (textBytes > left) return false;
   }
   return textBytes * (2 + 2 * LargeStringCollection::SlotSize) + LoadSlack <= left;
 }
@@ -257,6 +350,32 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
     if (jobs[i].openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
   }
   return loaded;
+}
+
+bool LoadChapters(std::span<ChapterSection* const> chapters, std::uint8_t width,
+                  BookReporter report) {
+  const std::size_t loaded = LoadInParallel(chapters, width, report);
+  // What the parallel load left (all of it, or from where memory ran short), one at a time.
+  bool cutShort = false;
+  for (std::size_t i = loaded; i < chapters.size(); ++i) {
+    bool chapterCutShort = false;
+    (void)LoadChapter(width, *chapters[i], &chapterCutShort, report);
+    if (chapterCutShort && !cutShort) {
+      // The text kept for later chapters gives its memory back: they read their files.
+      for (std::size_t j = i + 1; j < chapters.size(); ++j) chapters[j]->TakeHeldText().reset();
+    }
+    cutShort = cutShort || chapterCutShort;
+  }
+  return cutShort;
+}
+
+bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width) {
+  ChapterSection* const one[] = {&chapter};
+  // Under an address-space limit the old pages are given back as they are freed: kept, they
+  // would hold room that the new text's slabs may need.
+  if (dos::AddressSpaceLeft()) return LoadChapters(one, width, IgnoreReports);
+  const dos::HeapRegionReuse reuse;
+  return LoadChapters(one, width, IgnoreReports);
 }
 
 }  // namespace book

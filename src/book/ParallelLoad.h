@@ -1,11 +1,13 @@
 #pragma once
-// Loading a book's chapters on several threads at once. Each chapter's text goes into its own
-// lines and nothing else is shared; a long chapter is cut at line ends into pieces that are
+// Loading a book's chapters on several threads at once: the chapters of a book file and text
+// without a book file alike. Each chapter's text goes into its own lines and nothing else is
+// shared; a long chapter read from a file is cut at line ends into pieces that are
 // wrapped side by side, each into lines of its own, which then join the chapter's in order. A
 // piece starts where a line starts, from which the text wraps as it would in a file of its own,
 // so the outcome is that of loading the chapters one after the other, as long as memory does
 // not run short; a chapter that ran short, and every chapter after it, are left to the caller
-// to load one at a time, so that a shortage ends as it always has.
+// to load one at a time, so that a shortage ends as it always has. Text that no file read can
+// split (held bytes, compressed text, Markdown) is read whole, as one piece.
 #include <cstdint>
 #include <span>
 
@@ -17,11 +19,25 @@ namespace book {
 // Loads the chapters as LoadChapter does (at Width, each as its Utf8 flag says) on a few
 // threads (no more than there are usable processors: on one, on the calling thread alone),
 // when no heap budget is set (a budget is there to make the loads fail in a known order), and,
-// under an address-space limit, where there is room for the most memory the text could take.
+// under an address-space limit, where there is room for the most memory the text could take
+// (never for text whose size is not known ahead: compressed, or Markdown).
 // Returns how many of the chapters, from the first, are loaded; their faults have gone to
 // Report in the chapters' order. The others hold no lines. 0 when nothing was done.
 [[nodiscard]] std::size_t LoadInParallel(std::span<ChapterSection* const> chapters,
                                          std::uint8_t width, BookReporter report);
+
+// Loads the chapters at Width as a book does: side by side where LoadInParallel can, the rest
+// one after the other (LoadChapter), the faults to Report in the chapters' order. Once a chapter
+// has run short, the text held for later chapters gives its memory back. True when any chapter
+// was cut short for lack of memory.
+[[nodiscard]] bool LoadChapters(std::span<ChapterSection* const> chapters, std::uint8_t width,
+                                BookReporter report);
+
+// Wraps the chapter again at Width, as a window does when its width changes: as LoadChapters
+// does (a long chapter in pieces side by side), and where no address-space limit is set with
+// the pages of its old text serving the new (HeapRegionReuse), so that the host need not clear
+// fresh pages for it. True when it was cut short for lack of memory.
+[[nodiscard]] bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width);
 
 // For tests, what the parallel load does differently while they are set.
 struct ParallelLoadTestHooks {

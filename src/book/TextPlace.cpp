@@ -2,11 +2,25 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+// Whether the bytes after a line may be read in the page it ends in: not where a sanitizer
+// or the checked heap watches every byte beyond a block.
+#if defined(__SANITIZE_ADDRESS__) || defined(VELOMAR_HEAP_CHECKED)
+#define VELOMAR_READ_PAST_LINES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELOMAR_READ_PAST_LINES 0
+#endif
+#endif
+#ifndef VELOMAR_READ_PAST_LINES
+#define VELOMAR_READ_PAST_LINES 1
 #endif
 
 #include <vector>
@@ -23,19 +37,45 @@ namespace {
 // The bytes of Text that are not spaces.
 std::size_t NonSpaces(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::size_t i = 0;
   std::size_t spaces = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time while they lie within the text; the rest one by one.
+  // Sixteen bytes at a time, each group's spaces counted in byte lanes (a compare gives -1 a
+  // space) that are summed every 255 groups at the latest, with no bit count: the processors
+  // this is built for have no instruction for one.
   const __m128i space = _mm_set1_epi8(' ');
-  for (; i + 16 <= text.size(); i += 16) {
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [&](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    spaces += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
+  };
+  while (i + 16 <= size) {
+    __m128i lanes = zero;
+    for (int groups = 0; groups < 255 && i + 16 <= size; ++groups, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, space));
+    }
+    sum(lanes);
+  }
+#if VELOMAR_READ_PAST_LINES
+  // The last bytes as one group too, when the sixteen bytes from them lie in the page they
+  // start in (which is there): the bytes beyond the text are masked off.
+  if (i < size && (reinterpret_cast<std::uintptr_t>(p + i) & 4095) <= 4096 - 16) {
+    alignas(16) static constexpr unsigned char Ones[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i inside =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ones + 16 - (size - i)));
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    spaces += static_cast<std::size_t>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)))));
+    sum(_mm_sub_epi8(zero, _mm_and_si128(_mm_cmpeq_epi8(v, space), inside)));
+    i = size;
   }
 #endif
-  for (; i < text.size(); ++i) spaces += p[i] == ' ';
-  return text.size() - spaces;
+#endif
+  for (; i < size; ++i) spaces += p[i] == ' ';
+  return size - spaces;
 }
 
 // Calls Visit(index, text) for the lines of Lines from Begin up to End while it returns true.

@@ -106,22 +106,33 @@ std::unique_ptr<LargeStringCollection> LargeStringCollection::Init(std::int32_t 
 LargeStringCollection::~LargeStringCollection() {
   if (limit_ == 0) return;
   ClearError();
-  // What FreeAll does, block by block rather than through At and AtDelete for every index.
+  FreeItems();
+  FreeStorage();
+}
+
+void LargeStringCollection::FreeItems() {
+  // What FreeAll does, block by block rather than through At and AtDelete for every index; the
+  // strings of the regions are counted and given back together, the others one at a time.
+  std::size_t owned = 0;
   for (std::int32_t b = 0; b * S < count_; ++b) {
     const std::int32_t n = std::min(S, count_ - b * S);
-    for (std::int32_t i = 0; i < n; ++i) LargeStringCollection::FreeItem(blocks_[b][i]);
+    for (std::int32_t i = 0; i < n; ++i) {
+      void* item = blocks_[b][i];
+      if (!item) continue;
+      if (text_.Owns(item)) {
+        ++owned;
+      } else {
+        dos::DisposeStr(static_cast<dos::HeapString>(item));
+      }
+    }
   }
+  text_.Release(owned);
   count_ = 0;
-  FreeStorage();
 }
 
 bool LargeStringCollection::FreeAll() {
   if (status_ < 0) return false;
-  for (std::int32_t b = 0; b * S < count_; ++b) {
-    const std::int32_t n = std::min(S, count_ - b * S);
-    for (std::int32_t i = 0; i < n; ++i) LargeStringCollection::FreeItem(blocks_[b][i]);
-  }
-  count_ = 0;
+  FreeItems();
   return true;
 }
 

@@ -112,6 +112,8 @@ class LargeStringCollection : public IndexedContainer {
   [[nodiscard]] bool Grow(std::int32_t newLimit);
   [[nodiscard]] bool Shrink(std::int32_t newLimit);
   void FreeStorage();
+  // Frees every item (FreeItem) and empties the collection.
+  void FreeItems();
 
   Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
   std::int32_t limit_ = 0;

@@ -25,13 +25,12 @@ dos::HeapString TextRegions::NewStrInNewRegion(std::string_view text) {
   return Place(text.data(), n);
 }
 
-bool TextRegions::Owns(const void* s) const {
+bool TextRegions::OwnsElsewhere(const void* s) const {
   const auto* p = static_cast<const unsigned char*>(s);
   auto inside = [p](const Region* r) {
     const auto* start = reinterpret_cast<const unsigned char*>(r);
     return p >= start + HeaderSize && p < start + r->Size;
   };
-  if (lastHit_ && inside(lastHit_)) return true;
   for (const Region* r = newest_; r; r = r->Older) {
     if (inside(r)) {
       lastHit_ = r;
@@ -41,8 +40,10 @@ bool TextRegions::Owns(const void* s) const {
   return false;
 }
 
-void TextRegions::Release() {
-  if (live_ > 0 && --live_ == 0) FreeAll();
+void TextRegions::Release(std::size_t count) {
+  if (live_ == 0 || count == 0) return;
+  live_ -= std::min(count, live_);
+  if (live_ == 0) FreeAll();
 }
 
 void TextRegions::Trim() {

@@ -43,12 +43,18 @@ class TextRegions {
   // region holds no room it will not use. 0: not known.
   void Expect(std::size_t bytes) { expected_ = bytes; }
 
-  // Whether S points into one of the regions.
-  [[nodiscard]] bool Owns(const void* s) const;
+  // Whether S points into one of the regions. The region of the last string found is looked at
+  // first: the strings of a collection's lines are asked for in the order they were made.
+  [[nodiscard]] bool Owns(const void* s) const {
+    const auto* p = static_cast<const unsigned char*>(s);
+    const auto* last = reinterpret_cast<const unsigned char*>(lastHit_);
+    if (last && p >= last + HeaderSize && p < last + lastHit_->Size) return true;
+    return OwnsElsewhere(s);
+  }
 
-  // Gives one string of the store back. Its bytes stay where they are until the last string is
-  // given back; then every region is freed.
-  void Release();
+  // Gives Count strings of the store back (one by default). Their bytes stay where they are
+  // until the last string is given back; then every region is freed.
+  void Release(std::size_t count = 1);
 
   // Gives back the unused end of the newest region (whole pages of it); the next string then
   // starts a new region. For when no more strings are coming for a while.
@@ -80,6 +86,8 @@ class TextRegions {
     ++live_;
     return s;
   }
+  // Owns, for a string outside the last region found.
+  [[nodiscard]] bool OwnsElsewhere(const void* s) const;
   // NewStr for the empty text, a text to be cut, or one that needs a new region.
   [[nodiscard]] dos::HeapString NewStrInNewRegion(std::string_view text);
   [[nodiscard]] bool AddRegion(std::size_t need);

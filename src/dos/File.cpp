@@ -112,6 +112,27 @@ std::unique_ptr<File> File::OpenExact(std::string_view name, std::int64_t* size)
   return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
 }
 
+std::unique_ptr<File> File::OpenHost(const std::string& path, std::int64_t* size,
+                                     bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (outOfMemory) *outOfMemory = errno == ENOMEM;
+    return nullptr;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  // O_NONBLOCK stays: an ordinary file's reads do not heed it.
+  if (size) *size = st.st_size;
+  return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
+}
+
 std::unique_ptr<File> File::Create(std::string_view path, int* error) {
   int fd = OpenRegular(path, O_RDWR | O_CREAT, error);
   if (fd < 0) return nullptr;

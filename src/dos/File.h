@@ -31,6 +31,13 @@ class File {
   // letter-case lookup and its error codes. Size (when given) receives the file's size.
   [[nodiscard]] static std::unique_ptr<File> OpenExact(std::string_view name,
                                                        std::int64_t* size = nullptr);
+  // Opens the regular file at the host path Path for reading as it is spelled, never waiting (a
+  // FIFO or device is refused), touching no state of the program's own, so that it may run on
+  // several threads at once. Null when it cannot be opened; Size (when given) receives the
+  // file's size, OutOfMemory (when given) whether the host had no memory for it.
+  [[nodiscard]] static std::unique_ptr<File> OpenHost(const std::string& path,
+                                                      std::int64_t* size = nullptr,
+                                                      bool* outOfMemory = nullptr);
 
   // Creates the file, or truncates an existing one, and opens it for reading and writing.
   [[nodiscard]] static std::unique_ptr<File> Create(std::string_view path, int* error = nullptr);

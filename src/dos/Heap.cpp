@@ -484,7 +484,99 @@ bool FreeCarved(void* region, std::size_t size, std::size_t& unmapped) {
 
 #endif
 
+// The regions kept while a HeapRegionReuse lives, under the heap's lock: freed regions of their
+// own, still mapped and counted in the footprint.
+struct KeptRegion {
+  void* Start;
+  std::size_t Bytes;  // whole pages
+};
+std::size_t keptCount = 0;
+int reuseScopes = 0;
+
+#ifdef VELOMAR_HEAP_CHECKED
+
+// The checked heap keeps none: each region is a block that the sanitizer watches on its own.
+KeptRegion keptRegions[1];
+bool KeepRegion(void*, std::size_t) {
+  return false;
+}
+bool TakeKeptRegion(std::size_t, KeptRegion&) {
+  return false;
+}
+void* FitKeptRegion(const KeptRegion&, std::size_t, std::ptrdiff_t& change) {
+  change = 0;
+  return nullptr;
+}
+
+#else
+
+constexpr std::size_t MaxKeptRegions = 512;
+KeptRegion keptRegions[MaxKeptRegions];
+
+// Keeps a freed region of its own for reuse, when a HeapRegionReuse lives and there is room.
+bool KeepRegion(void* region, std::size_t size) {
+  if (reuseScopes == 0 || size < RegionSlabMax || keptCount == MaxKeptRegions) return false;
+  keptRegions[keptCount++] = {region, WholePages(size)};
+  return true;
+}
+
+// Takes the kept region that best serves Size bytes: the smallest that holds them, or else the
+// largest, which is then grown. False when none is kept.
+bool TakeKeptRegion(std::size_t size, KeptRegion& taken) {
+  if (keptCount == 0) return false;
+  const std::size_t bytes = WholePages(size);
+  std::size_t best = keptCount;
+  std::size_t largest = 0;
+  for (std::size_t i = 0; i < keptCount; ++i) {
+    const std::size_t b = keptRegions[i].Bytes;
+    if (b >= bytes && (best == keptCount || b < keptRegions[best].Bytes)) best = i;
+    if (b > keptRegions[largest].Bytes) largest = i;
+  }
+  const std::size_t at = best < keptCount ? best : largest;
+  taken = keptRegions[at];
+  keptRegions[at] = keptRegions[--keptCount];
+  return true;
+}
+
+// Makes the kept region Taken Size bytes long, outside the heap's lock: its end beyond them
+// unmapped, or the region moved where it can grow (its pages go with it; only the growth is
+// fresh). Null when it cannot grow; it is then unmapped. Change receives how many bytes the
+// footprint gains (negative: loses).
+void* FitKeptRegion(const KeptRegion& taken, std::size_t size, std::ptrdiff_t& change) {
+  const std::size_t bytes = WholePages(size);
+  change = static_cast<std::ptrdiff_t>(bytes) - static_cast<std::ptrdiff_t>(taken.Bytes);
+  if (bytes <= taken.Bytes) {
+    if (bytes < taken.Bytes)
+      munmap(static_cast<unsigned char*>(taken.Start) + bytes, taken.Bytes - bytes);
+    return taken.Start;
+  }
+  void* moved = mremap(taken.Start, taken.Bytes, bytes, MREMAP_MAYMOVE);
+  if (moved != MAP_FAILED) return moved;
+  munmap(taken.Start, taken.Bytes);
+  change = -static_cast<std::ptrdiff_t>(taken.Bytes);
+  return nullptr;
+}
+
+#endif
+
 }  // namespace
+
+HeapRegionReuse::HeapRegionReuse() {
+  const std::lock_guard lock(heapLock);
+  ++reuseScopes;
+}
+
+HeapRegionReuse::~HeapRegionReuse() {
+  std::unique_lock lock(heapLock);
+  if (--reuseScopes > 0) return;
+  while (keptCount > 0) {
+    const KeptRegion kept = keptRegions[--keptCount];
+    lock.unlock();
+    munmap(kept.Start, kept.Bytes);
+    lock.lock();
+    footprint -= kept.Bytes;
+  }
+}
 
 void* HeapAllocRegion(std::size_t size, bool filled) {
   std::unique_lock lock(heapLock);
@@ -501,7 +593,15 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
     return region;
   }
   // A region too large to be carved, or that no slab could be had for (a tight address-space
-  // limit), is pages of its own.
+  // limit), is pages of its own: a kept one where there is one.
+  if (KeptRegion kept; size >= RegionSlabMax && TakeKeptRegion(size, kept)) {
+    lock.unlock();
+    std::ptrdiff_t change = 0;
+    region = FitKeptRegion(kept, size, change);
+    lock.lock();
+    footprint = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(footprint) + change);
+    if (region) return region;
+  }
   if (!RegionsUnderLock) lock.unlock();
   region = MapRegion(size, filled, mapped);
   if (!RegionsUnderLock) lock.lock();
@@ -531,6 +631,7 @@ void HeapFreeRegion(void* region, std::size_t size) {
   used -= std::min(size, used);
   std::size_t unmapped = 0;
   if (!FreeCarved(region, size, unmapped)) {
+    if (KeepRegion(region, size)) return;
     if (!RegionsUnderLock) lock.unlock();
     unmapped = UnmapRegion(region, size);
     if (!RegionsUnderLock) lock.lock();

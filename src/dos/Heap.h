@@ -39,6 +39,19 @@ inline constexpr std::size_t RegionSlabMax = std::size_t{1} << 20;
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize);
 void HeapFreeRegion(void* region, std::size_t size);
 
+// While one lives, regions of their own (RegionSlabMax bytes and more) that are freed stay
+// mapped and serve the next such regions: a text wrapped again goes into the pages the text
+// before it had, rather than into fresh pages that the host must clear first and that the old
+// text's unmapping gave back a moment earlier. Its end gives back to the host what was not
+// taken. Counted in the budget as if freed; the checked heap keeps none.
+class HeapRegionReuse {
+ public:
+  HeapRegionReuse();
+  ~HeapRegionReuse();
+  HeapRegionReuse(const HeapRegionReuse&) = delete;
+  HeapRegionReuse& operator=(const HeapRegionReuse&) = delete;
+};
+
 // The largest block that HeapAlloc would give now: what is left of the budget, or a very
 // large value when no budget is set.
 [[nodiscard]] std::size_t MaxAvail();

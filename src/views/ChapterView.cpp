@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "book/HostFileStream.h"
-#include "book/LoadChapter.h"
+#include "book/ParallelLoad.h"
 #include "book/TextPlace.h"
 #include "dos/Heap.h"
 #include "text/Utf8Cluster.h"
@@ -69,8 +69,7 @@ void ChapterView::FitWidth() {
       hit ? PlaceOf(lines, marks_->HitLine(),
                     marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart())
           : TextPlace{};
-  bool cutShort = false;
-  (void)LoadChapter(width, *chapter_, &cutShort);
+  const bool cutShort = WrapChapterAgain(*chapter_, width);
   if (hit) {
     const LinePlace at = LineOf(lines, hitPlace);
     marks_->MoveHit(*chapter_, at.line, at.byte);

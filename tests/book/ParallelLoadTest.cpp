@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Compressed.h"
 #include "TempFiles.h"
 #include "book/BookFile.h"
 #include "book/ChapterSection.h"
@@ -70,12 +72,39 @@ class Hooks {
   Hooks& operator=(const Hooks&) = delete;
 };
 
+// The books the tests load: a book file, and two folders of text without a book file.
+constexpr const char* BookFileName = "P.BK";
+// Plain text read by its host path: held small files, a long chapter, awkward places to start a
+// piece, one long line that no line end cuts.
+constexpr const char* PlainFolder = "F";
+// Text read whole, as one piece: Markdown, compressed text on the disk and held, a damaged file,
+// beside a plain file.
+constexpr const char* WholeFolder = "Z";
+constexpr std::uint8_t FolderWidth = 40;
+
 class ParallelLoadTest : public ::testing::Test {
  protected:
   // A book of eleven chapters: small and large (more than one text region), DOS and UTF-8, two
   // whose files are missing, UTF-8 text with awkward places to start a piece, and DOS text that
-  // starts with no line end at all and goes on in lines that a lone LF does not end.
+  // starts with no line end at all and goes on in lines that a lone LF does not end. Beside it
+  // the folders PlainFolder and WholeFolder.
   void SetUp() override {
+    dir.Write("F/README", SampleText(3000, 20, true));
+    dir.Write("F/big.txt", SampleText(5'000'000, 21, true));
+    dir.Write("F/edge.txt", Utf8EdgeText(400'000));
+    std::string line;
+    while (line.size() < 300'000) line += "word, ";
+    dir.Write("F/line.txt", line);
+    dir.Write("F/small.txt", SampleText(9000, 22, true));
+    std::string markdown;
+    for (int k = 0; k < 200; ++k) markdown += "# Part\n\nSome *text* with a [link](#part).\n\n";
+    dir.Write("Z/README.md", markdown);
+    dir.Write("Z/changes.gz", Gzipped(SampleText(400'000, 23, true)));
+    const std::string cut = Gzipped(SampleText(100'000, 24, true));
+    dir.Write("Z/cut.gz", cut.substr(0, cut.size() / 2));
+    dir.Write("Z/held.gz", Gzipped(SampleText(2000, 25, true)));
+    dir.Write("Z/notes.txt", SampleText(100'000, 26, true));
+
     std::string bk = "[Book]\r\nMargins=True\r\nMarginLeft=0\r\nMarginRight=40\r\n";
     for (int i = 1; i <= 11; ++i) {
       const bool utf8 = i % 3 == 0 || i == 10;
@@ -97,10 +126,16 @@ class ParallelLoadTest : public ::testing::Test {
     dir.Write("P.BK", bk);
   }
 
+  // The book at Name (BookFileName or a folder) opened as the viewer opens it.
+  std::unique_ptr<BookFile> Open(const std::string& name, RecordReports& reports) const {
+    if (name.ends_with(".BK")) return BookFile::Init(name, reports);
+    return BookFile::InitFromText(dir.Path() + "/" + name, FolderWidth, reports);
+  }
+
   // The book loaded one chapter after the other, as a heap budget makes it.
-  std::unique_ptr<BookFile> LoadInTurn(RecordReports& reports) {
+  std::unique_ptr<BookFile> LoadInTurn(const std::string& name, RecordReports& reports) const {
     dos::HeapBudget budget(std::size_t{1} << 32);
-    return BookFile::Init("P.BK", reports);
+    return Open(name, reports);
   }
 
   static std::vector<ChapterSection*> ChaptersOf(const BookFile& book) {
@@ -116,34 +151,44 @@ class ParallelLoadTest : public ::testing::Test {
 // book do), their faults reported in the chapters' order.
 TEST_F(ParallelLoadTest, LoadsAsOneAfterTheOther) {
   CurrentDir cd(dir.Path());
-  RecordReports inTurn;
-  std::unique_ptr<BookFile> oneByOne;
-  {
-    dos::HeapBudget budget(std::size_t{1} << 32);
-    oneByOne = BookFile::Init("P.BK", inTurn);
-  }
-  ASSERT_TRUE(oneByOne);
-  RecordReports atOnce;
-  auto book = BookFile::Init("P.BK", atOnce);
-  ASSERT_TRUE(book);
-  ASSERT_EQ(book->Count(), oneByOne->Count());
-  for (int i = 1; i < book->Count(); ++i) {
-    EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
-  }
-  EXPECT_GT(book->Chapter(2)->Lines().Text().Regions(), 1u);
-  EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
-  EXPECT_EQ(ReportTexts(atOnce), (std::vector<std::string>{ChapterOpenError, ChapterOpenError}));
-  EXPECT_FALSE(book->ChaptersCutShort());
+  for (const std::string name : {BookFileName, PlainFolder, WholeFolder}) {
+    SCOPED_TRACE(name);
+    RecordReports inTurn;
+    const std::unique_ptr<BookFile> oneByOne = LoadInTurn(name, inTurn);
+    ASSERT_TRUE(oneByOne);
+    RecordReports atOnce;
+    auto book = Open(name, atOnce);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->Count(), oneByOne->Count());
+    for (int i = 1; i < book->Count(); ++i) {
+      EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+      EXPECT_EQ(book->Chapter(i)->Doc().Widest(), oneByOne->Chapter(i)->Doc().Widest());
+      EXPECT_EQ(book->Chapter(i)->Damaged(), oneByOne->Chapter(i)->Damaged());
+    }
+    if (name != WholeFolder) {
+      EXPECT_GT(book->Chapter(2)->Lines().Text().Regions(), 1u);
+    }
+    EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
+    if (name == BookFileName) {
+      EXPECT_EQ(ReportTexts(atOnce),
+                (std::vector<std::string>{ChapterOpenError, ChapterOpenError}));
+    } else if (name == WholeFolder) {
+      EXPECT_EQ(ReportTexts(atOnce), (std::vector<std::string>{DamagedText("cut.gz")}));
+    }
+    EXPECT_FALSE(book->ChaptersCutShort());
 
-  // The same chapters through the parallel load itself, which takes all of them.
-  std::vector<ChapterSection*> chapters;
-  for (int i = 1; i < book->Count(); ++i) chapters.push_back(book->Chapter(i));
-  RecordReports again;
-  EXPECT_EQ(LoadInParallel(chapters, book->WrapWidth(), again), chapters.size());
-  for (int i = 1; i < book->Count(); ++i) {
-    EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+    // The same chapters through the parallel load itself, which takes all of them: the held
+    // text was taken by the first load, so the folders' files are read from the disk now.
+    std::vector<ChapterSection*> chapters = ChaptersOf(*book);
+    const std::uint8_t width = name == BookFileName ? book->WrapWidth() : FolderWidth;
+    RecordReports again;
+    EXPECT_EQ(LoadInParallel(chapters, width, again), chapters.size());
+    for (int i = 1; i < book->Count(); ++i) {
+      EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+    }
+    EXPECT_EQ(ReportTexts(again),
+              name == BookFileName ? ReportTexts(inTurn) : std::vector<std::string>{});
   }
-  EXPECT_EQ(ReportTexts(again), ReportTexts(inTurn));
 }
 
 // Under a heap budget the loads must fail in a known order: the parallel load leaves them all
@@ -169,24 +214,27 @@ TEST_F(ParallelLoadTest, LeavesTheLoadToTheCallerWhenItMustRunInTurn) {
 // the chapter wrapped in one go, wherever the pieces start.
 TEST_F(ParallelLoadTest, ChaptersInPiecesLoadAsWhole) {
   CurrentDir cd(dir.Path());
-  RecordReports inTurn;
-  const std::unique_ptr<BookFile> oneByOne = LoadInTurn(inTurn);
-  ASSERT_TRUE(oneByOne);
-  for (const std::int64_t pieceBytes : {std::int64_t{4096}, std::int64_t{65536}}) {
-    SCOPED_TRACE(pieceBytes);
-    const Hooks hooks({.pieceBytes = pieceBytes});
-    RecordReports atOnce;
-    const std::unique_ptr<BookFile> book = BookFile::Init("P.BK", atOnce);
-    ASSERT_TRUE(book);
-    for (int i = 1; i < book->Count(); ++i) {
-      EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+  for (const std::string name : {BookFileName, PlainFolder, WholeFolder}) {
+    RecordReports inTurn;
+    const std::unique_ptr<BookFile> oneByOne = LoadInTurn(name, inTurn);
+    ASSERT_TRUE(oneByOne);
+    for (const std::int64_t pieceBytes : {std::int64_t{4096}, std::int64_t{65536}}) {
+      SCOPED_TRACE(name + " " + std::to_string(pieceBytes));
+      const Hooks hooks({.pieceBytes = pieceBytes});
+      RecordReports atOnce;
+      const std::unique_ptr<BookFile> book = Open(name, atOnce);
+      ASSERT_TRUE(book);
+      for (int i = 1; i < book->Count(); ++i) {
+        EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
+      }
+      EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
+      EXPECT_FALSE(book->ChaptersCutShort());
+      // A single long chapter loads in pieces too, as a window's new width loads it again.
+      std::vector<ChapterSection*> chapters = ChaptersOf(*book);
+      const std::uint8_t width = name == BookFileName ? book->WrapWidth() : FolderWidth;
+      EXPECT_FALSE(LoadChapters(std::span(chapters).subspan(1, 1), width, atOnce));
+      EXPECT_EQ(LinesOf(*book->Chapter(2)), LinesOf(*oneByOne->Chapter(2)));
     }
-    EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
-    EXPECT_FALSE(book->ChaptersCutShort());
-    // A single long chapter loads in pieces too.
-    std::vector<ChapterSection*> chapters = ChaptersOf(*book);
-    EXPECT_EQ(LoadInParallel(std::span(chapters).subspan(1, 1), book->WrapWidth(), atOnce), 1u);
-    EXPECT_EQ(LinesOf(*book->Chapter(2)), LinesOf(*oneByOne->Chapter(2)));
   }
 }
 
@@ -195,15 +243,21 @@ TEST_F(ParallelLoadTest, ChaptersInPiecesLoadAsWhole) {
 // the book loaded one after the other, with the same reports.
 TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
   CurrentDir cd(dir.Path());
-  RecordReports inTurn;
-  const std::unique_ptr<BookFile> oneByOne = LoadInTurn(inTurn);
-  ASSERT_TRUE(oneByOne);
-  const std::vector<ChapterSection*> expected = ChaptersOf(*oneByOne);
-  for (const int shortChapter : {0, 1, 4, 5, 10}) {
-    SCOPED_TRACE(shortChapter);
+  const struct {
+    std::string name;
+    int shortChapter;
+  } cases[] = {{BookFileName, 0},  {BookFileName, 1}, {BookFileName, 4}, {BookFileName, 5},
+               {BookFileName, 10}, {PlainFolder, 0},  {PlainFolder, 1},  {PlainFolder, 4},
+               {WholeFolder, 1},   {WholeFolder, 2},  {WholeFolder, 3}};
+  for (const auto& [name, shortChapter] : cases) {
+    SCOPED_TRACE(name + " " + std::to_string(shortChapter));
+    RecordReports inTurn;
+    const std::unique_ptr<BookFile> oneByOne = LoadInTurn(name, inTurn);
+    ASSERT_TRUE(oneByOne);
+    const std::vector<ChapterSection*> expected = ChaptersOf(*oneByOne);
     const Hooks hooks({.shortChapter = shortChapter, .pieceBytes = 65536, .always = true});
     RecordReports atOnce;
-    const std::unique_ptr<BookFile> book = BookFile::Init("P.BK", atOnce);
+    const std::unique_ptr<BookFile> book = Open(name, atOnce);
     ASSERT_TRUE(book);
     for (int i = 1; i < book->Count(); ++i) {
       EXPECT_EQ(LinesOf(*book->Chapter(i)), LinesOf(*oneByOne->Chapter(i))) << "chapter " << i;
@@ -213,14 +267,14 @@ TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
 
     // The parallel load alone: what it leaves, and what it reports.
     const std::vector<ChapterSection*> chapters = ChaptersOf(*book);
+    const std::uint8_t width = name == BookFileName ? book->WrapWidth() : FolderWidth;
     RecordReports partly;
-    ASSERT_EQ(LoadInParallel(chapters, book->WrapWidth(), partly),
-              static_cast<std::size_t>(shortChapter));
+    ASSERT_EQ(LoadInParallel(chapters, width, partly), static_cast<std::size_t>(shortChapter));
     std::size_t openErrors = 0;
     for (std::size_t i = 0; i < chapters.size(); ++i) {
       if (i < static_cast<std::size_t>(shortChapter)) {
         EXPECT_EQ(LinesOf(*chapters[i]), LinesOf(*expected[i])) << "chapter " << i + 1;
-        openErrors += i == 3 || i == 6 ? 1 : 0;
+        openErrors += name == BookFileName && (i == 3 || i == 6) ? 1 : 0;
       } else {
         EXPECT_EQ(chapters[i]->Lines().Count(), 0) << "chapter " << i + 1;
       }
@@ -229,11 +283,37 @@ TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
   }
 }
 
+// A UTF-8 chapter's file is named in code page 437, as the load one at a time names it: a name
+// that code page 437 cannot hold names no file, whatever is on the disk, and one that it holds
+// is looked up as that load looks it up (how the host spells it depends on the locale).
+TEST_F(ParallelLoadTest, NamesFilesAsTheLoadInTurnDoes) {
+  CurrentDir cd(dir.Path());
+  dir.Write("\u65E5\u672C.TXT", "no file for code page 437\n");
+  dir.Write("\u00E9t\u00E9.TXT", "summer\n");
+  dir.Write("N.BK",
+            "[Book]\r\nText=UTF-8\r\n[One]\r\nFILE=\u65E5\u672C.TXT\r\n"
+            "[Two]\r\nFILE=\u00E9t\u00E9.TXT\r\n");
+  RecordReports inTurn;
+  const std::unique_ptr<BookFile> oneByOne = LoadInTurn("N.BK", inTurn);
+  ASSERT_TRUE(oneByOne);
+  const Hooks hooks({.always = true});
+  RecordReports atOnce;
+  const std::unique_ptr<BookFile> book = Open("N.BK", atOnce);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(LinesOf(*book->Chapter(1)), LinesOf(*oneByOne->Chapter(1)));
+  EXPECT_EQ(LinesOf(*book->Chapter(2)), LinesOf(*oneByOne->Chapter(2)));
+  EXPECT_EQ(ReportTexts(atOnce), ReportTexts(inTurn));
+  EXPECT_TRUE(LinesOf(*book->Chapter(1)).empty());
+  ASSERT_FALSE(atOnce.reports.empty());
+  EXPECT_EQ(atOnce.reports.front().text, ChapterOpenError);
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELOMAR_HEAP_CHECKED)
 // What a child process made of the book under an address-space limit: whether it ended for lack
 // of memory, and otherwise every chapter's lines (a digest of them), whether the book was cut
 // short, the reports, and whether the address space went back when the book was destroyed.
-std::string OutcomeUnderLimit(std::size_t extraBytes, bool inTurn) {
+std::string OutcomeUnderLimit(const std::function<std::unique_ptr<BookFile>(RecordReports&)>& open,
+                              std::size_t extraBytes, bool inTurn) {
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   const pid_t child = fork();
@@ -254,9 +334,9 @@ std::string OutcomeUnderLimit(std::size_t extraBytes, bool inTurn) {
     std::unique_ptr<BookFile> book;
     if (inTurn) {
       dos::HeapBudget budget(std::size_t{1} << 40);
-      book = BookFile::Init("P.BK", reports);
+      book = open(reports);
     } else {
-      book = BookFile::Init("P.BK", reports);
+      book = open(reports);
     }
     std::string outcome = book ? (book->ChaptersCutShort() ? "cut short" : "whole") : "no book";
     for (int i = 1; book && i < book->Count(); ++i) {
@@ -296,19 +376,25 @@ std::string OutcomeUnderLimit(std::size_t extraBytes, bool inTurn) {
 // and either way the address space goes back with the book.
 TEST_F(ParallelLoadTest, UnderAnAddressSpaceLimitLoadsAsInTurn) {
   CurrentDir cd(dir.Path());
-  bool someCut = false;
-  bool someWhole = false;
-  for (const std::size_t megabytes : {3u, 6u, 9u, 12u, 16u, 24u, 48u, 4096u}) {
-    SCOPED_TRACE(megabytes);
-    const std::string inTurn = OutcomeUnderLimit(std::size_t{megabytes} << 20, true);
-    const std::string atOnce = OutcomeUnderLimit(std::size_t{megabytes} << 20, false);
-    EXPECT_EQ(atOnce, inTurn);
-    EXPECT_NE(atOnce.find("given back"), std::string::npos) << atOnce;
-    someCut = someCut || atOnce.starts_with("cut short");
-    someWhole = someWhole || atOnce.starts_with("whole");
+  for (const std::string name : {BookFileName, PlainFolder, WholeFolder}) {
+    const auto open = [&](RecordReports& reports) { return Open(name, reports); };
+    bool someCut = false;
+    bool someWhole = false;
+    for (const std::size_t megabytes : {3u, 6u, 9u, 12u, 16u, 24u, 48u, 4096u}) {
+      SCOPED_TRACE(name + " " + std::to_string(megabytes));
+      const std::string inTurn = OutcomeUnderLimit(open, std::size_t{megabytes} << 20, true);
+      const std::string atOnce = OutcomeUnderLimit(open, std::size_t{megabytes} << 20, false);
+      EXPECT_EQ(atOnce, inTurn);
+      EXPECT_NE(atOnce.find("given back"), std::string::npos) << atOnce;
+      someCut = someCut || atOnce.starts_with("cut short");
+      someWhole = someWhole || atOnce.starts_with("whole");
+    }
+    // The folder of text read whole is small: whole at every limit here.
+    if (name != WholeFolder) {
+      EXPECT_TRUE(someCut);
+    }
+    EXPECT_TRUE(someWhole);
   }
-  EXPECT_TRUE(someCut);
-  EXPECT_TRUE(someWhole);
 }
 #endif
 

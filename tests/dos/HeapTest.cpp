@@ -175,6 +175,43 @@ TEST(HeapRegion, SmallRegionsGoBackWithTheLastOfThem) {
   EXPECT_EQ(dos::HeapFootprint(), footprint);
 }
 
+#ifndef VELOMAR_HEAP_CHECKED
+// While a HeapRegionReuse lives, a freed region of its own serves the next: a smaller one in its
+// pages, a larger one with them and its growth, all of it writable; the footprint is back where
+// it was once the scope ends. The checked heap keeps none.
+TEST(HeapRegion, FreedRegionsServeTheNextWhileReuseLives) {
+  const std::size_t footprint = dos::HeapFootprint();
+  const std::size_t large = std::size_t{4} << 20;
+  {
+    const dos::HeapRegionReuse reuse;
+    auto* first = static_cast<unsigned char*>(dos::HeapAllocRegion(large));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, large);
+    dos::HeapFreeRegion(first, large);
+    EXPECT_GT(dos::HeapFootprint(), footprint);  // kept, not unmapped
+    auto* smaller = static_cast<unsigned char*>(dos::HeapAllocRegion(large / 2));
+    EXPECT_EQ(smaller, first);
+    EXPECT_EQ(smaller[large / 2 - 1], 1);  // the same pages
+    dos::HeapFreeRegion(smaller, large / 2);
+    auto* larger = static_cast<unsigned char*>(dos::HeapAllocRegion(2 * large));
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger[0], 1);
+    std::memset(larger, 2, 2 * large);
+    dos::HeapFreeRegion(larger, 2 * large);
+    // A region small enough to be carved is carved as ever.
+    void* carved = dos::HeapAllocRegion(4096);
+    ASSERT_NE(carved, nullptr);
+    dos::HeapFreeRegion(carved, 4096);
+  }
+  EXPECT_EQ(dos::HeapFootprint(), footprint);
+  // Without the scope a freed region goes back at once.
+  void* region = dos::HeapAllocRegion(large);
+  ASSERT_NE(region, nullptr);
+  dos::HeapFreeRegion(region, large);
+  EXPECT_EQ(dos::HeapFootprint(), footprint);
+}
+#endif
+
 TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
   struct Block {
     unsigned char* data;
