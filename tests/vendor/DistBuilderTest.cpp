@@ -307,8 +307,19 @@ TEST_F(DistBuild, AFileReplacedWhilePackingFails) {
 }
 
 // Runs the tool in the scratch folder, with Prepare run in the child before it starts; its
-// exit code and its messages.
+// exit code and its messages. The tool and the installer it reads are run from copies in a
+// folder of their own that any user may enter, since Prepare may give up the superuser's
+// rights and the build tree may lie in a folder only its owner can enter.
 std::pair<int, std::string> RunTool(const std::string& dir, const std::function<void()>& prepare) {
+  char pattern[] = "/tmp/velomar-vendor-tools-XXXXXX";
+  if (!::mkdtemp(pattern)) return {-1, ""};
+  const std::string tools = pattern;
+  const std::string tool = tools + "/velomar-dist";
+  const std::string installer = tools + "/install";
+  std::error_code ignored;
+  fs::permissions(tools, fs::perms(0755), ignored);
+  fs::copy_file(VELOMAR_DIST_TOOL, tool, ignored);
+  fs::copy_file(VELOMAR_INSTALL_PROGRAM, installer, ignored);
   int out[2];
   if (::pipe(out) != 0) return {-1, ""};
   pid_t pid = ::fork();
@@ -317,9 +328,8 @@ std::pair<int, std::string> RunTool(const std::string& dir, const std::function<
     ::close(out[0]);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     prepare();
-    ::execl(VELOMAR_DIST_TOOL, VELOMAR_DIST_TOOL, "--installer", VELOMAR_INSTALL_PROGRAM,
-            "--archiver", VELOMAR_INSTALL_PROGRAM, "w.dist", "product", "out",
-            static_cast<char*>(nullptr));
+    ::execl(tool.c_str(), tool.c_str(), "--installer", installer.c_str(), "--archiver",
+            installer.c_str(), "w.dist", "product", "out", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
@@ -329,6 +339,7 @@ std::pair<int, std::string> RunTool(const std::string& dir, const std::function<
   ::close(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  fs::remove_all(tools, ignored);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
