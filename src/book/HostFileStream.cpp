@@ -7,24 +7,18 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/File.h"
+
 namespace book {
 
 std::unique_ptr<HostFileStream> HostFileStream::Open(const std::string& path, bool* outOfMemory) {
-  if (outOfMemory) *outOfMemory = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (outOfMemory) *outOfMemory = errno == ENOMEM;
-    return nullptr;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
+  std::int64_t size = 0;
+  const int fd = dos::OpenRegularForReading(path.c_str(), &size, outOfMemory);
+  if (fd < 0) return nullptr;
   // Opened without waiting; read as any file is.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return std::unique_ptr<HostFileStream>(new HostFileStream(fd, st.st_size));
+  return std::unique_ptr<HostFileStream>(new HostFileStream(fd, size));
 }
 
 bool HostFileStream::IsRegularFile(const std::string& path) {

@@ -97,39 +97,34 @@ std::unique_ptr<File> File::OpenExact(std::string_view name, std::int64_t* size)
     partStart = i + 1;
   }
   host[name.size()] = '\0';
+  const int fd = OpenRegularForReading(host, size, nullptr);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
+}
+
+int OpenRegularForReading(const char* hostPath, std::int64_t* size, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
   int fd;
   do {
-    fd = ::open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (outOfMemory) *outOfMemory = errno == ENOMEM;
+    return -1;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return nullptr;
+    return -1;
   }
-  // O_NONBLOCK stays: an ordinary file's reads do not heed it.
   if (size) *size = st.st_size;
-  return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
+  return fd;
 }
 
 std::unique_ptr<File> File::OpenHost(const std::string& path, std::int64_t* size,
                                      bool* outOfMemory) {
-  if (outOfMemory) *outOfMemory = false;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (outOfMemory) *outOfMemory = errno == ENOMEM;
-    return nullptr;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  // O_NONBLOCK stays: an ordinary file's reads do not heed it.
-  if (size) *size = st.st_size;
+  const int fd = OpenRegularForReading(path.c_str(), size, outOfMemory);
+  if (fd < 0) return nullptr;
   return std::unique_ptr<File>(new File(fd, FileMode::ReadOnly));
 }
 

@@ -15,6 +15,14 @@ enum class FileMode {
   ReadWrite,
 };
 
+// Opens the regular file at the host path HostPath for reading, as it is spelled and without
+// waiting (a FIFO or device is refused), touching no state of the program's own, so that it may
+// run on several threads at once. The descriptor (left non-blocking, which an ordinary file's
+// reads do not heed), or -1; Size (when given) receives the file's size, OutOfMemory (when
+// given) whether the host had no memory for it.
+[[nodiscard]] int OpenRegularForReading(const char* hostPath, std::int64_t* size,
+                                        bool* outOfMemory);
+
 class File {
  public:
   // Opens an existing file (DOS or host path; letter case of existing names does not
