@@ -125,7 +125,10 @@ ArchiveWriter::Result ArchiveWriter::Add(const std::string& name, int fd, std::u
     auto* buffer = static_cast<unsigned char*>(block);
     std::uint64_t got = 0;
     Result result = Result::Ok;
-    if (::lseek(fd, 0, SEEK_SET) != 0) result = Result::ReadFailed;
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+      error_ = errno;
+      result = Result::ReadFailed;
+    }
     // Compressing stops as soon as its output reaches the input's size: the member is stored.
     while (result == Result::Ok && encoder->Written() < size) {
       ssize_t n = ::read(fd, buffer, ReadSize);

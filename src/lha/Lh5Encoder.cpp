@@ -1,5 +1,6 @@
 #include "lha/Lh5Encoder.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -41,12 +42,7 @@ std::uint32_t Hash(const unsigned char* p) {
 
 // The distance class of a match distance less one: its bit count.
 unsigned DistanceClass(unsigned d) {
-  unsigned k = 0;
-  while (d) {
-    ++k;
-    d >>= 1;
-  }
-  return k;
+  return static_cast<unsigned>(std::bit_width(d));
 }
 
 }  // namespace
@@ -58,7 +54,6 @@ struct Lh5Encoder::Buffers {
   std::uint16_t codes[BlockCodes];
   std::uint16_t distances[BlockCodes];  // distance less one, of each match
   std::size_t count = 0;
-  std::size_t matches = 0;
   std::uint32_t codeFreq[CodeSymbols];
   std::uint32_t distanceFreq[DistanceSymbols];
 };
@@ -114,11 +109,13 @@ void Lh5Encoder::Slide() {
   hashed_ -= keep;
 }
 
-void Lh5Encoder::Insert(std::size_t at) {
+std::int64_t Lh5Encoder::Insert(std::size_t at) {
   std::uint32_t h = Hash(buf_->data + at);
   std::int64_t abs = base_ + static_cast<std::int64_t>(at);
-  buf_->prev[abs & (WindowSize - 1)] = buf_->head[h];
+  const std::int64_t before = buf_->head[h];
+  buf_->prev[abs & (WindowSize - 1)] = before;
   buf_->head[h] = abs;
+  return before;
 }
 
 // The longest match for the bytes at At among the earlier places of the chain from Candidate
@@ -156,9 +153,7 @@ void Lh5Encoder::Parse(bool last) {
     std::int64_t candidate = -1;
     if (pos_ + MinMatch <= end_) {
       while (hashed_ < pos_) Insert(hashed_++);
-      std::uint32_t h = Hash(buf_->data + pos_);
-      candidate = buf_->head[h];
-      Insert(pos_);
+      candidate = Insert(pos_);
       hashed_ = pos_ + 1;
     }
     unsigned distance = 0;

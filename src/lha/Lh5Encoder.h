@@ -46,7 +46,8 @@ class Lh5Encoder {
 
   void Parse(bool last);
   void Slide();
-  void Insert(std::size_t at);
+  // Puts the place At at the head of its hash chain; the place that was there, or -1.
+  std::int64_t Insert(std::size_t at);
   unsigned LongestMatch(std::size_t at, std::int64_t candidate, unsigned& distance) const;
   void PutLiteral(unsigned char byte);
   void PutMatch(unsigned length, unsigned distance);

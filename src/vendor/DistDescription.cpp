@@ -95,7 +95,6 @@ class Parser {
   std::map<std::string, unsigned> seen_;  // "section/key" -> line, for the keys given once
   std::map<std::string, unsigned> sections_;
   Component* current_ = nullptr;
-  std::vector<int> hintGiven_ = std::vector<int>(12, 0);
 };
 
 bool Parser::Once(unsigned number, const std::string& key) {
@@ -154,7 +153,6 @@ bool Parser::GlobalKey(unsigned number, const std::string& key, const std::strin
     if (key != h.Key) continue;
     if (!Once(number, key) || !CheckText(number, key, value, HintWidth, 1)) return false;
     d_.Texts.Hints[h.Index] = value;
-    hintGiven_[h.Index] = 1;
     return true;
   }
   if (key == "vendinfo") {
@@ -195,7 +193,6 @@ bool Parser::ComponentKey(unsigned number, const std::string& key, const std::st
     if (index < 0) return Fail(number, "the base component has no check box to give a 'hint'");
     if (!Once(number, key) || !CheckText(number, key, value, HintWidth, 1)) return false;
     d_.Texts.Hints[index] = value;
-    hintGiven_[index] = 1;
     return true;
   }
   if (key == "root") {
@@ -203,7 +200,6 @@ bool Parser::ComponentKey(unsigned number, const std::string& key, const std::st
     if (value != "library" && value != "base")
       return Fail(number, "'root' is 'library' or 'base', not '" + value + "'");
     c.Library = value == "library";
-    seen_[c.Key + "/root"] = number;
     return true;
   }
   if (key == "dir") {
@@ -236,7 +232,7 @@ bool Parser::Finish() {
     if (!seen_.count(std::string("/") + t.Key))
       return Fail(0, std::string("no '") + t.Key + "' given");
   for (const HintKey& h : HintKeys)
-    if (!hintGiven_[h.Index]) d_.Texts.Hints[h.Index] = h.Default;
+    if (d_.Texts.Hints[h.Index].empty()) d_.Texts.Hints[h.Index] = h.Default;
   bool base = false;
   for (const Component& c : d_.Components) {
     if (c.Title.empty()) return Fail(c.Line, "component [" + c.Key + "] has no 'title'");
@@ -250,7 +246,7 @@ bool Parser::Finish() {
   if (!base) return Fail(0, "no [base] component: the installer needs INSTALL.LZH");
   // The check boxes of the components not shipped keep a hint of their own all the same.
   for (const ComponentKind& k : Kinds) {
-    if (k.Hint < 0 || hintGiven_[k.Hint]) continue;
+    if (k.Hint < 0 || !d_.Texts.Hints[k.Hint].empty()) continue;
     std::string title;
     for (const Component& c : d_.Components)
       if (c.Key == k.Key) title = c.Title;

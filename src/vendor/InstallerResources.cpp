@@ -1,7 +1,6 @@
 #include "vendor/InstallerResources.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "objects/BufStream.h"
@@ -63,21 +62,12 @@ std::unique_ptr<Dialog> WelcomeDialog(const InstallerTexts& t) {
   return d;
 }
 
-// The length of the program in the installer file at Path: the whole file, less the resource
-// data behind it when its last bytes are the resource data's back-link.
+// The length of the program in the installer file In: the whole file, less any resource data
+// behind it, found as the installer finds its own.
 bool ProgramLength(objects::BufStream& in, std::int64_t& length) {
-  length = in.GetSize();
-  if (length < 8) return in.Status == objects::stOk;
-  char tail[8];
-  in.Seek(length - 8);
-  in.Read(tail, sizeof tail);
-  if (in.Status != objects::stOk) return false;
-  if (std::memcmp(tail, objects::ResourceFile::BackLinkSignature, 4) == 0) {
-    std::uint32_t size = 0;
-    for (int i = 0; i < 4; ++i)
-      size |= std::uint32_t{static_cast<unsigned char>(tail[4 + i])} << (8 * i);
-    if (size <= length) length -= size;
-  }
+  const std::int64_t base = objects::ResourceFile::FindBase(in);
+  in.Reset();
+  length = base >= 0 ? base : in.GetSize();
   in.Seek(0);
   return in.Status == objects::stOk;
 }
