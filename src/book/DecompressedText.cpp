@@ -46,7 +46,6 @@ class Input {
     return n;
   }
 
-  [[nodiscard]] bool AtEnd() const { return left_ == 0 && !failed_; }
   [[nodiscard]] bool Failed() const { return failed_; }
 
  private:

@@ -170,19 +170,22 @@ void LineBuilder::Scan(const unsigned char* p, const unsigned char* end) {
 // Width. True when it was all read and laid out.
 bool LoadMarkdown(std::uint8_t width, ChapterSection& section, objects::Stream& s, Compression kind,
                   bool* cutShort) {
-  std::string text;
+  std::unique_ptr<DecompressedText> decompressed;
+  std::string plain;
+  std::string_view text;
   bool read = true;
   if (kind != Compression::None) {
-    std::unique_ptr<DecompressedText> d = DecompressedText::Init(s, kind);
-    section.SetDamaged(d->Damaged());
-    read = !d->Damaged();
-    if (cutShort && d->CutShort()) *cutShort = true;
-    text.assign(d->Text());
+    decompressed = DecompressedText::Init(s, kind);
+    section.SetDamaged(decompressed->Damaged());
+    read = !decompressed->Damaged();
+    if (cutShort && decompressed->CutShort()) *cutShort = true;
+    text = decompressed->Text();
   } else {
     const std::int64_t size = s.GetSize();
-    text.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
-    s.Read(text.data(), text.size());
+    plain.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    s.Read(plain.data(), plain.size());
     read = s.Status == objects::stOk;
+    text = plain;
   }
   const bool laidOut = RenderMarkdown(text, width, section.Lines(), section.Doc());
   if (cutShort && !laidOut) *cutShort = true;

@@ -36,14 +36,16 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
                                bool* cutShort = nullptr, BookReporter report = IgnoreReports);
 
 // LoadChapter in two steps, for a load that wraps several chapters at once: the first frees
-// the section's lines and opens its file, the second wraps the text into the lines. Only the
-// second may run beside other chapters' loads (on other threads), each chapter on its own.
+// the section's lines and opens its file, the second wraps the text into the lines. The second
+// may run beside other chapters' loads (on other threads), each chapter on its own; so may the
+// first for text without a book file (WrapsToWindow), which is opened by its host path or read
+// from its held text and so touches no drive or directory state of the program's.
 struct ChapterFile {
   // The file's text (the chapter's held text when it has one); null when the file could not be
   // opened.
   std::unique_ptr<objects::Stream> stream;
   bool openFailed = false;  // not for lack of memory: to be reported
-  bool cutShort = false;    // the stream's buffer could not be had
+  bool cutShort = false;    // memory ran out: for the stream's buffer, or the host's to open it
 };
 [[nodiscard]] ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section);
 // True when the whole file was read without a stream error; CutShort as for LoadChapter.

@@ -17,13 +17,6 @@ namespace views {
 
 namespace {
 
-// The screen column of byte Byte of Line, counted from the line's start: one column a byte,
-// or the display columns of the characters before it in UTF-8 text.
-int ColumnOf(std::string_view line, std::size_t byte, bool utf8) {
-  if (utf8) return text::Utf8Width(line.substr(0, std::min(byte, line.size())));
-  return static_cast<int>(std::min(byte, line.size()));
-}
-
 // The text of line Index of Lines where it is stored, or null when there is none; a non-null
 // item is handed back with ReleaseItem.
 void* LineAt(LargeStringCollection* lines, std::int32_t index, std::string_view& text) {

@@ -16,14 +16,12 @@ namespace {
 
 constexpr char LineViewPalette[] = "\x06\x07\x09\x02\x0D\x0A\x0B\x0C";
 
-// The screen column of byte Byte of Line: one column a byte, or the display columns of the
-// characters before it in UTF-8 text.
-int ColumnAt(std::string_view line, std::size_t byte, bool utf8) {
+}  // namespace
+
+int LineView::ColumnOf(std::string_view line, std::size_t byte, bool utf8) {
   if (utf8) return text::Utf8Width(line.substr(0, std::min(byte, line.size())));
   return static_cast<int>(std::min(byte, line.size()));
 }
-
-}  // namespace
 
 LineView::LineView(const Rect& bounds, ScrollBar* hScrollBar, ScrollBar* vScrollBar,
                    LargeStringCollection* lines)
@@ -133,8 +131,8 @@ void LineView::DrawRuns(DrawBuffer& row, std::int32_t index, int column) {
   const std::uint32_t selectedTarget =
       selected >= 0 ? doc_->Links()[static_cast<std::size_t>(selected)].target : UINT32_MAX;
   for (const StyleRun& r : runs) {
-    const int first = ColumnAt(text, r.start, utf8_);
-    const int last = ColumnAt(text, static_cast<std::size_t>(r.start) + r.length, utf8_);
+    const int first = ColumnOf(text, r.start, utf8_);
+    const int last = ColumnOf(text, static_cast<std::size_t>(r.start) + r.length, utf8_);
     if (first >= right || last <= column) continue;
     int entry = 0;
     if (r.styles & StyleLink) {
@@ -186,13 +184,13 @@ void LineView::SelectLink(int index) {
     if (l.line < d.y) y = l.line;
     if (l.line >= d.y + size.y) y = l.line - size.y + 1;
     const std::string text = LineText(l.line);
-    const int first = ColumnAt(text, l.start, utf8_);
-    const int last = ColumnAt(text, static_cast<std::size_t>(l.start) + l.length, utf8_);
+    const int first = ColumnOf(text, l.start, utf8_);
+    const int last = ColumnOf(text, static_cast<std::size_t>(l.start) + l.length, utf8_);
     int x = d.x;
     if (first < d.x) x = first;
     if (last > d.x + size.x) {
       x = std::max(0, std::min(first, last - size.x));
-      SetLimit(std::max(Limit().x, ColumnAt(text, text.size(), utf8_)), Limit().y);
+      SetLimit(std::max(Limit().x, ColumnOf(text, text.size(), utf8_)), Limit().y);
     }
     ScrollTo(x, y);
   }

@@ -14,6 +14,7 @@
 // cmFollowLink, and Alt+Left cmGoBack, for the program to act on.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "containers/LargeStringCollection.h"
 #include "document/Document.h"
@@ -66,6 +67,9 @@ class LineView : public tv::Scroller {
   void SetUtf8(bool utf8) { utf8_ = utf8; }
 
  protected:
+  // The screen column of byte Byte of Line, counted from the line's start: one column a byte,
+  // or the display columns of the characters before it in UTF-8 text.
+  [[nodiscard]] static int ColumnOf(std::string_view line, std::size_t byte, bool utf8);
   // Shows Lines with the range set, without redrawing.
   void Bind(containers::LargeStringCollection* lines);
   // Called by Draw for each row that shows a line once its text is in Row: line Index, shown
