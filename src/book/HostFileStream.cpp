@@ -15,9 +15,6 @@ std::unique_ptr<HostFileStream> HostFileStream::Open(const std::string& path, bo
   std::int64_t size = 0;
   const int fd = dos::OpenRegularForReading(path.c_str(), &size, outOfMemory);
   if (fd < 0) return nullptr;
-  // Opened without waiting; read as any file is.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::unique_ptr<HostFileStream>(new HostFileStream(fd, size));
 }
 

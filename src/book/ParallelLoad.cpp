@@ -108,11 +108,7 @@ std::unique_ptr<dos::File> OpenChapterText(const ChapterSection& chapter, std::m
     name = std::move(dosName);
   }
   name = dos::CutName(name);
-  // A name of code page 437's upper half is the host's own spelling only through the drives.
-  std::unique_ptr<dos::File> file;
-  if (std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-    file = dos::File::OpenExact(name, &size);
-  }
+  std::unique_ptr<dos::File> file = dos::File::OpenExact(name, &size);
   if (file) return file;
   const std::lock_guard lock(opening);
   int error = 0;

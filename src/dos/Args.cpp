@@ -29,10 +29,6 @@ std::vector<std::string> SplitAtBlanks(std::string_view tail, std::size_t maxLen
 
 }  // namespace
 
-std::vector<std::string> SplitCommandTail(std::string_view tail) {
-  return SplitAtBlanks(tail, MaxArgLength);
-}
-
 std::vector<std::string> SplitQuotedTail(std::string_view tail) {
   std::vector<std::string> result;
   std::size_t i = 0;

@@ -18,11 +18,8 @@ void SetCommandLine(int argc, const char* const* argv);
 // Argument Index (1 to ParamCount); 0 gives the program path; any other index the empty text.
 [[nodiscard]] std::string ParamStr(int index);
 
-// Splits Tail at characters up to 32 into arguments of at most 255 characters.
-[[nodiscard]] std::vector<std::string> SplitCommandTail(std::string_view tail);
-
-// The command tail of a child program (Exec): split at characters up to 32 like
-// SplitCommandTail, except that text between double quotes belongs to one argument, blanks
+// The command tail of a child program (Exec): split at characters up to 32 as the program's
+// own command line is, except that text between double quotes belongs to one argument, blanks
 // and all; the quotes themselves are dropped, and an argument is not cut. Host paths may hold
 // blanks, and this is how a tail carries them.
 [[nodiscard]] std::vector<std::string> SplitQuotedTail(std::string_view tail);

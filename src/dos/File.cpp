@@ -86,7 +86,9 @@ std::unique_ptr<File> File::OpenExact(std::string_view name, std::int64_t* size)
   std::size_t partStart = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     const char c = i < name.size() ? name[i] : '/';
-    if (c == ':' || c == '\0') return nullptr;
+    // Only printable ASCII is spelled the same on the DOS side and the host's; any other name
+    // is the host's only through Open's conversion.
+    if (c == ':' || c < 0x20 || c > 0x7E) return nullptr;
     if (c != '/' && c != '\\') {
       host[i] = c;
       continue;

@@ -32,11 +32,11 @@ class File {
                                                   int* error = nullptr);
 
   // Opens Name for reading exactly as it is spelled, relative to the current directory: a
-  // relative path (DOS or host separators) of which no part is empty, "." or "..", with no
-  // drive. Where such a file exists, it is the one Open finds. Touches no state of the program's
-  // own (drives, the current directory's name), so it may run on several threads at once. Null
-  // whenever that is not so or the file is not there as spelled: Open is then the way, with its
-  // letter-case lookup and its error codes. Size (when given) receives the file's size.
+  // relative path of printable ASCII (DOS or host separators) of which no part is empty, "." or
+  // "..", with no drive. Where such a file exists, it is the one Open finds. Touches no state of
+  // the program's own (drives, the current directory's name), so it may run on several threads at
+  // once. Null whenever that is not so or the file is not there as spelled: Open is then the way,
+  // with its letter-case lookup and its error codes. Size (when given) receives the file's size.
   [[nodiscard]] static std::unique_ptr<File> OpenExact(std::string_view name,
                                                        std::int64_t* size = nullptr);
   // Opens the regular file at the host path Path for reading as it is spelled, never waiting (a

@@ -421,9 +421,7 @@ void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLo
   const std::size_t bytes = Carved(size);
   if (!openSlabs[turn] || SlabBytes - openSlabs[turn]->Used < bytes) {
     lock.unlock();
-    std::size_t slabBytes = 0;
     void* map = MapPages(SlabBytes);
-    slabBytes = SlabBytes;
     // Ordinary pages, had a stretch at a time: a huge page would be had whole at its first
     // byte, and one for each thread's slab would be more than a short book's text.
     if (map) (void)madvise(map, SlabBytes, MADV_NOHUGEPAGE);
@@ -438,7 +436,7 @@ void* CarveRegion(std::size_t size, std::size_t& mapped, std::unique_lock<HeapLo
       slab->Next = slabs;
       slabs = slab;
       openSlabs[turn] = slab;
-      mapped = slabBytes;
+      mapped = SlabBytes;
     }
   }
   Slab* open = openSlabs[turn];

@@ -26,13 +26,14 @@ std::size_t Decode(const unsigned char* p, std::size_t left, char32_t& c) {
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-}  // namespace
-
+// The symbol shown for the control character C (below U+0020, U+007F, or U+0080 to U+009F).
 char32_t ControlPicture(char32_t c) {
   if (c < 0x20) return 0x2400 + c;
   if (c == 0x7F) return 0x2421;
   return 0x2426;
 }
+
+}  // namespace
 
 ShownCluster ShowUtf8Cluster(std::string_view cluster) {
   ShownCluster shown;

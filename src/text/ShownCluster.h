@@ -27,7 +27,4 @@ struct ShownCluster {
 // Cluster: the bytes of one cluster, as NextUtf8Cluster marks them off.
 [[nodiscard]] ShownCluster ShowUtf8Cluster(std::string_view cluster);
 
-// The symbol shown for the control character C (below U+0020, U+007F, or U+0080 to U+009F).
-[[nodiscard]] char32_t ControlPicture(char32_t c);
-
 }  // namespace text
