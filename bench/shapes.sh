@@ -14,7 +14,9 @@
 # every shape and processor set, bookload's median is at most LIMIT (0.30 for DOS, 0.40 for
 # UTF-8) times fold's; when two processors and all of them are never slower than one (within 5 %,
 # what two runs of the same command differ by on this machine); and when the peak resident
-# memory of bookload on all processors is at most 1.20 times the text.
+# memory of bookload on all processors is at most 1.20 times the text. PIN_ONE and PIN_TWO
+# (default 0 and 0-1) name the processors of the pinned runs, so that two benchmarks run at once
+# need not share them.
 set -euo pipefail
 
 mode=$1
@@ -54,7 +56,8 @@ for shape in $shapes; do
   [[ $shape == 1x400 ]] && shape_runs=$(((runs + 1) / 2))
   for cpus in all 0 0-1; do
     pin=""
-    [[ $cpus != all ]] && pin="taskset -c $cpus "
+    [[ $cpus == 0 ]] && pin="taskset -c ${PIN_ONE:-0} "
+    [[ $cpus == 0-1 ]] && pin="taskset -c ${PIN_TWO:-0-1} "
     json=$dir/hyperfine-$cpus.json
     (
       cd "$dir"

@@ -11,6 +11,8 @@
 #    window does when its width changes (the place of its middle line found before and after),
 #    against loading it at first. Goal: the wrap takes no longer than the load did.
 #
+# PIN_ONE and PIN_TWO (default 0 and 0,1) name the processors of the pinned runs.
+#
 # Medians of hyperfine runs (1-3); the times textload reports itself, the median of 7 runs (4).
 #
 #   bench/textbooks.sh [BUILD_DIR] [WORK_DIR]
@@ -64,7 +66,8 @@ fi
 # Runs a pair with hyperfine on CPUS ("" for all): the load first, the yardstick second.
 pair() {
   local name=$1 cpus=$2 dir=$3 ours=$4 yardstick=$5 pin=""
-  [[ -n $cpus ]] && pin="taskset -c $cpus "
+  [[ $cpus == 0 ]] && pin="taskset -c ${PIN_ONE:-0} "
+  [[ $cpus == 0,1 ]] && pin="taskset -c ${PIN_TWO:-0,1} "
   (cd "$dir" && hyperfine --warmup 2 --runs 15 --export-json "$work/$name.json" \
     "$pin$ours" "${pin}sh -c '$yardstick'" >/dev/null)
 }
