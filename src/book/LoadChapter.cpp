@@ -8,7 +8,7 @@
 
 #include "book/BookReport.h"
 #include "book/DecompressedText.h"
-#include "book/HostFileStream.h"
+#include "book/FileRangeStream.h"
 #include "book/LineStore.h"
 #include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
@@ -245,7 +245,9 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
     if (held) {
       file.stream = std::move(held);
     } else {
-      file.stream = HostFileStream::Open(section.SourcePath(), &file.cutShort);
+      std::int64_t size = 0;
+      file.hostFile = dos::File::OpenHost(section.SourcePath(), &size, &file.cutShort);
+      if (file.hostFile) file.stream = std::make_unique<FileRangeStream>(*file.hostFile, 0, size);
       file.openFailed = !file.stream && !file.cutShort;
     }
     return file;

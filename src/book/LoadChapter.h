@@ -12,6 +12,7 @@
 #include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "containers/LargeStringCollection.h"
+#include "dos/File.h"
 #include "objects/BufStream.h"
 #include "objects/Stream.h"
 
@@ -41,6 +42,8 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 // first for text without a book file (WrapsToWindow), which is opened by its host path or read
 // from its held text and so touches no drive or directory state of the program's.
 struct ChapterFile {
+  // The file of text without a book file, opened by its host path, which the stream reads.
+  std::unique_ptr<dos::File> hostFile;
   // The file's text (the chapter's held text when it has one); null when the file could not be
   // opened.
   std::unique_ptr<objects::Stream> stream;
