@@ -231,13 +231,6 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
 
 ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   ChapterFile file;
-  LargeStringCollection& lines = section.Lines();
-  // A refused line of an earlier load must not keep this one from starting afresh.
-  lines.ClearError();
-  (void)lines.FreeAll();
-  section.Doc().Clear();
-  section.SetWrapWidth(width);
-  section.SetDamaged(false);
   std::unique_ptr<objects::Stream> held = section.TakeHeldText();
   if (width > 0 && section.WrapsToWindow()) {
     // Text without a book file is read from its held bytes, or from its file by the host path
@@ -305,6 +298,7 @@ bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& f
 }
 
 bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
+  section.BeginLoad(width);
   ChapterFile file = OpenChapterFile(width, section);
   if (file.openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
   return WrapChapterFile(width, section, file, cutShort);
