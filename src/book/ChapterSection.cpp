@@ -12,4 +12,12 @@ std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
   return section;
 }
 
+void ChapterSection::BeginLoad(std::uint8_t width) {
+  lines_->ClearError();
+  (void)lines_->FreeAll();
+  doc_.Clear();
+  wrapWidth_ = width;
+  damaged_ = false;
+}
+
 }  // namespace book

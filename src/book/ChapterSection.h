@@ -63,6 +63,11 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] bool Damaged() const { return damaged_; }
   void SetDamaged(bool damaged) { damaged_ = damaged; }
 
+  // Makes the chapter ready for a load at Width: its lines and document freed, a line refused
+  // by an earlier load no longer keeping this one from starting afresh, Width its WrapWidth,
+  // and not Damaged.
+  void BeginLoad(std::uint8_t width);
+
  private:
   ChapterSection() = default;
   std::unique_ptr<containers::LargeStringCollection> lines_;

@@ -5,8 +5,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <limits>
 
 #include "book/TextUtils.h"
 #include "dos/Heap.h"
@@ -53,6 +53,18 @@ class Input {
   std::uint64_t left_ = 0;
   bool failed_ = false;
 };
+
+// Gives the decoder whose state is Z (a z_stream, lzma_stream or bz_stream) the next block of
+// Input, read into In, once it has used up what it had. False when it has none left and no more
+// is to come.
+template <typename Z>
+bool Refill(Z& z, Input& input, unsigned char* in) {
+  if (z.avail_in == 0) {
+    z.avail_in = static_cast<decltype(z.avail_in)>(input.Next(in));
+    z.next_in = reinterpret_cast<decltype(z.next_in)>(in);
+  }
+  return z.avail_in != 0;
+}
 
 bool EndsWith(const std::string& upper, std::string_view ext) {
   return upper.size() > ext.size() && upper.ends_with(ext);
@@ -163,6 +175,25 @@ std::unique_ptr<DecompressedText> DecompressedText::Init(objects::Stream& source
   return text;
 }
 
+template <typename Z>
+bool DecompressedText::OfferRoom(Z& z, std::size_t limit) {
+  if (!Grow(MinRoom)) {
+    cutShort_ = true;
+    return false;
+  }
+  using Count = decltype(z.avail_out);
+  const std::size_t room =
+      std::min({capacity_ - size_, limit - size_, std::size_t{std::numeric_limits<Count>::max()}});
+  z.next_out = reinterpret_cast<decltype(z.next_out)>(data_ + size_);
+  z.avail_out = static_cast<Count>(room);
+  return true;
+}
+
+template <typename Z>
+void DecompressedText::TakeText(const Z& z) {
+  size_ = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(z.next_out) - data_);
+}
+
 void DecompressedText::DecodeGzip(objects::Stream& source, std::size_t limit) {
   Input input(source);
   unsigned char in[InputBlock];
@@ -174,28 +205,13 @@ void DecompressedText::DecodeGzip(objects::Stream& source, std::size_t limit) {
   }
   bool ended = false;  // the last member ended where its data says
   while (size_ < limit) {
-    if (z.avail_in == 0) {
-      z.avail_in = static_cast<uInt>(input.Next(in));
-      z.next_in = in;
-      if (z.avail_in == 0) break;
-    }
-    if (!Grow(MinRoom)) {
-      cutShort_ = true;
-      break;
-    }
-    const std::size_t room = std::min({capacity_ - size_, limit - size_, std::size_t{UINT_MAX}});
-    z.next_out = data_ + size_;
-    z.avail_out = static_cast<uInt>(room);
+    if (!Refill(z, input, in) || !OfferRoom(z, limit)) break;
     const int r = inflate(&z, Z_NO_FLUSH);
-    size_ += room - z.avail_out;
+    TakeText(z);
     if (r == Z_STREAM_END) {
       // Another member may follow, as concatenated gzip files make one.
       ended = true;
-      if (z.avail_in == 0) {
-        z.avail_in = static_cast<uInt>(input.Next(in));
-        z.next_in = in;
-      }
-      if (z.avail_in == 0) break;
+      if (!Refill(z, input, in)) break;
       ended = false;
       if (inflateReset(&z) != Z_OK) break;
       continue;
@@ -222,21 +238,11 @@ void DecompressedText::DecodeXz(objects::Stream& source, std::size_t limit) {
   bool ended = false;
   lzma_action action = LZMA_RUN;
   while (size_ < limit) {
-    if (z.avail_in == 0 && action == LZMA_RUN) {
-      z.avail_in = input.Next(in);
-      z.next_in = in;
-      // The end of the input is told to the decoder, which then checks that the data ended.
-      if (z.avail_in == 0) action = LZMA_FINISH;
-    }
-    if (!Grow(MinRoom)) {
-      cutShort_ = true;
-      break;
-    }
-    const std::size_t room = std::min(capacity_ - size_, limit - size_);
-    z.next_out = data_ + size_;
-    z.avail_out = room;
+    // The end of the input is told to the decoder, which then checks that the data ended.
+    if (action == LZMA_RUN && !Refill(z, input, in)) action = LZMA_FINISH;
+    if (!OfferRoom(z, limit)) break;
     const lzma_ret r = lzma_code(&z, action);
-    size_ += room - z.avail_out;
+    TakeText(z);
     if (r == LZMA_STREAM_END) {
       ended = true;
       break;
@@ -254,7 +260,7 @@ void DecompressedText::DecodeXz(objects::Stream& source, std::size_t limit) {
 
 void DecompressedText::DecodeBzip2(objects::Stream& source, std::size_t limit) {
   Input input(source);
-  char in[InputBlock];
+  unsigned char in[InputBlock];
   bz_stream z{};
   if (BZ2_bzDecompressInit(&z, 0, 0) != BZ_OK) {
     cutShort_ = true;
@@ -262,28 +268,13 @@ void DecompressedText::DecodeBzip2(objects::Stream& source, std::size_t limit) {
   }
   bool ended = false;
   while (size_ < limit) {
-    if (z.avail_in == 0) {
-      z.avail_in = static_cast<unsigned>(input.Next(reinterpret_cast<unsigned char*>(in)));
-      z.next_in = in;
-      if (z.avail_in == 0) break;
-    }
-    if (!Grow(MinRoom)) {
-      cutShort_ = true;
-      break;
-    }
-    const std::size_t room = std::min({capacity_ - size_, limit - size_, std::size_t{UINT_MAX}});
-    z.next_out = reinterpret_cast<char*>(data_ + size_);
-    z.avail_out = static_cast<unsigned>(room);
+    if (!Refill(z, input, in) || !OfferRoom(z, limit)) break;
     const int r = BZ2_bzDecompress(&z);
-    size_ += room - z.avail_out;
+    TakeText(z);
     if (r == BZ_STREAM_END) {
       // Concatenated streams, as a parallel compressor makes them.
       ended = true;
-      if (z.avail_in == 0) {
-        z.avail_in = static_cast<unsigned>(input.Next(reinterpret_cast<unsigned char*>(in)));
-        z.next_in = in;
-      }
-      if (z.avail_in == 0) break;
+      if (!Refill(z, input, in)) break;
       ended = false;
       char* next = z.next_in;
       const unsigned avail = z.avail_in;

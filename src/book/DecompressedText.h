@@ -62,6 +62,14 @@ class DecompressedText : public objects::Stream {
   void DecodeGzip(objects::Stream& source, std::size_t limit);
   void DecodeXz(objects::Stream& source, std::size_t limit);
   void DecodeBzip2(objects::Stream& source, std::size_t limit);
+  // The output step the decoders share, for the decoder whose state is Z (a z_stream,
+  // lzma_stream or bz_stream): OfferRoom points its output at the room after the text, grown
+  // first when it is small, no more than Limit allows or its counter holds (false, CutShort,
+  // when memory is short); TakeText counts what the decoder wrote there as text.
+  template <typename Z>
+  [[nodiscard]] bool OfferRoom(Z& z, std::size_t limit);
+  template <typename Z>
+  void TakeText(const Z& z);
 
   unsigned char* data_ = nullptr;
   std::size_t size_ = 0;

@@ -4,9 +4,10 @@
 #include <cctype>
 
 #include "book/DecompressedText.h"
-#include "book/HostFileStream.h"
+#include "book/FileRangeStream.h"
 #include "book/InfoReference.h"
 #include "book/TextUtils.h"
+#include "dos/File.h"
 #include "dos/Path.h"
 
 namespace book {
@@ -21,32 +22,32 @@ constexpr int MaxGuessedFiles = 99;
 // False when it cannot be opened or read; Damaged tells that compressed data broke off.
 bool ReadWholeFile(const std::string& path, std::string& text, bool& damaged) {
   // A host file read straight into memory: a FIFO or device is refused rather than waited on.
-  std::unique_ptr<HostFileStream> s = HostFileStream::Open(path);
-  if (!s) return false;
-  const std::int64_t size = s->GetSize();
-  if (size < 0) return false;
+  std::int64_t size = 0;
+  const std::unique_ptr<dos::File> file = dos::File::OpenHost(path, &size);
+  if (!file || size < 0) return false;
+  FileRangeStream s(*file, 0, size);
   char head[6] = {};
   const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size, 6));
-  s->Read(head, n);
-  s->Seek(0);
+  s.Read(head, n);
+  s.Seek(0);
   const Compression kind = CompressionOf({head, n});
   if (kind != Compression::None) {
-    std::unique_ptr<DecompressedText> d = DecompressedText::Init(*s, kind);
+    std::unique_ptr<DecompressedText> d = DecompressedText::Init(s, kind);
     if (!d) return false;
     damaged = damaged || d->Damaged() || d->CutShort();
     text.assign(d->Text());
     return true;
   }
   text.resize(static_cast<std::size_t>(size));
-  s->Read(text.data(), text.size());
-  return s->Status == objects::stOk;
+  s.Read(text.data(), text.size());
+  return s.Status == objects::stOk;
 }
 
 // The file Name (in Dir) as it is there: as named, or with a compression extension.
 std::string FindFile(const std::string& dir, const std::string& name) {
   for (const char* ext : {"", ".gz", ".xz", ".bz2"}) {
     const std::string path = dir + name + ext;
-    if (HostFileStream::IsRegularFile(path)) return path;
+    if (dos::IsRegularHostFile(path)) return path;
   }
   return {};
 }

@@ -8,7 +8,7 @@
 
 #include "book/BookReport.h"
 #include "book/DecompressedText.h"
-#include "book/HostFileStream.h"
+#include "book/FileRangeStream.h"
 #include "book/LineStore.h"
 #include "book/MarkdownReader.h"
 #include "book/Utf8Wrap.h"
@@ -231,13 +231,6 @@ bool WrapText(std::uint8_t width, objects::Stream& s, LargeStringCollection& lin
 
 ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   ChapterFile file;
-  LargeStringCollection& lines = section.Lines();
-  // A refused line of an earlier load must not keep this one from starting afresh.
-  lines.ClearError();
-  (void)lines.FreeAll();
-  section.Doc().Clear();
-  section.SetWrapWidth(width);
-  section.SetDamaged(false);
   std::unique_ptr<objects::Stream> held = section.TakeHeldText();
   if (width > 0 && section.WrapsToWindow()) {
     // Text without a book file is read from its held bytes, or from its file by the host path
@@ -245,7 +238,9 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
     if (held) {
       file.stream = std::move(held);
     } else {
-      file.stream = HostFileStream::Open(section.SourcePath(), &file.cutShort);
+      std::int64_t size = 0;
+      file.hostFile = dos::File::OpenHost(section.SourcePath(), &size, &file.cutShort);
+      if (file.hostFile) file.stream = std::make_unique<FileRangeStream>(*file.hostFile, 0, size);
       file.openFailed = !file.stream && !file.cutShort;
     }
     return file;
@@ -303,6 +298,7 @@ bool WrapChapterFile(std::uint8_t width, ChapterSection& section, ChapterFile& f
 }
 
 bool LoadChapter(std::uint8_t width, ChapterSection& section, bool* cutShort, BookReporter report) {
+  section.BeginLoad(width);
   ChapterFile file = OpenChapterFile(width, section);
   if (file.openFailed) report(ReportKind::ErrorCancel, ChapterOpenError);
   return WrapChapterFile(width, section, file, cutShort);

@@ -12,6 +12,7 @@
 #include "book/BookReport.h"
 #include "book/ChapterSection.h"
 #include "containers/LargeStringCollection.h"
+#include "dos/File.h"
 #include "objects/BufStream.h"
 #include "objects/Stream.h"
 
@@ -35,12 +36,14 @@ inline constexpr const char* ChapterOpenError = "Error opening chapter file.";
 [[nodiscard]] bool LoadChapter(std::uint8_t width, ChapterSection& section,
                                bool* cutShort = nullptr, BookReporter report = IgnoreReports);
 
-// LoadChapter in two steps, for a load that wraps several chapters at once: the first frees
-// the section's lines and opens its file, the second wraps the text into the lines. The second
-// may run beside other chapters' loads (on other threads), each chapter on its own; so may the
-// first for text without a book file (WrapsToWindow), which is opened by its host path or read
-// from its held text and so touches no drive or directory state of the program's.
+// LoadChapter in two steps, for a load that wraps several chapters at once; the section's
+// BeginLoad comes first. The first step opens its file, the second wraps the text into the
+// lines. The second may run beside other chapters' loads (on other threads), each chapter on its
+// own; so may the first for text without a book file (WrapsToWindow), which is opened by its host
+// path or read from its held text and so touches no drive or directory state of the program's.
 struct ChapterFile {
+  // The file of text without a book file, opened by its host path, which the stream reads.
+  std::unique_ptr<dos::File> hostFile;
   // The file's text (the chapter's held text when it has one); null when the file could not be
   // opened.
   std::unique_ptr<objects::Stream> stream;

@@ -164,12 +164,7 @@ bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& f
 void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int index,
                std::mutex& opening, std::atomic<int>& bigChapters) {
   LargeStringCollection& lines = chapter.Lines();
-  // A refused line of an earlier load must not keep this one from starting afresh.
-  lines.ClearError();
-  (void)lines.FreeAll();
-  chapter.Doc().Clear();
-  chapter.SetWrapWidth(width);
-  chapter.SetDamaged(false);
+  chapter.BeginLoad(width);
   const bool shortHook = index == hooks.shortChapter;
   std::unique_ptr<dos::File> file;
   if (chapter.WrapsToWindow()) {

@@ -200,4 +200,9 @@ bool Exists(std::string_view path) {
   return !host.empty() && ::stat(host.c_str(), &st) == 0;
 }
 
+bool IsRegularHostFile(const std::string& hostPath) {
+  struct stat st;
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace dos

@@ -68,4 +68,7 @@ struct PathParts {
 // True when Path names an existing file or directory (letter case does not matter).
 [[nodiscard]] bool Exists(std::string_view path);
 
+// True when the host path HostPath, as it is spelled, names a regular file (links followed).
+[[nodiscard]] bool IsRegularHostFile(const std::string& hostPath);
+
 }  // namespace dos

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,16 @@
 
 namespace vendor {
 namespace {
+
+// A folder's entries grouped by their names with A..Z folded to a..z (as strcasecmp folds them
+// in the C locale), each group in the order the folder lists them.
+using FoldedNames = std::map<std::string, std::vector<std::string>>;
+
+std::string Folded(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
 
 // A product file as checked, with the name it gets in its archive.
 struct Member {
@@ -47,6 +56,7 @@ class Builder {
     return false;
   }
   bool Check(const ProductFile& f, Member& m);
+  const FoldedNames& NamesIn(const std::string& dir);
   bool CheckAll();
   bool WriteArchive(const Component& c, const std::vector<Member>& members);
   bool WriteText(const std::string& name, const std::string& text);
@@ -59,12 +69,25 @@ class Builder {
   const DistDescription& d_;
   const DistRequest& r_;
   std::string& error_;
-  std::vector<std::vector<Member>> members_;  // per component, the README program last
+  std::vector<std::vector<Member>> members_;    // per component, the README program last
+  std::map<std::string, FoldedNames> folders_;  // by host path: each folder is read once
   std::string temp_;
 };
 
 std::string ErrorText(int err) {
   return std::strerror(err);
+}
+
+// The entries of the folder Dir, read the first time they are asked for; none when it cannot
+// be read.
+const FoldedNames& Builder::NamesIn(const std::string& dir) {
+  auto [at, fresh] = folders_.try_emplace(dir);
+  if (!fresh) return at->second;
+  if (DIR* list = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(list)) at->second[Folded(e->d_name)].push_back(e->d_name);
+    ::closedir(list);
+  }
+  return at->second;
 }
 
 bool Builder::Check(const ProductFile& f, Member& m) {
@@ -95,12 +118,11 @@ bool Builder::Check(const ProductFile& f, Member& m) {
     return FailAt(f, "is larger than an archive member can be (4 GiB less one byte)");
   // Another file of the folder whose name differs only in letter case would be the same file
   // on DOS.
-  std::string dir = host.substr(0, host.rfind('/'));
-  if (DIR* list = ::opendir(dir.c_str())) {
+  const FoldedNames& names = NamesIn(host.substr(0, host.rfind('/')));
+  if (const auto alike = names.find(Folded(base)); alike != names.end()) {
     std::string other;
-    while (const dirent* e = ::readdir(list))
-      if (base != e->d_name && ::strcasecmp(base.c_str(), e->d_name) == 0) other = e->d_name;
-    ::closedir(list);
+    for (const std::string& name : alike->second)
+      if (name != base) other = name;
     if (!other.empty())
       return FailAt(f, "differs only in letter case from '" + other + "' beside it");
   }
@@ -181,21 +203,27 @@ bool Builder::WriteArchive(const Component& c, const std::vector<Member>& member
   return true;
 }
 
+// Writes all Size bytes of Data to Fd: 0, or the error that stopped it (ENOSPC for a write
+// that took nothing).
+int WriteFully(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 // Writes all of Data to the new file Path; false with errno set.
 bool WriteAll(const std::string& path, const char* data, std::size_t size, mode_t mode) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  if (int err = WriteFully(fd, data, size)) {
+    ::close(fd);
+    errno = err;
+    return false;
   }
   return ::close(fd) == 0;
 }
@@ -227,17 +255,11 @@ bool Builder::CopyProgram(const std::string& from, const std::string& name) {
       err = errno;
       break;
     }
-    for (ssize_t done = 0; done < n && !writeFailed;) {
-      ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        writeFailed = true;
-        err = w < 0 ? errno : ENOSPC;
-      } else {
-        done += w;
-      }
+    err = WriteFully(out, buffer, static_cast<std::size_t>(n));
+    if (err != 0) {
+      writeFailed = true;
+      break;
     }
-    if (writeFailed) break;
   }
   ::close(in);
   if (::close(out) != 0 && !readFailed && !writeFailed) {

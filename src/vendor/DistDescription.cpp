@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "tv/StaticText.h"
 #include "vendor/DosName.h"
 
 namespace vendor {
@@ -115,7 +116,8 @@ bool Parser::CheckText(unsigned number, const std::string& key, const std::strin
   if (lines == 1 && value.size() > width)
     return Fail(number, "'" + key + "' is " + std::to_string(value.size()) +
                             " characters long; its line holds " + std::to_string(width));
-  if (lines > 1 && WrappedLines(value, width) > lines)
+  // Measured as the installer's static text lays it out.
+  if (lines > 1 && tv::StaticText::Layout(value, static_cast<int>(width)).size() > lines)
     return Fail(number, "'" + key + "' takes more than " + std::to_string(lines) + " lines of " +
                             std::to_string(width) + " columns");
   return true;

@@ -27,7 +27,4 @@ inline constexpr unsigned WelcomeWidth = 60, WelcomeLines = 4;
 inline constexpr unsigned SpaceWidth = 61, SpaceLines = 2;
 inline constexpr unsigned HintWidth = 64;
 
-// The number of lines Text takes in a static text of Width columns, broken at blanks.
-[[nodiscard]] unsigned WrappedLines(const std::string& text, unsigned width);
-
 }  // namespace vendor

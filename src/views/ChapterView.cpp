@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "book/HostFileStream.h"
 #include "book/ParallelLoad.h"
 #include "book/TextPlace.h"
 #include "dos/Heap.h"
+#include "dos/Path.h"
 #include "text/Utf8Cluster.h"
 
 using namespace tv;
@@ -54,7 +54,7 @@ void ChapterView::FitWidth() {
   const auto width = static_cast<std::uint8_t>(std::clamp(size.x, 1, 255));
   if (width == chapter_->WrapWidth()) return;
   // A file that went away since the book opened keeps the lines it gave.
-  if (!HostFileStream::IsRegularFile(chapter_->SourcePath())) return;
+  if (!dos::IsRegularHostFile(chapter_->SourcePath())) return;
   LargeStringCollection& lines = chapter_->Lines();
   const TextPlace top = PlaceOf(lines, Delta().y, 0);
   const bool hit = marks_ && marks_->HitChapter() == chapter_;

@@ -247,6 +247,41 @@ TEST(DecompressedTextTest, ExpandingBeyondMemoryKeepsWhatFitted) {
   EXPECT_EQ(out->Text().substr(0, 64), line);
 }
 
+TEST(DecompressedTextTest, EveryKindGivesTheWholeTextOverManyBlocksAndMembers) {
+  // Letters of no pattern, so that the compressed data spans many input blocks, then lines
+  // alike, so that the text outgrows its first room several times.
+  std::string text;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 300'000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    text += static_cast<char>('a' + (seed >> 16) % 26);
+  }
+  for (int i = 0; i < 40'000; ++i) text += "the same line again and again\n";
+  const std::string half = text.substr(0, text.size() / 2);
+  const std::string rest = text.substr(text.size() / 2);
+  const struct {
+    const char* what;
+    std::string data;
+    Compression kind;
+  } cases[] = {
+      {"gzip", Gzipped(text), Compression::Gzip},
+      {"xz", Xzed(text), Compression::Xz},
+      {"bzip2", Bzipped(text), Compression::Bzip2},
+      {"gzip members", Gzipped(half) + Gzipped(rest), Compression::Gzip},
+      {"xz streams", Xzed(half) + Xzed(rest), Compression::Xz},
+      {"bzip2 streams", Bzipped(half) + Bzipped(rest), Compression::Bzip2},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t limit : {std::size_t{SIZE_MAX}, std::size_t{70'000}}) {
+      objects::MemoryStream source(std::vector<std::uint8_t>(c.data.begin(), c.data.end()));
+      std::unique_ptr<DecompressedText> out = DecompressedText::Init(source, c.kind, limit);
+      EXPECT_FALSE(out->Damaged()) << c.what << " " << limit;
+      EXPECT_FALSE(out->CutShort()) << c.what << " " << limit;
+      EXPECT_TRUE(out->Text() == std::string_view(text).substr(0, limit)) << c.what << " " << limit;
+    }
+  }
+}
+
 std::string Half(const std::string& data) {
   return data.substr(0, data.size() / 2);
 }

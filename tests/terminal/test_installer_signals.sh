@@ -83,9 +83,7 @@ TT_CONTEXT="SIGKILL during an extraction"
 start_extraction "''"
 tt_signal KILL
 tt_wait_exit
-deadline=$(($(_tt_now_ms) + 1000))
-while kill -0 "$ARCHIVER" 2>/dev/null && [ "$(ps -o stat= -p "$ARCHIVER")" != Z ]; do
-  [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "the archiver still runs a second after the installer was killed"
-  sleep 0.05
-done
+archiver_ended() { ! kill -0 "$ARCHIVER" 2>/dev/null || [ "$(ps -o stat= -p "$ARCHIVER")" = Z ]; }
+tt_until -t 1 archiver_ended ||
+  tt_fail "the archiver still runs a second after the installer was killed"
 echo "ok: SIGKILL of the installer ends the archiver"

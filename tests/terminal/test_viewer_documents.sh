@@ -10,13 +10,8 @@ export LC_ALL=C.UTF-8
 
 # The title on the front window's frame: the one drawn with double lines.
 front_title() { tt_screen | grep -oE '═ [^═]+ ═' | head -1 | sed -E 's/^═ //; s/ ═$//'; }
-wait_front() {
-  local deadline=$(($(_tt_now_ms) + 10000))
-  until [ "$(front_title)" = "$1" ]; do
-    [ "$(_tt_now_ms)" -lt "$deadline" ] || tt_fail "front window is '$(front_title)', not '$1'"
-    sleep 0.05
-  done
-}
+front_is() { [ "$(front_title)" = "$1" ]; }
+wait_front() { tt_until front_is "$1" || tt_fail "front window is '$(front_title)', not '$1'"; }
 
 if [ -f "$manual" ]; then
   TT_CONTEXT="coreutils manual"

@@ -83,6 +83,21 @@ std::string WithLine(unsigned line, const std::string& replacement) {
   return out;
 }
 
+// The welcome text's lines are counted as the installer wraps them, at blanks: four words of 40
+// columns take four lines of 60, five take five although their 204 characters would fill four.
+TEST(DistDescription, CountsTheWelcomeLinesAsTheInstallerWrapsThem) {
+  const std::string word(40, 'w');
+  std::string error;
+  EXPECT_TRUE(DistDescription::Parse(
+      WithLine(6, "welcome = " + word + " " + word + " " + word + " " + word + "\n"), "w.dist",
+      error))
+      << error;
+  EXPECT_FALSE(DistDescription::Parse(
+      WithLine(6, "welcome = " + word + " " + word + " " + word + " " + word + " " + word + "\n"),
+      "w.dist", error));
+  EXPECT_EQ(error, "w.dist:6: 'welcome' takes more than 4 lines of 60 columns");
+}
+
 class DistDescriptionErrors : public ::testing::TestWithParam<DescriptionError> {};
 
 TEST_P(DistDescriptionErrors, NameTheFileAndTheLine) {
