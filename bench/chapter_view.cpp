@@ -1,7 +1,8 @@
 // Paging through a chapter of 1,000,000 lines in a window that fills a 200 x 60 screen, on the
 // headless driver: each page key is handled, the whole screen repainted and handed to the
 // driver, as the program's own loop does. "frames/s" counts the repaints. A page costs the same
-// wherever it lands, so the benchmarks at the first lines and at the last ones must agree.
+// wherever it lands, so the benchmarks at the first lines and at the last ones must agree. A
+// UTF-8 chapter full of clusters of several characters times the drawing of clusters.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,20 +48,45 @@ ChapterSection& LongChapter() {
   return *chapter;
 }
 
+// A UTF-8 chapter of Utf8Lines lines as wide as the window's inside, made once: letters with
+// marks of their own and as separate characters, wide characters and an emoji with its skin
+// tone, so that most cells of a page show a cluster of several characters.
+constexpr std::int32_t Utf8Lines = 10 * 1000;
+ChapterSection& Utf8Chapter() {
+  static std::unique_ptr<ChapterSection> chapter = [] {
+    auto c = ChapterSection::Init("UTF-8");
+    c->SetUtf8(true);
+    LargeStringCollection& lines = c->Lines();
+    (void)lines.SetLimit(Utf8Lines);
+    // 22 columns.
+    const std::string piece =
+        "Caf\u00E9 cafe\u0301 \u65E5\u672C \U0001F44D\U0001F3FD a\u0308\u0323 ";
+    std::string pieces;
+    for (int k = 0; k < (Cols - 2) / 22; ++k) pieces += piece;
+    for (std::int32_t i = 0; i < Utf8Lines; ++i) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%07d ", static_cast<int>(i));
+      if (!lines.Insert(dos::NewStr(number + pieces))) std::abort();
+    }
+    return c;
+  }();
+  return *chapter;
+}
+
 class PlainProgram : public tv::Program {
   friend class tv::Program;
 };
 
 // A program on a Cols x Rows headless screen with the chapter's window filling its desktop.
 struct Screen {
-  Screen() {
+  explicit Screen(ChapterSection& chapter = LongChapter()) {
     auto d = std::make_unique<tv::HeadlessDriver>(Cols, Rows);
     driver = d.get();
     driver->scriptEnd = tv::HeadlessDriver::ScriptEnd::Quit;
     tv::SetDriver(std::move(d));
     app = tv::Program::Create<PlainProgram>();
     if (!app) std::abort();
-    auto w = ChapterWindow::Init(app->GetDesktop()->GetExtent(), &LongChapter());
+    auto w = ChapterWindow::Init(app->GetDesktop()->GetExtent(), &chapter);
     window = static_cast<ChapterWindow*>(app->InsertWindow(std::move(w)));
     if (!window) std::abort();
     app->Redraw();
@@ -81,10 +107,10 @@ struct Screen {
   ChapterWindow* window = nullptr;
 };
 
-// Page Down from the first line to the last, then from the top again.
-void PageThrough(benchmark::State& state, Screen& s) {
+// Page Down from the first line to the last of the Lines, then from the top again.
+void PageThrough(benchmark::State& state, Screen& s, std::int32_t lines = ChapterLines) {
   for (auto _ : state) {
-    if (s.Top() + Rows >= ChapterLines) {
+    if (s.Top() + Rows >= lines) {
       state.PauseTiming();
       s.window->Interior()->ScrollTo(0, 0);
       state.ResumeTiming();
@@ -111,6 +137,13 @@ void BM_PageThroughMarkedChapter(benchmark::State& state) {
   PageThrough(state, s);
 }
 BENCHMARK(BM_PageThroughMarkedChapter)->Unit(benchmark::kMicrosecond);
+
+// The same through the UTF-8 chapter: every cell is drawn from its cluster.
+void BM_PageThroughUtf8Chapter(benchmark::State& state) {
+  Screen s(Utf8Chapter());
+  PageThrough(state, s, Utf8Lines);
+}
+BENCHMARK(BM_PageThroughUtf8Chapter)->Unit(benchmark::kMicrosecond);
 
 // Page Down and Page Up by turns from a given top line: the cost of a page there.
 void BM_PageAtLine(benchmark::State& state) {

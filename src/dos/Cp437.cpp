@@ -1,6 +1,9 @@
 #include "dos/Cp437.h"
 
+#include <algorithm>
 #include <array>
+
+#include "dos/Utf8Char.h"
 
 namespace dos {
 
@@ -39,30 +42,40 @@ char32_t Cp437ToUnicode(std::uint8_t ch) {
   return HighGlyphs[ch - 0x80];
 }
 
+namespace {
+
+struct GlyphByte {
+  char16_t glyph;
+  std::uint8_t byte;
+};
+
+// The bytes beyond ASCII by their glyphs, in the order of the glyphs (byte 0, a blank, is the
+// space's, which is ASCII).
+constexpr std::array<GlyphByte, 160> GlyphBytes = [] {
+  std::array<GlyphByte, 160> table{};
+  std::size_t n = 0;
+  for (int b = 1; b < 256; ++b) {
+    if (b >= 0x20 && b < 0x7F) continue;
+    const char16_t glyph = b < 0x20    ? LowGlyphs[static_cast<std::size_t>(b)]
+                           : b == 0x7F ? House
+                                       : HighGlyphs[static_cast<std::size_t>(b - 0x80)];
+    const GlyphByte entry{glyph, static_cast<std::uint8_t>(b)};
+    std::size_t i = n++;
+    for (; i > 0 && table[i - 1].glyph > entry.glyph; --i) table[i] = table[i - 1];
+    table[i] = entry;
+  }
+  return table;
+}();
+
+}  // namespace
+
 int Cp437FromUnicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-  for (int b = 0; b < 256; ++b) {
-    if (b != 0 && Cp437ToUnicode(static_cast<std::uint8_t>(b)) == c) return b;
-  }
-  return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  if (c > 0xFFFF) return -1;
+  const auto* it = std::lower_bound(
+      GlyphBytes.begin(), GlyphBytes.end(), c,
+      [](const GlyphByte& e, char32_t glyph) { return static_cast<char32_t>(e.glyph) < glyph; });
+  return it != GlyphBytes.end() && it->glyph == c ? it->byte : -1;
 }
 
 std::string Cp437ToUtf8(std::string_view text) {
@@ -70,19 +83,6 @@ std::string Cp437ToUtf8(std::string_view text) {
   out.reserve(text.size());
   for (char ch : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
   return out;
-}
-
-char32_t NextUtf8Char(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-  if (extra == 0) c = lead;
-  ++i;
-  for (int k = 0; k < extra; ++k, ++i) {
-    if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-  }
-  return extra < 0 ? U'\uFFFD' : c;
 }
 
 std::string Utf8ToCp437(std::string_view text) {

@@ -15,19 +15,13 @@ namespace dos {
 // code page 437 has no such glyph.
 [[nodiscard]] int Cp437FromUnicode(char32_t c);
 
-// UTF-8 text of CP437 bytes, and back (characters without a glyph become '?').
+// UTF-8 text of CP437 bytes, and back (characters without a glyph, and sequences that are not
+// valid UTF-8, become '?').
 [[nodiscard]] std::string Cp437ToUtf8(std::string_view text);
 [[nodiscard]] std::string Utf8ToCp437(std::string_view text);
 
 // The CP437 bytes of the UTF-8 text Text in Out; false when a character has no glyph there (or
 // is not valid UTF-8), so that the text cannot occur in CP437 text.
 [[nodiscard]] bool Utf8ToCp437Exactly(std::string_view text, std::string& out);
-
-// The character at byte I of the UTF-8 text Text (I below its size), moving I past it; a byte
-// that does not start a valid character gives U+FFFD.
-[[nodiscard]] char32_t NextUtf8Char(std::string_view text, std::size_t& i);
-
-// Appends C to Out as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace dos

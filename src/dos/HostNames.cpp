@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dos/Cp437.h"
+#include "dos/Utf8Char.h"
 
 namespace dos {
 namespace {
@@ -44,7 +45,8 @@ bool IsPlainAscii(unsigned char c) {
 }
 
 // The CP437 byte of the character of Host at I (moving I past it), or -1 when it cannot be
-// carried. Only the shortest UTF-8 form of a character counts.
+// carried. Only the shortest UTF-8 form of a character counts: NextUtf8Char gives U+FFFD, which
+// code page 437 has no glyph for, for any other.
 int NextHostChar(std::string_view host, std::size_t& i, NameCoding how) {
   const auto lead = static_cast<unsigned char>(host[i]);
   if (lead < 0x80) {
@@ -55,12 +57,7 @@ int NextHostChar(std::string_view host, std::size_t& i, NameCoding how) {
     ++i;
     return -1;
   }
-  const std::size_t start = i;
-  const char32_t c = NextUtf8Char(host, i);
-  std::string again;
-  AppendUtf8(again, c);
-  if (c < 0x80 || again != host.substr(start, i - start)) return -1;
-  return Cp437FromUnicode(c);
+  return Cp437FromUnicode(NextUtf8Char(host, i));
 }
 
 }  // namespace

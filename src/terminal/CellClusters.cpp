@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "terminal/Cp437.h"
@@ -17,7 +18,8 @@ struct Entry {
 
 struct Table {
   std::deque<Entry> entries;  // which never moves an entry: its characters stay where they are
-  std::unordered_map<std::u32string, char32_t> codes;
+  // By the characters of each entry, in place: a cluster is looked up without a copy of them.
+  std::unordered_map<std::u32string_view, char32_t> codes;
 };
 
 Table& Clusters() {
@@ -31,12 +33,12 @@ char32_t CellCodeOf(const char32_t* chars, std::size_t count, int width) {
   if (count == 0) return ' ';
   if (count == 1) return chars[0];
   Table& table = Clusters();
-  std::u32string key(chars, count);
+  const std::u32string_view key(chars, count);
   if (const auto it = table.codes.find(key); it != table.codes.end()) return it->second;
   if (table.entries.size() >= MaxCellClusters) return chars[0];
   const auto code = static_cast<char32_t>(FirstClusterCode + table.entries.size());
-  table.entries.push_back({key, width});
-  table.codes.emplace(std::move(key), code);
+  table.entries.push_back({std::u32string(key), width});
+  table.codes.emplace(table.entries.back().chars, code);
   return code;
 }
 

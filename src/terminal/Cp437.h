@@ -5,10 +5,12 @@
 #include <cstdint>
 
 #include "dos/Cp437.h"
+#include "dos/Utf8Char.h"
 
 namespace terminal {
 
-// The code page itself is the system layer's (dos/Cp437.h); the screen uses it as it is.
+// The code page itself, and UTF-8, are the system layer's (dos/Cp437.h, dos/Utf8Char.h); the
+// screen uses them as they are.
 using dos::AppendUtf8;
 using dos::Cp437FromUnicode;
 using dos::Cp437ToUnicode;

@@ -123,6 +123,7 @@ struct NcursesDriver::State {
   std::deque<Event> queued;  // events read but not yet delivered
 
   void MakeGlyphs();
+  static CellCluster WholeClusterAt(const Cell* row, int x, int cols);
   int MakeCell(const Cell* row, int x, int cols, cchar_t* shownCells, int& count);
   int MakeClusterCells(const CellCluster& cluster, attr_t attrs, short pair, cchar_t* shownCells,
                        bool& whole);
@@ -149,6 +150,17 @@ void NcursesDriver::State::MakeGlyphs() {
   }
 }
 
+// The cluster whose code is in cell X of Row, when the cells of its columns hold it whole: its
+// right halves follow it within the Cols columns handed over. No characters for a cell that
+// holds no cluster, or one that another window's cells cut short.
+CellCluster NcursesDriver::State::WholeClusterAt(const Cell* row, int x, int cols) {
+  const CellCluster cluster = ClusterOfCode(row[x].uc);
+  if (cluster.count == 0 || x + cluster.width > cols) return {};
+  for (int k = 1; k < cluster.width; ++k)
+    if (row[x + k].uc != WideRightHalf) return {};
+  return cluster;
+}
+
 // Fills ShownCells (from Count on, moving Count past them) with how cell X of Row is shown; returns
 // the columns it takes (its right halves with it). Unicode characters go out where the terminal
 // shows them in the columns the text gave them, and as "?" elsewhere; a character or cluster cut
@@ -170,12 +182,11 @@ int NcursesDriver::State::MakeCell(const Cell* row, int x, int cols, cchar_t* sh
   } else if (cell.uc == WideRightHalf) {
     wc[0] = L' ';
   } else if (IsClusterCode(cell.uc)) {
-    const CellCluster cluster = ClusterOfCode(cell.uc);
-    bool complete = cluster.count > 0 && x + cluster.width <= cols;
-    for (int k = 1; complete && k < cluster.width; ++k) complete = row[x + k].uc == WideRightHalf;
+    const CellCluster cluster = WholeClusterAt(row, x, cols);
     bool whole = true;
-    const int made =
-        unicode && complete ? MakeClusterCells(cluster, attrs, pair, shownCells + count, whole) : 0;
+    const int made = unicode && cluster.count > 0
+                         ? MakeClusterCells(cluster, attrs, pair, shownCells + count, whole)
+                         : 0;
     if (made > 0) {
       count += made;
       return cluster.width;
@@ -237,10 +248,9 @@ int NcursesDriver::State::MakeClusterCells(const CellCluster& cluster, attr_t at
 // Whether the cluster in cell X of Row goes out in ncurses' frame without all its characters,
 // to be written whole after it.
 bool NcursesDriver::State::SentInPart(const Cell* row, int x, int cols) {
-  const CellCluster cluster = ClusterOfCode(row[x].uc);
-  if (!unicode || cluster.count == 0 || x + cluster.width > cols) return false;
-  for (int k = 1; k < cluster.width; ++k)
-    if (row[x + k].uc != WideRightHalf) return false;
+  if (!unicode) return false;
+  const CellCluster cluster = WholeClusterAt(row, x, cols);
+  if (cluster.count == 0) return false;
   const std::size_t index = row[x].uc - FirstClusterCode;
   if (clusterForms.size() <= index) clusterForms.resize(index + 1, -1);
   if (clusterForms[index] < 0) {

@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include "dos/Utf8Char.h"
+
 namespace text {
 
 char32_t SimpleCaseFold(char32_t c) {
@@ -23,12 +25,10 @@ std::size_t CaseFoldedPrefix(std::string_view text, std::string_view folded) {
   while (!folded.empty()) {
     if (used == text.size()) return 0;
     // One character (or one byte that is not valid UTF-8) of Text at a time.
-    utf8proc_int32_t c = 0;
+    char32_t c = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + used;
-    const std::size_t left = text.size() - used;
-    const utf8proc_ssize_t n =
-        utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(left > 4 ? 4 : left), &c);
-    const std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 1;
+    const std::size_t n = dos::Utf8Decode(p, text.size() - used, c);
+    const std::size_t size = n > 0 ? n : 1;
     one.clear();
     AppendCaseFolded(one, text.substr(used, size));
     if (folded.substr(0, one.size()) != one) return 0;
@@ -49,19 +49,15 @@ void AppendCaseFolded(std::string& out, std::string_view text) {
       ++i;
       continue;
     }
-    utf8proc_int32_t c = 0;
-    const utf8proc_ssize_t n =
-        utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(size - i > 4 ? 4 : size - i), &c);
-    if (n <= 0) {
+    char32_t c = 0;
+    const std::size_t n = dos::Utf8DecodeMultiByte(p + i, size - i, c);
+    if (n == 0) {
       out += static_cast<char>(b);
       ++i;
       continue;
     }
-    utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t m = utf8proc_encode_char(
-        static_cast<utf8proc_int32_t>(SimpleCaseFold(static_cast<char32_t>(c))), encoded);
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(m));
-    i += static_cast<std::size_t>(n);
+    dos::AppendUtf8(out, SimpleCaseFold(c));
+    i += n;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include "dos/Utf8Char.h"
 #include "text/CharColumns.h"
 
 namespace text {
@@ -15,15 +16,6 @@ bool IsMark(char32_t c) {
   const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
   return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_ME ||
          category == UTF8PROC_CATEGORY_MC;
-}
-
-// Decodes the character at P; 0 bytes when the text there is not valid UTF-8.
-std::size_t Decode(const unsigned char* p, std::size_t left, char32_t& c) {
-  utf8proc_int32_t code = 0;
-  const utf8proc_ssize_t n =
-      utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(left > 4 ? 4 : left), &code);
-  c = static_cast<char32_t>(code);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 // The symbol shown for the control character C (below U+0020, U+007F, or U+0080 to U+009F).
@@ -41,7 +33,7 @@ ShownCluster ShowUtf8Cluster(std::string_view cluster) {
   const auto* p = reinterpret_cast<const unsigned char*>(cluster.data());
   const std::size_t size = cluster.size();
   char32_t c = 0;
-  std::size_t n = Decode(p, size, c);
+  std::size_t n = dos::Utf8Decode(p, size, c);
   if (n == 0 || utf8proc_category(static_cast<utf8proc_int32_t>(c)) == UTF8PROC_CATEGORY_CC) {
     // A byte that is no character, or a control character: a cluster of its own.
     shown.chars[shown.count++] = n == 0 ? Replacement : ControlPicture(c);
@@ -49,7 +41,7 @@ ShownCluster ShowUtf8Cluster(std::string_view cluster) {
     return shown;
   }
   for (std::size_t i = 0; i < size && shown.count + 1 < ShownCluster::MaxChars; i += n) {
-    n = Decode(p + i, size - i, c);
+    n = dos::Utf8Decode(p + i, size - i, c);
     if (n == 0) break;  // the cluster holds valid characters only; never reached
     int columns = CharColumns(c);
     if (columns < 0) {

@@ -15,13 +15,6 @@ static_assert(ShownCluster::MaxChars >= MaxClusterLookahead);
 
 namespace {
 
-// Decodes the character at P; 0 bytes when the text there is not valid UTF-8.
-std::size_t Decode(const unsigned char* p, std::size_t left, utf8proc_int32_t& c) {
-  const utf8proc_ssize_t n =
-      utf8proc_iterate(p, static_cast<utf8proc_ssize_t>(left > 4 ? 4 : left), &c);
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
 // The bits of any character, from utf8proc.
 unsigned char BitsOf(utf8proc_int32_t c) {
   if (!utf8proc_codepoint_valid(c)) return 0;
@@ -71,43 +64,51 @@ inline unsigned char Bits(char32_t c) {
   return gTable[c];
 }
 
-// The cluster at the start of Text by the full rules.
-Utf8Cluster FullCluster(std::string_view text);
+// The cluster at the start of Text by the full rules, with what it shows in Shown.
+Utf8Cluster FullCluster(std::string_view text, ShownCluster& shown);
 
-}  // namespace
-
-Utf8Cluster NextUtf8Cluster(std::string_view text) {
+// The common case, in Cluster: a printable ASCII character, or a character of the Basic
+// Multilingual Plane that stands alone, with nothing after it that joins it. False for any
+// other, which needs the full rules.
+inline bool QuickCluster(std::string_view text, Utf8Cluster& cluster) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  // The common case first: a printable ASCII character, or a character of the Basic
-  // Multilingual Plane that stands alone, with nothing after it that joins it.
   char32_t c = p[0];
   std::size_t n = 1;
   unsigned bits = Utf8StandsAlone | 1;
   if (c < 0x20 || c >= 0x7F) {
     n = Utf8DecodeMultiByte(p, size, c);
-    if (n == 0) return FullCluster(text);
+    if (n == 0) return false;
     bits = Bits(c);
   }
-  if (bits & Utf8StandsAlone) {
-    bool alone = n == size || p[n] < 0x80;
-    if (!alone) {
-      char32_t next = 0;
-      // After a character that stands alone, only a mark or joiner continues the cluster; a
-      // byte that starts no valid character ends it.
-      alone =
-          Utf8DecodeMultiByte(p + n, size - n, next) == 0 || (Bits(next) & Utf8JoinsBefore) == 0;
-    }
-    if (alone) {
-      Utf8Cluster cluster;
-      cluster.size = n;
-      cluster.width = static_cast<int>(bits & Utf8WidthMask);
-      cluster.base = c;
-      cluster.single = true;
-      return cluster;
-    }
+  if ((bits & Utf8StandsAlone) == 0) return false;
+  if (n < size && p[n] >= 0x80) {
+    char32_t next = 0;
+    // After a character that stands alone, only a mark or joiner continues the cluster; a
+    // byte that starts no valid character ends it.
+    if (Utf8DecodeMultiByte(p + n, size - n, next) != 0 && (Bits(next) & Utf8JoinsBefore) != 0)
+      return false;
   }
-  return FullCluster(text);
+  cluster.size = n;
+  cluster.width = static_cast<int>(bits & Utf8WidthMask);
+  cluster.base = c;
+  cluster.single = true;
+  return true;
+}
+
+}  // namespace
+
+Utf8Cluster NextUtf8Cluster(std::string_view text) {
+  Utf8Cluster cluster;
+  if (QuickCluster(text, cluster)) return cluster;
+  ShownCluster shown;
+  return FullCluster(text, shown);
+}
+
+Utf8Cluster NextUtf8Cluster(std::string_view text, ShownCluster& shown) {
+  Utf8Cluster cluster;
+  if (QuickCluster(text, cluster)) return cluster;
+  return FullCluster(text, shown);
 }
 
 const std::uint8_t* Utf8Classes() {
@@ -117,26 +118,28 @@ const std::uint8_t* Utf8Classes() {
 
 namespace {
 
-Utf8Cluster FullCluster(std::string_view text) {
+Utf8Cluster FullCluster(std::string_view text, ShownCluster& shown) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
   Utf8Cluster cluster;
-  utf8proc_int32_t first = 0;
-  std::size_t n = Decode(p, size, first);
+  char32_t first = 0;
+  std::size_t n = dos::Utf8Decode(p, size, first);
   // A byte that is no character, and a control character, are clusters of their own.
   cluster.size = n == 0 ? 1 : n;
-  if (n != 0 && utf8proc_category(first) != UTF8PROC_CATEGORY_CC) {
+  if (n != 0 && utf8proc_category(static_cast<utf8proc_int32_t>(first)) != UTF8PROC_CATEGORY_CC) {
     utf8proc_int32_t state = 0;
-    utf8proc_int32_t previous = first;
+    auto previous = static_cast<utf8proc_int32_t>(first);
     while (cluster.size < size && cluster.size < MaxClusterLookahead) {
-      utf8proc_int32_t next = 0;
-      n = Decode(p + cluster.size, size - cluster.size, next);
-      if (n == 0 || utf8proc_grapheme_break_stateful(previous, next, &state)) break;
+      char32_t next = 0;
+      n = dos::Utf8Decode(p + cluster.size, size - cluster.size, next);
+      if (n == 0) break;
+      const auto code = static_cast<utf8proc_int32_t>(next);
+      if (utf8proc_grapheme_break_stateful(previous, code, &state)) break;
       cluster.size += n;
-      previous = next;
+      previous = code;
     }
   }
-  const ShownCluster shown = ShowUtf8Cluster(text.substr(0, cluster.size));
+  shown = ShowUtf8Cluster(text.substr(0, cluster.size));
   cluster.width = shown.width;
   cluster.base = shown.count > 0 ? shown.chars[0] : 0;
   cluster.single = shown.count == 1;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/Utf8Char.h"
+
 namespace text {
 
 struct Utf8Cluster {
@@ -23,6 +25,11 @@ struct Utf8Cluster {
 // Text ends there: a caller that has more text to come keeps back the last few bytes
 // (MaxClusterLookahead) until it knows the text goes no further.
 [[nodiscard]] Utf8Cluster NextUtf8Cluster(std::string_view text);
+
+struct ShownCluster;
+// NextUtf8Cluster that also gives, for a cluster that is not Single, what it shows in Shown (as
+// ShowUtf8Cluster tells it), found once for both; Shown stays as it was for a single character.
+[[nodiscard]] Utf8Cluster NextUtf8Cluster(std::string_view text, ShownCluster& shown);
 
 // How many bytes after the end of a text can still change its last cluster (marks joining it).
 // A cluster of more bytes than this is cut there.
@@ -48,33 +55,8 @@ inline constexpr char32_t Utf8ClassCount = 0x20000;
 // The classes of the characters below Utf8ClassCount.
 [[nodiscard]] const std::uint8_t* Utf8Classes();
 
-// Decodes a valid sequence of two to four bytes at P (Left bytes readable) into C; 0 bytes for
-// anything else (ASCII, or not valid UTF-8).
-inline std::size_t Utf8DecodeMultiByte(const unsigned char* p, std::size_t left, char32_t& c) {
-  const auto continues = [](unsigned char b) { return (b & 0xC0) == 0x80; };
-  const unsigned char b0 = p[0];
-  if (b0 >= 0xC2 && b0 < 0xE0) {
-    if (left < 2 || !continues(p[1])) return 0;
-    c = static_cast<char32_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
-    return 2;
-  }
-  if (b0 >= 0xE0 && b0 < 0xF0) {
-    if (left < 3 || !continues(p[1]) || !continues(p[2])) return 0;
-    // Neither an overlong form nor a surrogate.
-    if ((b0 == 0xE0 && p[1] < 0xA0) || (b0 == 0xED && p[1] >= 0xA0)) return 0;
-    c = static_cast<char32_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
-    return 3;
-  }
-  if (b0 >= 0xF0 && b0 < 0xF5) {
-    if (left < 4 || !continues(p[1]) || !continues(p[2]) || !continues(p[3])) return 0;
-    // Neither an overlong form nor beyond U+10FFFF.
-    if ((b0 == 0xF0 && p[1] < 0x90) || (b0 == 0xF4 && p[1] >= 0x90)) return 0;
-    c = static_cast<char32_t>((b0 & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
-                              (p[3] & 0x3F));
-    return 4;
-  }
-  return 0;
-}
+// The decoder of the quick scans: a valid sequence of two to four bytes, else 0 bytes.
+using dos::Utf8DecodeMultiByte;
 
 // The display columns of Text.
 [[nodiscard]] int Utf8Width(std::string_view text);

@@ -59,14 +59,14 @@ int DrawBuffer::MoveCStr(int indent, std::string_view str, std::uint16_t attrs) 
   return n;
 }
 
-void DrawBuffer::PutCluster(int i, const text::Utf8Cluster& cluster, std::string_view bytes) {
+void DrawBuffer::PutCluster(int i, const text::Utf8Cluster& cluster,
+                            const text::ShownCluster& shown) {
   if (i < 0 || i >= MaxViewWidth) return;
   Cell& cell = cells_[static_cast<std::size_t>(i)];
   const char32_t base = cluster.base;
   if (cluster.single) {
     cell.uc = base;
   } else {
-    const text::ShownCluster shown = text::ShowUtf8Cluster(bytes);
     cell.uc = terminal::CellCodeOf(shown.chars, shown.count, shown.width);
   }
   // The code-page-437 byte of the same glyph stands in for readers of the bytes.
@@ -82,11 +82,11 @@ void DrawBuffer::PutCluster(int i, const text::Utf8Cluster& cluster, std::string
 
 int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
                          std::uint8_t attr) {
-  int column = 0;  // display column of Text
-  int n = 0;       // cells written
+  int column = 0;            // display column of Text
+  int n = 0;                 // cells written
+  text::ShownCluster shown;  // what the last cluster of several characters shows
   while (!text.empty() && n < width) {
-    const text::Utf8Cluster c = text::NextUtf8Cluster(text);
-    const std::string_view bytes = text.substr(0, c.size);
+    const text::Utf8Cluster c = text::NextUtf8Cluster(text, shown);
     text.remove_prefix(c.size);
     if (c.width == 0) continue;
     const int end = column + c.width;
@@ -106,7 +106,7 @@ int DrawBuffer::MoveUtf8(int indent, std::string_view text, int skip, int width,
       MoveChar(indent + n, ' ', 0, blanks);
       n += blanks;
     } else {
-      PutCluster(indent + n, c, bytes);
+      PutCluster(indent + n, c, shown);
       n += c.width;
     }
     column = end;

@@ -48,7 +48,9 @@ class DrawBuffer {
   [[nodiscard]] const Cell& operator[](int i) const { return cells_[static_cast<std::size_t>(i)]; }
 
  private:
-  void PutCluster(int i, const text::Utf8Cluster& cluster, std::string_view bytes);
+  // Puts Cluster at cell I, and its right halves after it; Shown is what it shows when it is
+  // not a single character.
+  void PutCluster(int i, const text::Utf8Cluster& cluster, const text::ShownCluster& shown);
 
   std::array<Cell, MaxViewWidth> cells_{};
 };

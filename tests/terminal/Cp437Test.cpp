@@ -51,6 +51,13 @@ TEST(Cp437, Utf8BothWays) {
   EXPECT_EQ(Utf8ToCp437("\xE2\x95x"), "?x");
   EXPECT_EQ(Utf8ToCp437("\x80z"), "?z");
   EXPECT_EQ(Utf8ToCp437("😀"), "?");
+  // Only the shortest form of a character is one: an overlong 'A' is broken UTF-8.
+  EXPECT_EQ(Utf8ToCp437("\xC1\x81z"), "?z");
+  std::string exact;
+  EXPECT_TRUE(Utf8ToCp437Exactly("A\xE2\x95\x94", exact));
+  EXPECT_EQ(exact, "A\xC9");
+  EXPECT_FALSE(Utf8ToCp437Exactly("\xC1\x81", exact));
+  EXPECT_FALSE(Utf8ToCp437Exactly("\xE2\x82\xAC", exact));  // the euro sign has no glyph
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(all)), all);

@@ -50,6 +50,15 @@ std::vector<ClusterSeen> ClustersOf(std::string_view text) {
     EXPECT_EQ(c.width, shown.width);
     EXPECT_EQ(c.base, shown.count > 0 ? shown.chars[0] : 0);
     EXPECT_EQ(c.single, shown.count == 1);
+    // Asked for what it shows at the same time, it is the same cluster showing the same.
+    ShownCluster once;
+    const Utf8Cluster both = NextUtf8Cluster(text, once);
+    EXPECT_EQ(both.size, c.size);
+    EXPECT_EQ(both.single, c.single);
+    if (!both.single) {
+      EXPECT_EQ(Utf8Of(once), Utf8Of(shown));
+      EXPECT_EQ(once.width, shown.width);
+    }
     out.push_back({c.size, c.width, Utf8Of(shown)});
     text.remove_prefix(c.size);
   }

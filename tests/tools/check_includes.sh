@@ -3,7 +3,7 @@
 #
 #   programs (viewer, installer, lha) -> views -> book -> document -> containers -> objects -> dos
 #   tv -> terminal, objects            terminal -> dos
-#   document, book, tv and what stands on them -> text (Unicode text, on nothing of the project's)
+#   document, book, tv and what stands on them -> text (Unicode text) -> dos
 #   vendor (the distribution maker) -> lha (its archive writer), tv, objects, dos
 #
 # and the installer includes nothing of the viewer's (views, book, containers). Each library's
@@ -24,7 +24,7 @@ report() {
 # The folders each folder may include, itself included.
 declare -A allowed=(
   [dos]="dos"
-  [text]="text"
+  [text]="text dos"
   [objects]="objects dos"
   [terminal]="terminal dos"
   [tv]="tv terminal text objects dos"
