@@ -48,6 +48,7 @@
 //                 its continuation bytes and a continuation byte that no character takes.
 //   source column the column in the file's own line, before wrapping: tabs move to the next
 //                 multiple of TabStop of it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -125,7 +126,18 @@ struct LineState {
 class Utf8LineBuilder {
  public:
   Utf8LineBuilder(unsigned width, containers::LargeStringCollection& lines)
-      : width_(width), store_(lines) {}
+      : width_(width), store_(lines) {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    avx2_ = Avx2Usable() && !sse2Only_.load(std::memory_order_relaxed);
+#endif
+  }
+
+  // For the tests that compare each build of the quick scans with a plain reference: whether
+  // the builders made from now on take the SSE2 build even where the processor runs the AVX2
+  // one.
+  static void SetSse2OnlyForTests(bool sse2Only) {
+    sse2Only_.store(sse2Only);
+  }
 
   // Takes the bytes from P to End; Last tells that the text ends at End. Returns where it
   // stopped: short of End by the bytes that must wait for the next block, unless Last.
@@ -136,12 +148,20 @@ class Utf8LineBuilder {
     if (at_.length > 0) EndLine(at_);
   }
   // Ends the load (LineStore::Done).
-  void Done() { store_.Done(); }
+  void Done() {
+    store_.Done();
+  }
   // Tells how many bytes of text are to come (LineStore::Expect).
-  void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
+  void Expect(std::size_t bytes) {
+    store_.Expect(bytes, width_);
+  }
   // Tells how many bytes of the text are still to be read (LineStore::ExpectRest).
-  void ExpectRest(std::size_t bytes) { store_.ExpectRest(bytes); }
-  [[nodiscard]] bool Refused() const { return store_.Refused(); }
+  void ExpectRest(std::size_t bytes) {
+    store_.ExpectRest(bytes);
+  }
+  [[nodiscard]] bool Refused() const {
+    return store_.Refused();
+  }
 
  private:
   // The scans keep the state in a local copy (At), so that it stays in registers while bytes
@@ -170,6 +190,17 @@ class Utf8LineBuilder {
   // it.
   [[gnu::noinline]] const unsigned char* ScanChunks(LineState& at, const unsigned char* p,
                                                     const unsigned char* end);
+  // The chunk scan as built for the instruction set Isa (Utf8ChunkScan.h).
+  template <class Isa>
+  const unsigned char* ScanChunksWith(LineState& at, const unsigned char* p,
+                                      const unsigned char* end);
+#if defined(__x86_64__) || defined(__i386__)
+  // The chunk scan built for processors with AVX2 and BMI2 (Utf8ChunkScanAvx2.cpp), and
+  // whether this processor has them.
+  const unsigned char* ScanChunksAvx2(LineState& at, const unsigned char* p,
+                                      const unsigned char* end);
+  static bool Avx2Usable();
+#endif
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -183,12 +214,14 @@ class Utf8LineBuilder {
   const unsigned width_;
 #if defined(__SSE2__)
   const text::Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
+  bool avx2_ = false;                           // whether the chunk scan takes its AVX2 build
 #endif
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
   unsigned char line_[MaxLineBytes + 64];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
+  static inline std::atomic<bool> sse2Only_{false};
 };
 
 }  // namespace book

@@ -124,6 +124,29 @@ void Utf8FormTable::Make() {
       first_[next << 8 | (lead & 0x3F)] = static_cast<std::uint16_t>(first);
     }
   }
+  // The forms shared by all characters of a lead byte: a character of two bytes depends on its
+  // second byte only, one of three on its second and third (the rows of the last step are the
+  // same for every fourth byte).
+  for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
+    const unsigned n = SizeOf(lead);
+    std::uint8_t shared = 0;
+    if (n < 4) {
+      const unsigned char first[4] = {static_cast<unsigned char>(lead), 0x80, 0x80, 0x80};
+      shared = FormOf(first);
+      for (unsigned second = 0x80; second < 0xC0 && shared != 0; ++second) {
+        for (unsigned third = 0x80; third < (n == 3 ? 0xC0u : 0x81u); ++third) {
+          const unsigned char bytes[4] = {static_cast<unsigned char>(lead),
+                                          static_cast<unsigned char>(second),
+                                          static_cast<unsigned char>(third), 0x80};
+          if (FormOf(bytes) != shared) {
+            shared = 0;
+            break;
+          }
+        }
+      }
+    }
+    leadForms_[lead - 0xC0] = shared;
+  }
 }
 
 }  // namespace text

@@ -33,6 +33,12 @@ class Utf8FormTable {
     return forms_[third | (p[3] & 0x3Fu)];
   }
 
+  // For each lead byte from 0xC0 to 0xFF, the form that every character of two or three bytes
+  // beginning with it has, whatever its other bytes are (Utf8FormTable::FormOf of all of them):
+  // 0 where they differ, and for the lead bytes of four bytes. A scan may so take the form of
+  // most characters from their lead byte, for many lead bytes at once.
+  [[nodiscard]] const std::uint8_t* LeadForms() const { return leadForms_; }
+
   // The rows a step can hold, each found by where it starts (its number times 64, which fits
   // the 16 bits of an entry). Far more than the character classes need; were they to need more,
   // the characters that did not get a row would have form 0, and be taken by the cluster
@@ -48,6 +54,7 @@ class Utf8FormTable {
   std::uint16_t first_[64 * 256];
   std::uint16_t second_[MaxRows * 64];  // by the third byte: a row of Forms
   std::uint8_t forms_[MaxRows * 64];    // by the fourth byte: the form
+  std::uint8_t leadForms_[64];
 };
 
 }  // namespace text
