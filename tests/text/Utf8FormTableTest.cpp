@@ -68,3 +68,26 @@ TEST(Utf8FormTableTest, EveryCharacterHasTheFormOfItsClass) {
     EXPECT_EQ(table.FormOf(bytes), 0) << "lead byte " << lead;
   }
 }
+
+// A lead byte's own form is that of every character of two or three bytes that begins with it,
+// overlong forms included; lead bytes whose characters differ, and those of four bytes, have
+// none. Latin letters (0xC3) and CJK ideographs (0xE6) share one, so that a scan finds them from
+// the lead byte alone.
+TEST(Utf8FormTableTest, ALeadByteFormIsTheFormOfAllItsCharacters) {
+  const Utf8FormTable& table = Utf8FormTable::Get();
+  for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
+    const std::uint8_t form = table.LeadForms()[lead - 0xC0];
+    if (lead >= 0xF0) {
+      EXPECT_EQ(form, 0) << "lead byte " << lead;
+      continue;
+    }
+    const unsigned n = lead >= 0xE0 ? 3 : 2;
+    const std::uint32_t first = (lead & (n == 2 ? 0x1Fu : 0x0Fu)) << (6 * (n - 1));
+    bool same = true;
+    for (std::uint32_t code = first; code < first + (1u << (6 * (n - 1))); ++code)
+      same = same && ExpectedForm(code, n) == ExpectedForm(first, n);
+    EXPECT_EQ(form, same ? ExpectedForm(first, n) : 0) << "lead byte " << lead;
+  }
+  EXPECT_EQ(table.LeadForms()[0xC3 - 0xC0], 0x22);
+  EXPECT_EQ(table.LeadForms()[0xE6 - 0xC0], 0x46);
+}
