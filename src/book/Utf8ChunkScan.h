@@ -119,12 +119,16 @@ struct GroupBits {
   std::uint64_t breaks;  // spaces and commas
   // The lead bytes whose form the instruction set found from the lead byte alone (those of
   // Utf8FormTable::LeadForms), by the bits of their form: the continuation bytes at one and at
-  // two bytes after them, and the bytes beyond their columns there.
+  // two bytes after them, and the bytes beyond their columns there. Among them the marks
+  // (MarkForm) that join the character before them, which stands alone (not a tab, not at the
+  // start of the group, not a mark), and that the character after them, ASCII or one of known
+  // form that stands alone, does not join.
   std::uint64_t known;
   std::uint64_t continueAt1;
   std::uint64_t continueAt2;
   std::uint64_t extraAt1;
   std::uint64_t extraAt2;
+  std::uint64_t marks;
 };
 
 // What the chunk scan makes of the group at P (ChunkRead bytes readable), from its masks
@@ -149,8 +153,8 @@ template <class Isa>
   std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
   std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
   std::uint64_t marks = 0;    // the bytes of the marks that join the character before them
-  // A break before a mark that joins it moves to the mark's end: the breaks to drop and to add.
-  std::uint64_t breaksBeforeMarks = 0;
+  // The ends of the marks that join a break: the line may be broken after them (the break before
+  // each stays, but never ends a line, as the mark goes with it).
   std::uint64_t marksAfterBreaks = 0;
   std::uint64_t leads = group.high & ~bytesThatContinue & ~group.known & Below(stop);
   for (; leads != 0; leads &= leads - 1) {
@@ -165,10 +169,7 @@ template <class Isa>
         const std::uint64_t mark = Below(found.markEnd) << i;
         marks |= mark;
         extra |= mark;
-        if (IsBreak(p[i - 1])) {
-          breaksBeforeMarks |= std::uint64_t{1} << (i - 1);
-          marksAfterBreaks |= std::uint64_t{1} << (i + found.markEnd - 1);
-        }
+        if (IsBreak(p[i - 1])) marksAfterBreaks |= std::uint64_t{1} << (i + found.markEnd - 1);
         continue;
       }
       stop = i;
@@ -178,10 +179,12 @@ template <class Isa>
     covered |= std::uint64_t{form & 0x0Fu} << i;
     extra |= std::uint64_t{form >> 4} << i;
   }
-  // The characters known by their lead byte, up to the stop.
+  // The characters and marks known by their lead byte, up to the stop. A mark's bytes all lie
+  // beyond its columns.
   const std::uint64_t known = group.known & Below(stop);
   covered |= (group.continueAt1 & known) << 1 | (group.continueAt2 & known) << 2;
-  extra |= (group.extraAt1 & known) << 1 | (group.extraAt2 & known) << 2;
+  extra |= (group.extraAt1 & known) << 1 | (group.extraAt2 & known) << 2 | (group.marks & known);
+  marks |= group.marks & known;
   if (covered & ~bytesThatContinue) [[unlikely]] {
     // A character short of its continuation bytes is not valid, and joins nothing.
     stop = HighestBit(~bytesThatContinue &
@@ -202,11 +205,14 @@ template <class Isa>
   joined |= groupEnd && (((covered | marks) >> GroupBytes & 1) || p[GroupBytes] >= 0x80);
   // The bytes that start no cluster.
   const std::uint64_t continues = bytesThatContinue | marks;
+  // So do the known marks that join a break (up to the stop, which may now stand at a mark cut
+  // short).
+  const std::uint64_t afterBreaks = group.marks & group.known & Below(stop) & group.breaks << 1;
+  marksAfterBreaks |= (afterBreaks & ~group.continueAt2) << 1;
+  marksAfterBreaks |= (afterBreaks & group.continueAt2) << 2;
   const unsigned lastStart = HighestBit((~continues & Below(stop)) | 1);
-  return {stop,      joined ? lastStart : stop,
-          groupEnd,  continues,
-          extra,     (group.breaks & ~breaksBeforeMarks) | marksAfterBreaks,
-          group.tabs};
+  return {stop,  joined ? lastStart : stop,       groupEnd,  continues,
+          extra, group.breaks | marksAfterBreaks, group.tabs};
 }
 
 // The display columns of the first K bytes of a group (K at the start of a character), where

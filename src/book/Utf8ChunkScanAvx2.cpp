@@ -110,11 +110,22 @@ struct Avx2 {
     const __m256i formA = FormOfLead(a, formsC, formsD, formsE);
     const __m256i formB = FormOfLead(b, formsC, formsD, formsE);
     const __m256i zero = _mm256_setzero_si256();
-    group.known = ~Bits(_mm256_cmpeq_epi8(formA, zero), _mm256_cmpeq_epi8(formB, zero)) & leads;
+    const std::uint64_t known =
+        ~Bits(_mm256_cmpeq_epi8(formA, zero), _mm256_cmpeq_epi8(formB, zero)) & leads;
     group.continueAt1 = FormBit<1>(formA, formB);
     group.continueAt2 = FormBit<2>(formA, formB);
     group.extraAt1 = FormBit<5>(formA, formB);
     group.extraAt2 = FormBit<6>(formA, formB);
+    // The marks, taken where what stands before them and after them is known to let them join
+    // the one and not the other: not at the start of the group, not after a tab, and before
+    // ASCII or a character of known form (not a mark: a mark before another stops the chunk
+    // there, in the form table's scan). The others are left to that scan.
+    const std::uint64_t marks = FormBit<4>(formA, formB) & known;
+    const std::uint64_t threes = marks & group.continueAt2;
+    const std::uint64_t nextAlone = ~group.high | (known & ~marks);
+    group.marks =
+        ((marks & ~threes & nextAlone >> 2) | (threes & nextAlone >> 3)) & ~(group.tabs << 1 | 1);
+    group.known = (known & ~marks) | group.marks;
     return group;
   }
 };
