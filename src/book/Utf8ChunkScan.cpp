@@ -58,6 +58,18 @@ struct Sse2 {
     return none;
   }
 
+  // Copies the 64 bytes at From to To.
+  static void CopyGroup(unsigned char* to, const unsigned char* from) {
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+    const __m128i w3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), w0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), w1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), w2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), w3);
+  }
+
   [[gnu::always_inline]] static GroupBits Classify(const unsigned char* p,
                                                    const text::Utf8FormTable*& forms) {
     const __m128i low = _mm_set1_epi8(0x20);

@@ -285,14 +285,7 @@ const unsigned char* Utf8LineBuilder::ScanChunksWith(LineState& at, const unsign
           }
         }
         // The whole group is stored; the bytes beyond Size lie past the line's end.
-        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 16));
-        const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 32));
-        const __m128i w3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 48));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), w0);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 32), w2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 48), w3);
+        Isa::CopyGroup(line_ + length, p + from);
         const std::uint64_t breaks = groupBreaks >> from & Below(size);
         if (breaks) {
           const unsigned lastBreak = HighestBit(breaks) + 1;

@@ -38,6 +38,14 @@ struct Avx2 {
     return bit != 0 ? static_cast<unsigned>(_tzcnt_u64(bit)) : none;
   }
 
+  // Copies the 64 bytes at From to To.
+  static void CopyGroup(unsigned char* to, const unsigned char* from) {
+    const __m256i w0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i w1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), w0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), w1);
+  }
+
   // Bit I of the result for byte I of X and Y (64 bytes).
   static std::uint64_t Bits(__m256i x, __m256i y) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(x)) |
