@@ -113,6 +113,14 @@ struct Sse2 {
 
 }  // namespace
 
+bool Utf8LineBuilder::UseAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return Avx2Usable() && !sse2Only_.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
 const unsigned char* Utf8LineBuilder::ScanChunks(LineState& at, const unsigned char* p,
                                                  const unsigned char* end) {
 #if defined(__x86_64__) || defined(__i386__)

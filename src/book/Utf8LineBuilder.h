@@ -2,17 +2,20 @@
 // The line builder of UTF-8 chapter text (WrapUtf8Text): it takes the text a block at a time,
 // puts each grapheme cluster on the line being built and wraps the line when it is full.
 //
-// Its code is in four files, one idea each:
+// Its code is in these files, one idea each:
 //   Utf8LineBuilder.cpp  the line and its one wrap step (Wrap, WrapStep.h), the puts of a
 //                        cluster and of a run of plain bytes, and the character scan (Scan),
 //                        which takes any text a cluster at a time and hands the long runs of
 //                        simple text to the two quick scans;
 //   Utf8AsciiScan.cpp    the ASCII scan (ScanAscii): text that is all ASCII, 16 bytes at a time;
-//   Utf8ChunkScan.cpp    the chunk scan (ScanChunks): text of characters that stand alone,
-//                        ASCII or not, 60 bytes at a time;
+//   Utf8ChunkScan.h      the chunk scan (ScanChunks): text of characters that stand alone,
+//                        ASCII or not, with tabs and with marks that join them, 60 bytes at a
+//                        time; built for SSE2 in Utf8ChunkScan.cpp, which chooses the build the
+//                        processor runs, and for AVX2 and BMI2 in Utf8ChunkScanAvx2.cpp;
 //   Utf8Wrap.cpp         the reading of the stream into blocks.
 // The quick scans take only what they know to be the same as the character scan would make of
-// it (the differential tests check all three against a plain cluster-at-a-time reference), and
+// it (the differential tests check each of them, and each build of the chunk scan, against a
+// plain cluster-at-a-time reference), and
 // give the rest back to it.
 //
 // The words the code uses:
@@ -33,12 +36,15 @@
 //   kept back     the last bytes of a block (KeepBack), which wait for the next block, so that
 //                 every cluster the scan takes is whole within the block.
 //   group         bytes loaded and compared at once: 16 (one SSE2 register) in the puts and the
-//                 ASCII scan, GroupBytes (60, four registers) in the chunk scan. A group is
-//                 stored on the line whole; the bytes beyond those taken lie past the line's
-//                 end, where the next store overwrites them (hence the line's room and Slack).
+//                 ASCII scan, GroupBytes (60, four SSE2 registers or two AVX2 ones) in the
+//                 chunk scan. A group is stored on the line whole; the bytes beyond those
+//                 taken lie past the line's end, where the next store overwrites them (hence
+//                 the line's room and Slack).
 //   chunk         what the chunk scan takes of a group at once: its characters up to the first
-//                 that it does not take (a control byte, a character that does not stand alone,
-//                 a sequence that is not valid UTF-8), all of them clusters of their own.
+//                 that it does not take (a control byte other than a tab, a character that does
+//                 not stand alone, a sequence that is not valid UTF-8), all of them clusters of
+//                 their own, or a character and a mark that joins it (and that the next
+//                 character does not join).
 //   form          a character's entry in the form table (text/Utf8FormTable.h), found from its
 //                 bytes without decoding it: 0 for a character that the chunk scan does not
 //                 take; else its continuation bytes (low four bits, as bits after its lead
@@ -126,18 +132,12 @@ struct LineState {
 class Utf8LineBuilder {
  public:
   Utf8LineBuilder(unsigned width, containers::LargeStringCollection& lines)
-      : width_(width), store_(lines) {
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-    avx2_ = Avx2Usable() && !sse2Only_.load(std::memory_order_relaxed);
-#endif
-  }
+      : width_(width), store_(lines) {}
 
   // For the tests that compare each build of the quick scans with a plain reference: whether
   // the builders made from now on take the SSE2 build even where the processor runs the AVX2
   // one.
-  static void SetSse2OnlyForTests(bool sse2Only) {
-    sse2Only_.store(sse2Only);
-  }
+  static void SetSse2OnlyForTests(bool sse2Only) { sse2Only_.store(sse2Only); }
 
   // Takes the bytes from P to End; Last tells that the text ends at End. Returns where it
   // stopped: short of End by the bytes that must wait for the next block, unless Last.
@@ -148,20 +148,12 @@ class Utf8LineBuilder {
     if (at_.length > 0) EndLine(at_);
   }
   // Ends the load (LineStore::Done).
-  void Done() {
-    store_.Done();
-  }
+  void Done() { store_.Done(); }
   // Tells how many bytes of text are to come (LineStore::Expect).
-  void Expect(std::size_t bytes) {
-    store_.Expect(bytes, width_);
-  }
+  void Expect(std::size_t bytes) { store_.Expect(bytes, width_); }
   // Tells how many bytes of the text are still to be read (LineStore::ExpectRest).
-  void ExpectRest(std::size_t bytes) {
-    store_.ExpectRest(bytes);
-  }
-  [[nodiscard]] bool Refused() const {
-    return store_.Refused();
-  }
+  void ExpectRest(std::size_t bytes) { store_.ExpectRest(bytes); }
+  [[nodiscard]] bool Refused() const { return store_.Refused(); }
 
  private:
   // The scans keep the state in a local copy (At), so that it stays in registers while bytes
@@ -201,6 +193,8 @@ class Utf8LineBuilder {
                                       const unsigned char* end);
   static bool Avx2Usable();
 #endif
+  // Whether the chunk scan of a builder made now takes its AVX2 build.
+  static bool UseAvx2();
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -214,7 +208,7 @@ class Utf8LineBuilder {
   const unsigned width_;
 #if defined(__SSE2__)
   const text::Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
-  bool avx2_ = false;                           // whether the chunk scan takes its AVX2 build
+  const bool avx2_ = UseAvx2();                 // whether the chunk scan takes its AVX2 build
 #endif
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
