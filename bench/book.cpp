@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/LoadChapter.h"
+#include "book/Utf8LineBuilder.h"
 #include "book/Utf8Wrap.h"
 #include "containers/LargeStringCollection.h"
 #include "objects/MemoryStream.h"
@@ -116,6 +117,14 @@ void BM_WrapUtf8Mixed(benchmark::State& state) {
   WrapBench<WrapUtf8Text, MakeUtf8Text>(state);
 }
 BENCHMARK(BM_WrapUtf8Mixed)->Arg(70)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// The same with the SSE2 build of the chunk scan, as on a processor without AVX2.
+void BM_WrapUtf8MixedSse2(benchmark::State& state) {
+  Utf8LineBuilder::SetSse2OnlyForTests(true);
+  WrapBench<WrapUtf8Text, MakeUtf8Text>(state);
+  Utf8LineBuilder::SetSse2OnlyForTests(false);
+}
+BENCHMARK(BM_WrapUtf8MixedSse2)->Arg(70)->Arg(255)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
