@@ -156,8 +156,12 @@ const unsigned char* Utf8LineBuilder::ScanChunksAvx2(LineState& at, const unsign
 namespace book {
 
 bool Utf8LineBuilder::Avx2Usable() {
-  static const bool usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+  static const bool usable = [] {
+    // The processor's features are read at startup, unless a builder is made before that.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+  }();
   return usable;
 }
 
