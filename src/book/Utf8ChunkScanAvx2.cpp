@@ -120,7 +120,8 @@ struct Avx2 {
     const __m256i zero = _mm256_setzero_si256();
     const std::uint64_t known =
         ~Bits(_mm256_cmpeq_epi8(formA, zero), _mm256_cmpeq_epi8(formB, zero)) & leads;
-    group.continueAt1 = FormBit<1>(formA, formB);
+    // Every character of two bytes or more continues at the byte after its lead byte.
+    group.continueAt1 = ~std::uint64_t{0};
     group.continueAt2 = FormBit<2>(formA, formB);
     group.extraAt1 = FormBit<5>(formA, formB);
     group.extraAt2 = FormBit<6>(formA, formB);
