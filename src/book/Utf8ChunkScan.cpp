@@ -1,29 +1,23 @@
-#include "book/Utf8LineBuilder.h"
-
+// The chunk scan built with SSE2 (Utf8ChunkScan.h), and the choice of the build that the
+// processor runs best.
 #include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "book/Utf8LineBuilder.h"
 #include "text/Utf8Cluster.h"
 #include "text/Utf8FormTable.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "book/Utf8ChunkScan.h"
 
 namespace book {
 
 #if defined(__SSE2__)
 namespace {
-
-// The bits of a mask below bit K.
-constexpr std::uint64_t Below(unsigned k) {
-  return (std::uint64_t{1} << k) - 1;
-}
-
-// The bits set in a mask, without the popcnt instruction that the target may lack.
-constexpr unsigned Count64(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555);
-  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<unsigned>((x * 0x0101010101010101) >> 56);
-}
 
 // For each byte value, the bits set in it and where each of them stands, lowest first.
 struct ByteBits {
@@ -42,306 +36,97 @@ constexpr ByteBits MakeByteBits() {
 }
 constexpr ByteBits BitsOfBytes = MakeByteBits();
 
-// Where the set bit of X with N set bits below it stands; None where X has no more than N set
-// bits. Found a byte at a time, not a bit at a time.
-inline unsigned NthSetBit(std::uint64_t x, unsigned n, unsigned none) {
-  for (unsigned shift = 0; shift < 64; shift += 8) {
-    const unsigned byte = x >> shift & 0xFF;
-    const unsigned count = BitsOfBytes.count[byte];
-    if (n < count) return shift + BitsOfBytes.at[byte][n];
-    n -= count;
+// SSE2: a group in four registers; every lead byte is looked up in the form table.
+struct Sse2 {
+  // The bits set in a mask, without the popcnt instruction that the target may lack.
+  static unsigned Count(std::uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<unsigned>((x * 0x0101010101010101) >> 56);
   }
-  return none;
-}
 
-// The highest bit set in a mask that is not zero.
-inline unsigned HighestBit(std::uint64_t x) {
-  return 63 - static_cast<unsigned>(__builtin_clzll(x));
-}
-
-// The display columns of the first K bytes of a group (K at the start of a character), where
-// Extra marks the bytes of its characters that take no column of their own.
-inline unsigned GroupColumns(unsigned k, std::uint64_t extra) {
-  return k - Count64(extra & Below(k));
-}
-
-// What decoding a character that stops a chunk needs to know of its lead byte (0xC0 up).
-struct LeadForm {
-  std::uint8_t size;       // the bytes of its character
-  std::uint8_t shift;      // the bits to drop from four bytes read, for the character's own
-  std::uint8_t continues;  // its continuation bytes, as bits after the lead byte's
-  std::uint32_t mask;      // the bits of its code
-  std::uint32_t least;     // its smallest code: below is an overlong form
-};
-
-constexpr LeadForm MakeLeadForm(unsigned lead) {
-  const unsigned n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  LeadForm form{};
-  form.size = static_cast<std::uint8_t>(n);
-  form.shift = static_cast<std::uint8_t>(8 * (4 - n));
-  form.continues = static_cast<std::uint8_t>(((1u << n) - 1) & ~1u);
-  form.mask = (1u << (5 * n + 1)) - 1;
-  form.least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-  // Bytes that begin no valid character take no code at all.
-  if (lead < 0xC2 || lead >= 0xF5) form.least = 0xFFFFFFFF;
-  return form;
-}
-
-constexpr std::array<LeadForm, 64> MakeLeadForms() {
-  std::array<LeadForm, 64> forms{};
-  for (unsigned i = 0; i < 64; ++i) forms[i] = MakeLeadForm(0xC0 + i);
-  return forms;
-}
-constexpr std::array<LeadForm, 64> LeadForms = MakeLeadForms();
-
-// What a chunk finds at a character that it does not take.
-struct ChunkStop {
-  bool joined = false;   // whether it may join the last character before it
-  unsigned markEnd = 0;  // where a mark that joins that character ends, from P; 0: none
-};
-
-// The character at P (three bytes readable after it), which begins with a byte from 0xC0 up
-// and has form 0, stops a chunk; Continues marks the continuation bytes from P on, and After
-// tells that a character stands before it in the group.
-ChunkStop StopAt(const unsigned char* p, std::uint64_t continues, bool after) {
-  const LeadForm& form = LeadForms[p[0] - 0xC0];
-  // The bytes of the character with its lead byte highest, and from them its code: the
-  // continuation bytes are checked by the caller.
-  std::uint32_t bytes;
-  std::memcpy(&bytes, p, 4);
-  const std::uint32_t x = __builtin_bswap32(bytes) >> form.shift;
-  const std::uint32_t code =
-      ((x & 0x3F) | (x >> 2 & 0xFC0) | (x >> 4 & 0x3F000) | (x >> 6 & 0xFC0000)) & form.mask;
-  const bool valid = code >= form.least;
-  const bool known = code < text::Utf8ClassCount;
-  const unsigned bits = known ? text::Utf8Classes()[code] : 0;
-  ChunkStop stop;
-  // A character beyond the table may be a mark; one that is not valid joins nothing.
-  stop.joined = valid && (!known || (bits & text::Utf8JoinsBefore));
-  // A mark that joins any character that stands alone, with ASCII after it, makes a cluster
-  // with the character before it.
-  if (valid && known && (bits & text::Utf8Extends) && after &&
-      (continues & form.continues) == form.continues && p[form.size] < 0x80)
-    stop.markEnd = form.size;
-  return stop;
-}
-
-// What the chunk scan makes of the group at P (ChunkRead bytes readable): the chunk, and what
-// stops it.
-struct Chunk {
-  unsigned stop;            // where its characters end: at the first byte it does not take
-  unsigned taken;           // the bytes that go on the line now: Stop, or less the last
-                            // character, which waits for the character after it
-  unsigned markEnd;         // where a mark at Stop ends that joins the last character; 0: none
-  bool groupEnd;            // whether Stop is the end of the group
-  std::uint64_t continues;  // the continuation bytes of the group
-  std::uint64_t extra;      // the bytes of its characters beyond their columns
-  std::uint64_t breaks;     // the breaks of the group
-};
-
-// Each group of 60 bytes is taken apart with a few compares: the bytes that end the chunk
-// (controls, line ends and tabs), the lead bytes of characters that are not ASCII, and the
-// continuation bytes. Only the lead bytes are visited, each looked up in the form table
-// without decoding it and without a branch on its length (the text mixes lengths at random,
-// which would defeat branch prediction); only a character that stops the chunk is decoded.
-// The continuation bytes are checked all at once. The characters that lie wholly in the group
-// are clusters of their own, none of them joining the one before; but the last one may be
-// joined by the character after it: then it is left for the next group, or, where the group
-// ends at a character that is not simple, for the caller. Forms is the form table, got on the
-// first lead byte.
-[[gnu::always_inline]] inline Chunk FindChunk(const unsigned char* p,
-                                              const text::Utf8FormTable*& forms) {
-  const __m128i low = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i lowestLead = _mm_set1_epi8(static_cast<char>(0xC0));
-  // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
-  const auto controlBits = [&](__m128i v) -> std::uint64_t {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(
-            _mm_or_si128(_mm_andnot_si128(v, _mm_cmplt_epi8(v, low)), _mm_cmpeq_epi8(v, del))) &
-        0xFFFF);
-  };
-  const auto continueBits = [&](__m128i v) -> std::uint64_t {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
-  };
-  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-  const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-  const std::uint64_t high = static_cast<unsigned>(_mm_movemask_epi8(v0)) |
-                             static_cast<std::uint64_t>(_mm_movemask_epi8(v1)) << 16 |
-                             static_cast<std::uint64_t>(_mm_movemask_epi8(v2)) << 32 |
-                             static_cast<std::uint64_t>(_mm_movemask_epi8(v3)) << 48;
-  const std::uint64_t controls =
-      controlBits(v0) | controlBits(v1) << 16 | controlBits(v2) << 32 | controlBits(v3) << 48;
-  const std::uint64_t continues =
-      continueBits(v0) | continueBits(v1) << 16 | continueBits(v2) << 32 | continueBits(v3) << 48;
-  // The chunk ends before the first control byte, or at the end of the group.
-  unsigned stop = static_cast<unsigned>(__builtin_ctzll(controls | std::uint64_t{1} << GroupBytes));
-  // Whether the character at Stop may join the last character before it.
-  bool joined = false;
-  unsigned markEnd = 0;       // where a mark at Stop ends that joins the last character; 0: none
-  std::uint64_t covered = 0;  // the continuation bytes the decoded characters take
-  std::uint64_t extra = 0;    // the bytes of the decoded characters beyond their columns
-  std::uint64_t leads = high & ~continues & Below(stop);
-  if (leads != 0 && !forms) forms = &text::Utf8FormTable::Get();
-  for (; leads != 0; leads &= leads - 1) {
-    const unsigned i = static_cast<unsigned>(__builtin_ctzll(leads));
-    const unsigned form = forms->FormOf(p + i);
-    if (form == 0) [[unlikely]] {
-      // Not a character that stands alone: the chunk stops at it.
-      stop = i;
-      const ChunkStop found = StopAt(p + i, continues >> i, i > 0);
-      joined = found.joined;
-      markEnd = found.markEnd != 0 ? i + found.markEnd : 0;
-      break;
+  // Where the set bit of X with N set bits below it stands; None where X has no more than N
+  // set bits. Found a byte at a time, not a bit at a time.
+  static unsigned NthSetBit(std::uint64_t x, unsigned n, unsigned none) {
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+      const unsigned byte = x >> shift & 0xFF;
+      const unsigned count = BitsOfBytes.count[byte];
+      if (n < count) return shift + BitsOfBytes.at[byte][n];
+      n -= count;
     }
-    covered |= std::uint64_t{form & 0x0Fu} << i;
-    extra |= std::uint64_t{form >> 4} << i;
+    return none;
   }
-  if (covered & ~continues) [[unlikely]] {
-    // A character short of its continuation bytes is not valid, and joins nothing.
-    stop = HighestBit(~continues &
-                      Below(static_cast<unsigned>(__builtin_ctzll(covered & ~continues))));
-    joined = false;
-    markEnd = 0;
+
+  // Copies the 64 bytes at From to To.
+  static void CopyGroup(unsigned char* to, const unsigned char* from) {
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+    const __m128i w3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), w0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), w1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), w2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 48), w3);
   }
-  // So is a continuation byte that no character takes.
-  if (const std::uint64_t stray = continues & ~covered & Below(stop)) [[unlikely]] {
-    stop = static_cast<unsigned>(__builtin_ctzll(stray));
-    joined = false;
-    markEnd = 0;
+
+  [[gnu::always_inline]] static GroupBits Classify(const unsigned char* p,
+                                                   const text::Utf8FormTable*& forms) {
+    const __m128i low = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lowestLead = _mm_set1_epi8(static_cast<char>(0xC0));
+    // Signed, bytes from 0x80 up are below 0x20 too, and continuation bytes below 0xC0.
+    const auto controlBits = [&](__m128i v) -> std::uint64_t {
+      const __m128i control = _mm_andnot_si128(v, _mm_cmplt_epi8(v, low));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(v, tab), control),
+                                         _mm_cmpeq_epi8(v, del))) &
+          0xFFFF);
+    };
+    const auto continueBits = [&](__m128i v) -> std::uint64_t {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, lowestLead)));
+    };
+    const auto tabBits = [&](__m128i v) -> std::uint64_t {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+    };
+    const auto highBits = [](__m128i v) -> std::uint64_t {
+      return static_cast<unsigned>(_mm_movemask_epi8(v));
+    };
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    const auto all = [&](auto bits) {
+      return bits(v0) | bits(v1) << 16 | bits(v2) << 32 | bits(v3) << 48;
+    };
+    GroupBits group{};
+    group.high = all(highBits);
+    group.controls = all(controlBits);
+    group.continues = all(continueBits);
+    group.tabs = all(tabBits);
+    group.breaks = all([](__m128i v) -> std::uint64_t { return BreakBits(v); });
+    if ((group.high & ~group.continues) != 0 && !forms) forms = &text::Utf8FormTable::Get();
+    return group;
   }
-  // Where the group ends inside a character (which stands alone), the next group starts
-  // with it; where it ends at a byte that is not ASCII, that byte is not yet known, and the
-  // last character waits as for a character that may join it. The first byte of a chunk
-  // always starts a character.
-  const bool groupEnd = stop == GroupBytes;
-  joined |= groupEnd && ((covered >> GroupBytes & 1) || p[GroupBytes] >= 0x80);
-  const unsigned lastStart = HighestBit((~continues & Below(stop)) | 1);
-  const std::uint64_t breaks = BreakBits(v0) | std::uint64_t{BreakBits(v1)} << 16 |
-                               std::uint64_t{BreakBits(v2)} << 32 |
-                               std::uint64_t{BreakBits(v3)} << 48;
-  return {stop, joined ? lastStart : stop, markEnd, groupEnd, continues, extra, breaks};
-}
+};
 
 }  // namespace
 
-// The chunk scan puts each chunk's characters on the line: all at once where they fit; else as
-// many as fit, the line wrapped, and the rest in turn.
+bool Utf8LineBuilder::UseAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return Avx2Usable() && !sse2Only_.load(std::memory_order_relaxed);
+#else
+  return false;
+#endif
+}
+
 const unsigned char* Utf8LineBuilder::ScanChunks(LineState& at, const unsigned char* p,
                                                  const unsigned char* end) {
-  const unsigned limit = width_;
-  const text::Utf8FormTable* forms = forms_;
-  // The state in plain locals, so that it stays in registers while bytes are stored into the
-  // line; copied back around the wrap step.
-  unsigned length = at.length;
-  unsigned columns = at.columns;
-  unsigned breakEnd = at.breakEnd;
-  unsigned breakColumns = at.breakColumns;
-  unsigned sourceColumn = at.sourceColumn;
-  const auto wrap = [&] {
-    at = {length, columns, breakEnd, breakColumns, sourceColumn};
-    Wrap(at);
-    length = at.length;
-    columns = at.columns;
-    breakEnd = at.breakEnd;
-    breakColumns = at.breakColumns;
-  };
-  while (end - p >= ChunkRead) {
-    const Chunk chunk = FindChunk(p, forms);
-    const unsigned stop = chunk.stop;
-    const unsigned taken = chunk.taken;
-    const unsigned markEnd = chunk.markEnd;
-    const std::uint64_t continues = chunk.continues;
-    const std::uint64_t extra = chunk.extra;
-    const std::uint64_t groupBreaks = chunk.breaks;
-    if (taken == 0 && markEnd == 0) break;
-    // Masks of the characters not yet put are shifted down by the bytes put.
-    for (unsigned from = 0; from < taken;) {
-      const unsigned left = taken - from;
-      const std::uint64_t rest = extra >> from;
-      const std::uint64_t restContinues = continues >> from;
-      unsigned size = left;
-      unsigned sizeColumns = GroupColumns(size, rest);
-      if (columns + sizeColumns > limit || length + size > MaxLineBytes) {
-        // The first column byte (outside Extra) that no longer fits marks the cut, moved back
-        // to the start of its character.
-        const unsigned room = columns < limit ? limit - columns : 0;
-        size = std::min(NthSetBit(~rest & Below(left), room, left), MaxLineBytes - length);
-        if (size < left && (restContinues >> size & 1))
-          size = size > 0 ? HighestBit(~restContinues & Below(size)) : 0;
-        if (size == 0) {
-          // Not even the first character fits: as for any cluster, the line is wrapped first,
-          // and a character too wide for an empty line stands on it alone.
-          unsigned first = 1;
-          while (first < left && (restContinues >> first & 1)) ++first;
-          const unsigned firstColumns = GroupColumns(first, rest);
-          while (length > 0 && (columns + firstColumns > limit || length + first > MaxLineBytes))
-            wrap();
-          if (columns + firstColumns <= limit && length + first <= MaxLineBytes) continue;
-          size = first;
-        }
-      }
-      // The whole group is stored; the bytes beyond Size lie past the line's end.
-      const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-      const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 16));
-      const __m128i w2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 32));
-      const __m128i w3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from + 48));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length), w0);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 16), w1);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 32), w2);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + length + 48), w3);
-      const std::uint64_t breaks = groupBreaks >> from & Below(size);
-      if (breaks) {
-        const unsigned lastBreak = HighestBit(breaks) + 1;
-        breakEnd = length + lastBreak;
-        breakColumns = columns + GroupColumns(lastBreak, rest);
-      }
-      if (size != left) sizeColumns = GroupColumns(size, rest);
-      length += size;
-      columns += sizeColumns;
-      sourceColumn += sizeColumns;
-      from += size;
-      // Each character takes a column and a byte at least, so only the last one can fill the
-      // line.
-      if (columns >= limit || length >= MaxLineBytes) wrap();
-    }
-    p += taken;
-    if (markEnd != 0) {
-      // The last character and the mark, put as any cluster is (Put).
-      const unsigned size = markEnd - taken;
-      const unsigned width = GroupColumns(stop - taken, extra >> taken);
-      const bool isBreak = IsBreak(*p);
-      while (length > 0 && (columns + width > limit || length + size > MaxLineBytes)) wrap();
-      std::memcpy(line_ + length, p, 8);
-      length += size;
-      columns += width;
-      sourceColumn += width;
-      if (isBreak) {
-        breakEnd = length;
-        breakColumns = columns;
-      }
-      if (columns >= limit || length >= MaxLineBytes) wrap();
-      p += size;
-      continue;
-    }
-    if (chunk.groupEnd) continue;
-    // A tab whose spaces fit without filling the line goes on it here, as spaces, the last a
-    // break; at anything else the caller goes on.
-    const unsigned spaces = TabStop - sourceColumn % TabStop;
-    if (*p != '\t' || columns + spaces >= limit || length + spaces >= MaxLineBytes) break;
-    std::memset(line_ + length, ' ', TabStop);
-    length += spaces;
-    columns += spaces;
-    sourceColumn += spaces;
-    breakEnd = length;
-    breakColumns = columns;
-    ++p;
-  }
-  at = {length, columns, breakEnd, breakColumns, sourceColumn};
-  forms_ = forms;
-  return p;
+#if defined(__x86_64__) || defined(__i386__)
+  if (avx2_) return ScanChunksAvx2(at, p, end);
+#endif
+  return ScanChunksWith<Sse2>(at, p, end);
 }
 #endif
 

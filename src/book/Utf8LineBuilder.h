@@ -2,17 +2,20 @@
 // The line builder of UTF-8 chapter text (WrapUtf8Text): it takes the text a block at a time,
 // puts each grapheme cluster on the line being built and wraps the line when it is full.
 //
-// Its code is in four files, one idea each:
+// Its code is in these files, one idea each:
 //   Utf8LineBuilder.cpp  the line and its one wrap step (Wrap, WrapStep.h), the puts of a
 //                        cluster and of a run of plain bytes, and the character scan (Scan),
 //                        which takes any text a cluster at a time and hands the long runs of
 //                        simple text to the two quick scans;
 //   Utf8AsciiScan.cpp    the ASCII scan (ScanAscii): text that is all ASCII, 16 bytes at a time;
-//   Utf8ChunkScan.cpp    the chunk scan (ScanChunks): text of characters that stand alone,
-//                        ASCII or not, 60 bytes at a time;
+//   Utf8ChunkScan.h      the chunk scan (ScanChunks): text of characters that stand alone,
+//                        ASCII or not, with tabs and with marks that join them, 60 bytes at a
+//                        time; built for SSE2 in Utf8ChunkScan.cpp, which chooses the build the
+//                        processor runs, and for AVX2 and BMI2 in Utf8ChunkScanAvx2.cpp;
 //   Utf8Wrap.cpp         the reading of the stream into blocks.
 // The quick scans take only what they know to be the same as the character scan would make of
-// it (the differential tests check all three against a plain cluster-at-a-time reference), and
+// it (the differential tests check each of them, and each build of the chunk scan, against a
+// plain cluster-at-a-time reference), and
 // give the rest back to it.
 //
 // The words the code uses:
@@ -33,12 +36,15 @@
 //   kept back     the last bytes of a block (KeepBack), which wait for the next block, so that
 //                 every cluster the scan takes is whole within the block.
 //   group         bytes loaded and compared at once: 16 (one SSE2 register) in the puts and the
-//                 ASCII scan, GroupBytes (60, four registers) in the chunk scan. A group is
-//                 stored on the line whole; the bytes beyond those taken lie past the line's
-//                 end, where the next store overwrites them (hence the line's room and Slack).
+//                 ASCII scan, GroupBytes (60, four SSE2 registers or two AVX2 ones) in the
+//                 chunk scan. A group is stored on the line whole; the bytes beyond those
+//                 taken lie past the line's end, where the next store overwrites them (hence
+//                 the line's room and Slack).
 //   chunk         what the chunk scan takes of a group at once: its characters up to the first
-//                 that it does not take (a control byte, a character that does not stand alone,
-//                 a sequence that is not valid UTF-8), all of them clusters of their own.
+//                 that it does not take (a control byte other than a tab, a character that does
+//                 not stand alone, a sequence that is not valid UTF-8), all of them clusters of
+//                 their own, or a character and a mark that joins it (and that the next
+//                 character does not join).
 //   form          a character's entry in the form table (text/Utf8FormTable.h), found from its
 //                 bytes without decoding it: 0 for a character that the chunk scan does not
 //                 take; else its continuation bytes (low four bits, as bits after its lead
@@ -48,6 +54,7 @@
 //                 its continuation bytes and a continuation byte that no character takes.
 //   source column the column in the file's own line, before wrapping: tabs move to the next
 //                 multiple of TabStop of it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -127,6 +134,11 @@ class Utf8LineBuilder {
   Utf8LineBuilder(unsigned width, containers::LargeStringCollection& lines)
       : width_(width), store_(lines) {}
 
+  // For the tests that compare each build of the quick scans with a plain reference: whether
+  // the builders made from now on take the SSE2 build even where the processor runs the AVX2
+  // one.
+  static void SetSse2OnlyForTests(bool sse2Only) { sse2Only_.store(sse2Only); }
+
   // Takes the bytes from P to End; Last tells that the text ends at End. Returns where it
   // stopped: short of End by the bytes that must wait for the next block, unless Last.
   const unsigned char* Scan(const unsigned char* p, const unsigned char* end, bool last);
@@ -170,6 +182,19 @@ class Utf8LineBuilder {
   // it.
   [[gnu::noinline]] const unsigned char* ScanChunks(LineState& at, const unsigned char* p,
                                                     const unsigned char* end);
+  // The chunk scan as built for the instruction set Isa (Utf8ChunkScan.h).
+  template <class Isa>
+  const unsigned char* ScanChunksWith(LineState& at, const unsigned char* p,
+                                      const unsigned char* end);
+#if defined(__x86_64__) || defined(__i386__)
+  // The chunk scan built for processors with AVX2 and BMI2 (Utf8ChunkScanAvx2.cpp), and
+  // whether this processor has them.
+  const unsigned char* ScanChunksAvx2(LineState& at, const unsigned char* p,
+                                      const unsigned char* end);
+  static bool Avx2Usable();
+#endif
+  // Whether the chunk scan of a builder made now takes its AVX2 build.
+  static bool UseAvx2();
 #endif
   // Appends one cluster of Size bytes at P that takes Width columns.
   void Put(LineState& at, const unsigned char* p, unsigned size, unsigned width, bool isBreak);
@@ -183,12 +208,14 @@ class Utf8LineBuilder {
   const unsigned width_;
 #if defined(__SSE2__)
   const text::Utf8FormTable* forms_ = nullptr;  // the characters' forms, once a chunk needs them
+  const bool avx2_ = UseAvx2();                 // whether the chunk scan takes its AVX2 build
 #endif
   LineStore store_;
   // Room for a group to be stored whole at any length below the limit.
   unsigned char line_[MaxLineBytes + 64];
   LineState at_;
   bool afterCr_ = false;  // the last byte was a CR, so an LF now ends no line
+  static inline std::atomic<bool> sse2Only_{false};
 };
 
 }  // namespace book

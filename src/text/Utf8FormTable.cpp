@@ -17,6 +17,13 @@ constexpr unsigned SizeOf(unsigned lead) {
 
 }  // namespace
 
+bool Utf8FormTable::IsJoiningMark(const std::uint8_t* classes, std::uint32_t code, unsigned n) {
+  const std::uint32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (code < least || code >= Utf8ClassCount || (code >= 0xD800 && code < 0xE000) || code == 0x200D)
+    return false;
+  return (classes[code] & Utf8Extends) != 0;
+}
+
 const Utf8FormTable& Utf8FormTable::Get() {
   // Chapters may load on several threads: the first use makes it once for all of them.
   static const Utf8FormTable* const table = [] {
@@ -123,6 +130,37 @@ void Utf8FormTable::Make() {
       }
       first_[next << 8 | (lead & 0x3F)] = static_cast<std::uint16_t>(first);
     }
+  }
+  // The forms shared by all characters of a lead byte: a character of two bytes depends on its
+  // second byte only, one of three on its second and third (the rows of the last step are the
+  // same for every fourth byte). Or else, where all of them are marks that join any character
+  // that stands alone, the form of a mark.
+  for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
+    const unsigned n = SizeOf(lead);
+    std::uint8_t shared = 0;
+    if (n < 4) {
+      const unsigned char first[4] = {static_cast<unsigned char>(lead), 0x80, 0x80, 0x80};
+      shared = FormOf(first);
+      for (unsigned second = 0x80; second < 0xC0 && shared != 0; ++second) {
+        for (unsigned third = 0x80; third < (n == 3 ? 0xC0u : 0x81u); ++third) {
+          const unsigned char bytes[4] = {static_cast<unsigned char>(lead),
+                                          static_cast<unsigned char>(second),
+                                          static_cast<unsigned char>(third), 0x80};
+          if (FormOf(bytes) != shared) {
+            shared = 0;
+            break;
+          }
+        }
+      }
+      if (shared == 0) {
+        const std::uint32_t base = (lead & (n == 2 ? 0x1Fu : 0x0Fu)) << (6 * (n - 1));
+        bool marks = true;
+        for (std::uint32_t code = base; code < base + (1u << (6 * (n - 1))) && marks; ++code)
+          marks = IsJoiningMark(classes, code, n);
+        if (marks) shared = MarkForm(n);
+      }
+    }
+    leadForms_[lead - 0xC0] = shared;
   }
 }
 

@@ -33,6 +33,23 @@ class Utf8FormTable {
     return forms_[third | (p[3] & 0x3Fu)];
   }
 
+  // For each lead byte from 0xC0 to 0xFF, the form that every character of two or three bytes
+  // beginning with it has, whatever its other bytes are (Utf8FormTable::FormOf of all of them);
+  // else, where every one of them is a mark that joins any character that stands alone before
+  // it (IsJoiningMark), MarkForm; else 0, and for the lead bytes of four bytes. A scan may so
+  // take the form of most characters from their lead byte, for many lead bytes at once.
+  [[nodiscard]] const std::uint8_t* LeadForms() const { return leadForms_; }
+
+  // The form of a mark of N bytes among the lead bytes' forms: its continuation bytes, and all
+  // its bytes beyond its columns (which no form of FormOf has: bit 4, its lead byte).
+  static constexpr std::uint8_t MarkForm(unsigned n) {
+    return static_cast<std::uint8_t>((((1u << n) - 1) & ~1u) | ((1u << n) - 1) << 4);
+  }
+  // Whether Code, as a character of N bytes, is valid and joins any character that stands alone
+  // before it (Utf8Extends) without a character that stands alone joining it in turn: every
+  // such character but the zero width joiner, which an emoji after it joins.
+  static bool IsJoiningMark(const std::uint8_t* classes, std::uint32_t code, unsigned n);
+
   // The rows a step can hold, each found by where it starts (its number times 64, which fits
   // the 16 bits of an entry). Far more than the character classes need; were they to need more,
   // the characters that did not get a row would have form 0, and be taken by the cluster
@@ -48,6 +65,7 @@ class Utf8FormTable {
   std::uint16_t first_[64 * 256];
   std::uint16_t second_[MaxRows * 64];  // by the third byte: a row of Forms
   std::uint8_t forms_[MaxRows * 64];    // by the fourth byte: the form
+  std::uint8_t leadForms_[64];
 };
 
 }  // namespace text

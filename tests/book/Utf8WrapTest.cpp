@@ -12,6 +12,7 @@
 
 #include "WrapReference.h"
 #include "book/LoadChapter.h"
+#include "book/Utf8LineBuilder.h"
 #include "dos/Heap.h"
 #include "objects/MemoryStream.h"
 #include "text/Utf8Cluster.h"
@@ -141,6 +142,8 @@ const char* const EdgePieces[] = {
     "\xE6\x97\xA5",                  // 日, two columns
     "\xF0\x9F\x98\x80",              // an emoji, two columns
     "\xCC\x81",                      // a combining acute accent
+    "\xE2\x83\x97",                  // a combining mark of three bytes
+    "\xC3\xA9\xCC\x81\xCC\xA3",      // a letter with two marks
     "\xE2\x80\x8D\xF0\x9F\x98\x80",  // a joiner and an emoji
     "\xFF",                          // never valid
     "\xE6\x97",                      // a character cut short
@@ -164,6 +167,19 @@ std::string Pieces(std::initializer_list<std::string_view> parts) {
   std::string out;
   for (auto part : parts) out += part;
   return out;
+}
+
+// Runs Check once for each build of the quick scans (the one the processor runs best, and the
+// SSE2 one, the same on a processor without AVX2).
+template <class Check>
+void ForEachBuild(Check check) {
+  for (const bool sse2Only : {false, true}) {
+    SCOPED_TRACE(sse2Only ? "SSE2 build" : "best build");
+    Utf8LineBuilder::SetSse2OnlyForTests(sse2Only);
+    check();
+    Utf8LineBuilder::SetSse2OnlyForTests(false);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 // The loader's scan keeps nothing but what the cluster-at-a-time wrap keeps, wherever a piece
@@ -217,12 +233,14 @@ TEST(WrapUtf8Text, ScanMatchesClusterAtATime) {
     ASSERT_EQ(WrapAs(width, text), ClusterAtATime(width, text))
         << "width " << int{width} << ", " << text.size() << " bytes: " << text.substr(0, 80);
   };
-  for (const std::uint8_t width : {1, 2, 7, 16, 70, 255})
-    for (const auto& text : texts) check(width, text);
-  for (const auto& text : longTexts) check(70, text);
-  check(3, mix);
-  check(3, longRuns);
-  check(16, longRuns);
+  ForEachBuild([&] {
+    for (const std::uint8_t width : {1, 2, 7, 16, 70, 255})
+      for (const auto& text : texts) check(width, text);
+    for (const auto& text : longTexts) check(70, text);
+    check(3, mix);
+    check(3, longRuns);
+    check(16, longRuns);
+  });
 }
 
 // Text like a book's: words of ASCII letters mixed with letters of every length and width
@@ -272,15 +290,17 @@ TEST(WrapUtf8Text, MixedTextMatchesClusterAtATime) {
   // Also nearly all ASCII, where the ASCII scan takes long runs with their tabs.
   const std::string texts[] = {MixedText(300000, 20, 15, 1), MixedText(100000, 70, 15, 7),
                                MixedText(300000, 0, 1, 3)};
-  for (const auto& text : texts) {
-    for (const std::uint8_t width : {1, 2, 3, 7, 16, 70, 255}) {
-      const Lines lines = WrapAs(width, text);
-      const Lines expected = ClusterAtATime(width, text);
-      for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
-        ASSERT_EQ(lines[i], expected[i]) << "width " << int{width} << ", line " << i;
-      ASSERT_EQ(lines.size(), expected.size()) << "width " << int{width};
+  ForEachBuild([&] {
+    for (const auto& text : texts) {
+      for (const std::uint8_t width : {1, 2, 3, 7, 16, 70, 255}) {
+        const Lines lines = WrapAs(width, text);
+        const Lines expected = ClusterAtATime(width, text);
+        for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i)
+          ASSERT_EQ(lines[i], expected[i]) << "width " << int{width} << ", line " << i;
+        ASSERT_EQ(lines.size(), expected.size()) << "width " << int{width};
+      }
     }
-  }
+  });
 }
 
 }  // namespace

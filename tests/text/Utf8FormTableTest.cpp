@@ -68,3 +68,37 @@ TEST(Utf8FormTableTest, EveryCharacterHasTheFormOfItsClass) {
     EXPECT_EQ(table.FormOf(bytes), 0) << "lead byte " << lead;
   }
 }
+
+// A lead byte's own form is that of every character of two or three bytes that begins with it,
+// overlong forms included; lead bytes whose characters differ, and those of four bytes, have
+// none, unless all of them are marks that join any character that stands alone. Latin letters
+// (0xC3), CJK ideographs (0xE6) and the first combining marks (0xCC) share one, so that a scan
+// finds them from the lead byte alone.
+TEST(Utf8FormTableTest, ALeadByteFormIsTheFormOfAllItsCharacters) {
+  const Utf8FormTable& table = Utf8FormTable::Get();
+  for (unsigned lead = 0xC0; lead <= 0xFF; ++lead) {
+    const std::uint8_t form = table.LeadForms()[lead - 0xC0];
+    if (lead >= 0xF0) {
+      EXPECT_EQ(form, 0) << "lead byte " << lead;
+      continue;
+    }
+    const unsigned n = lead >= 0xE0 ? 3 : 2;
+    const std::uint32_t first = (lead & (n == 2 ? 0x1Fu : 0x0Fu)) << (6 * (n - 1));
+    bool same = true;
+    bool marks = true;
+    for (std::uint32_t code = first; code < first + (1u << (6 * (n - 1))); ++code) {
+      same = same && ExpectedForm(code, n) == ExpectedForm(first, n);
+      // A mark that joins any character that stands alone, and that no such character joins.
+      marks = marks && code >= (n == 2 ? 0x80u : 0x800u) && (code < 0xD800 || code >= 0xE000) &&
+              code != 0x200D && (text::Utf8Classes()[code] & text::Utf8Extends) != 0;
+    }
+    const std::uint8_t want = same && ExpectedForm(first, n) != 0 ? ExpectedForm(first, n)
+                              : marks                             ? Utf8FormTable::MarkForm(n)
+                                                                  : 0;
+    EXPECT_EQ(form, want) << "lead byte " << lead;
+  }
+  EXPECT_EQ(table.LeadForms()[0xC3 - 0xC0], 0x22);
+  EXPECT_EQ(table.LeadForms()[0xE6 - 0xC0], 0x46);
+  // The combining diacritical marks U+0300..U+033F.
+  EXPECT_EQ(table.LeadForms()[0xCC - 0xC0], 0x32);
+}
