@@ -106,6 +106,19 @@ struct Stack {
   }
 };
 
+// Starts a thread running Worker on Stack (WorkerStackBytes), on the processor StartOn only
+// when given. False when it cannot be started.
+bool StartWorker(pthread_t& thread, void* stack, Worker& worker, const cpu_set_t* startOn) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  const bool made =
+      pthread_attr_setstack(&attr, stack, WorkerStackBytes) == 0 &&
+      (!startOn || pthread_attr_setaffinity_np(&attr, sizeof(cpu_set_t), startOn) == 0) &&
+      pthread_create(&thread, &attr, WorkerMain, &worker) == 0;
+  pthread_attr_destroy(&attr);
+  return made;
+}
+
 }  // namespace
 
 unsigned WorkerIndex() {
@@ -143,21 +156,15 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
     const bool masked = pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
     while (others + 1 < wanted && stacks[others].Make()) {
       workers[others] = {&work, others + 1, place ? &placement.processors : nullptr};
-      pthread_attr_t attr;
-      bool made = pthread_attr_init(&attr) == 0;
-      if (made && place) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(placement.Next(), &one);
-        // Where the processor cannot be had, the thread starts wherever the scheduler puts it.
-        if (pthread_attr_setaffinity_np(&attr, sizeof one, &one) != 0)
-          workers[others].processors = nullptr;
-      }
-      if (made) {
-        made = pthread_attr_setstack(&attr, static_cast<char*>(stacks[others].map) + GuardBytes,
-                                     WorkerStackBytes) == 0 &&
-               pthread_create(&started[others], &attr, WorkerMain, &workers[others]) == 0;
-        pthread_attr_destroy(&attr);
+      void* stack = static_cast<char*>(stacks[others].map) + GuardBytes;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      if (place) CPU_SET(placement.Next(), &one);
+      // Where the processor cannot be had, the thread starts wherever the scheduler puts it.
+      bool made = place && StartWorker(started[others], stack, workers[others], &one);
+      if (!made) {
+        workers[others].processors = nullptr;
+        made = StartWorker(started[others], stack, workers[others], nullptr);
       }
       if (!made) {
         stacks[others].Free();
