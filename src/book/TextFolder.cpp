@@ -28,11 +28,11 @@ namespace {
 // text as a rule; a start that gives less is judged by what it gives.
 constexpr std::size_t CompressedSniffBytes = 4 * SniffBytes;
 
-// Reads the first bytes of the open regular file Fd, Size bytes long as its folder entry says,
-// into Buffer, up to Bytes of them, and gives how many were read; -1 when reading failed. A file
-// that says it is shorter than Bytes is read that far, so that one read takes all of it; one
-// that says it is empty may not be (the host's files of live data are empty by their size) and
-// is read to its end.
+// Reads the first bytes of the open regular file Fd, Size bytes long by its status, into
+// Buffer, up to Bytes of them, and gives how many were read; -1 when reading failed. A file
+// shorter than Bytes by its status is read that far, so that one read takes all of it (rather
+// than a second read to find its end); one empty by its status may not be (the host's files of
+// live data are) and is read to its end.
 ssize_t ReadHead(int fd, std::int64_t size, char* buffer, std::size_t bytes) {
   if (size > 0 && static_cast<std::uint64_t>(size) < bytes) bytes = static_cast<std::size_t>(size);
   std::size_t got = 0;
