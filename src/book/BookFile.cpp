@@ -68,13 +68,12 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
       return nullptr;
     ChapterSection& chapter = *book->Chapter(book->Count() - 1);
     chapter.SetSourcePath(std::move(document.path));
-    // A small file's text read already is loaded from memory; without the memory for that
-    // copy the file is read again.
-    if (document.held) chapter.HoldText(DecompressedText::Hold(document.text));
+    // A small file's text read already is loaded from where the look-through read it to.
+    if (document.held) chapter.HoldText(DecompressedText::Borrow(document.text));
   }
-  // The chapters hold their own copies now.
-  folder.held.clear();
   book->LoadChapters(report);
+  // The load took every held text; none may outlive the blocks it lies in.
+  for (int i = 1; i < book->Count(); ++i) book->Chapter(i)->TakeHeldText().reset();
   return book;
 }
 
