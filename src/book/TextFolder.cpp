@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,6 +237,20 @@ class FolderScan {
 // Blocks for held texts: many small texts each.
 constexpr std::size_t HeldBlockBytes = std::size_t{256} << 10;
 
+// Has the host provide the whole pages of Size bytes at Data at once, as they are to be written
+// soon: one call rather than a fault for each page (which took a third of the time the
+// look-through spent on each small file). Where the host cannot, the pages come as they are
+// first written.
+void HavePages(char* data, std::size_t size) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+#if defined(MADV_POPULATE_WRITE)
+  if (end > start)
+    (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 HeldBytes::HeldBytes(HeldBytes&& other) noexcept : blocks_(std::move(other.blocks_)) {
@@ -267,6 +282,7 @@ std::string_view HeldBytes::Keep(std::string_view bytes) {
     auto* data = static_cast<char*>(dos::HeapAlloc(size));
     if (!data) return {};
     blocks_.push_back({data, size, 0});
+    HavePages(data, size);
   }
   Block& block = blocks_.back();
   char* at = block.data + block.used;
