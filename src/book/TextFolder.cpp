@@ -242,12 +242,15 @@ constexpr std::size_t HeldBlockBytes = std::size_t{256} << 10;
 // look-through spent on each small file). Where the host cannot, the pages come as they are
 // first written.
 void HavePages(char* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-#if defined(MADV_POPULATE_WRITE)
   if (end > start)
     (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
 #endif
 }
 
