@@ -238,9 +238,9 @@ class FolderScan {
 constexpr std::size_t HeldBlockBytes = std::size_t{256} << 10;
 
 // Has the host provide the whole pages of Size bytes at Data at once, as they are to be written
-// soon: one call rather than a fault for each page (which took a third of the time the
-// look-through spent on each small file). Where the host cannot, the pages come as they are
-// first written.
+// soon: one call rather than a fault for each page (the faults were a sixth of what the
+// look-through spent on a small file). Where the host cannot, the pages come as they are first
+// written.
 void HavePages(char* data, std::size_t size) {
 #if defined(MADV_POPULATE_WRITE)
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
