@@ -43,10 +43,11 @@ bool AddSection(BookFile& book, std::string_view name, std::initializer_list<std
 
 std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uint8_t width,
                                                  BookReporter report) {
-  std::vector<TextDocument> documents;
+  FolderDocuments folder;
+  std::vector<TextDocument>& documents = folder.documents;
   const std::string host = dos::HostPath(path);
   if (dos::IsDirectory(path)) {
-    documents = ScanTextFolder(host);
+    folder = ScanTextFolder(host);
   } else {
     // A file of a plain-text name opens whatever it holds, as it always did; any other
     // when its content is text.
@@ -67,14 +68,12 @@ std::unique_ptr<BookFile> BookFile::InitFromText(std::string_view path, std::uin
       return nullptr;
     ChapterSection& chapter = *book->Chapter(book->Count() - 1);
     chapter.SetSourcePath(std::move(document.path));
-    // A small file's text read already is loaded from memory; without the memory for that
-    // copy the file is read again.
-    if (document.held) {
-      chapter.HoldText(DecompressedText::Hold(document.text));
-      std::string().swap(document.text);
-    }
+    // A small file's text read already is loaded from where the look-through read it to.
+    if (document.held) chapter.HoldText(DecompressedText::Borrow(document.text));
   }
   book->LoadChapters(report);
+  // The load took every held text; none may outlive the blocks it lies in.
+  for (int i = 1; i < book->Count(); ++i) book->Chapter(i)->TakeHeldText().reset();
   return book;
 }
 

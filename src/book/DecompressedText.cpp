@@ -92,7 +92,7 @@ std::string WithoutCompressionExtension(std::string_view name) {
 }
 
 DecompressedText::~DecompressedText() {
-  if (!data_) return;
+  if (!data_ || borrowed_) return;
   if (region_) {
     dos::HeapFreeRegion(data_, capacity_);
   } else {
@@ -100,16 +100,14 @@ DecompressedText::~DecompressedText() {
   }
 }
 
-std::unique_ptr<DecompressedText> DecompressedText::Hold(std::string_view text) {
+std::unique_ptr<DecompressedText> DecompressedText::Borrow(std::string_view text) {
   std::unique_ptr<DecompressedText> held(new DecompressedText());
   if (text.empty()) return held;
-  // A block, not a region: a small text would take a whole page.
-  held->data_ = static_cast<unsigned char*>(dos::HeapAlloc(text.size()));
-  if (!held->data_) return nullptr;
-  held->region_ = false;
+  // Only ever read: the stream never writes to the text it was given.
+  held->data_ = reinterpret_cast<unsigned char*>(const_cast<char*>(text.data()));
+  held->borrowed_ = true;
   held->capacity_ = text.size();
   held->size_ = text.size();
-  std::memcpy(held->data_, text.data(), text.size());
   return held;
 }
 

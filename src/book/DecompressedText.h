@@ -33,9 +33,9 @@ class DecompressedText : public objects::Stream {
   [[nodiscard]] static std::unique_ptr<DecompressedText> Init(objects::Stream& source,
                                                               Compression kind,
                                                               std::size_t limit = SIZE_MAX);
-  // A stream on a copy of Text as it is, not decompressed (a small file read whole when its
-  // folder was looked through). Null when memory is short.
-  [[nodiscard]] static std::unique_ptr<DecompressedText> Hold(std::string_view text);
+  // A stream on Text as it is, not decompressed and not copied (a small file read whole when
+  // its folder was looked through), which must outlive the stream.
+  [[nodiscard]] static std::unique_ptr<DecompressedText> Borrow(std::string_view text);
   ~DecompressedText() override;
   DecompressedText(const DecompressedText&) = delete;
   DecompressedText& operator=(const DecompressedText&) = delete;
@@ -75,7 +75,8 @@ class DecompressedText : public objects::Stream {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;
-  bool region_ = true;  // the text is a region of the heap, not a block
+  bool region_ = true;     // the text is a region of the heap, not a block
+  bool borrowed_ = false;  // the text is the caller's (Borrow)
   bool damaged_ = false;
   bool cutShort_ = false;
 };

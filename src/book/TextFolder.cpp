@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -26,9 +29,13 @@ namespace {
 // text as a rule; a start that gives less is judged by what it gives.
 constexpr std::size_t CompressedSniffBytes = 4 * SniffBytes;
 
-// Reads the first bytes of the open regular file Fd into Buffer, up to Bytes of them, and
-// gives how many were read; -1 when reading failed.
-ssize_t ReadHead(int fd, char* buffer, std::size_t bytes) {
+// Reads the first bytes of the open regular file Fd, Size bytes long by its status, into
+// Buffer, up to Bytes of them, and gives how many were read; -1 when reading failed. A file
+// shorter than Bytes by its status is read that far, so that one read takes all of it (rather
+// than a second read to find its end); one empty by its status may not be (the host's files of
+// live data are) and is read to its end.
+ssize_t ReadHead(int fd, std::int64_t size, char* buffer, std::size_t bytes) {
+  if (size > 0 && static_cast<std::uint64_t>(size) < bytes) bytes = static_cast<std::size_t>(size);
   std::size_t got = 0;
   while (got < bytes) {
     const ssize_t n = ::read(fd, buffer + got, bytes - got);
@@ -40,13 +47,15 @@ ssize_t ReadHead(int fd, char* buffer, std::size_t bytes) {
   return static_cast<ssize_t>(got);
 }
 
-// Whether the regular file open as Fd, named Name, is a text document. When Whole is given
-// and the file is no longer than what is read to judge it, Whole receives its bytes (still
-// compressed, for a compressed file).
-bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole = nullptr) {
-  // On the stack of the thread that judges: no heap memory for the common case.
-  char buffer[CompressedSniffBytes];
-  const ssize_t got = ReadHead(fd, buffer, sizeof buffer);
+// The first bytes of a file, read to judge it.
+using Head = char[CompressedSniffBytes];
+
+// Whether the regular file open as Fd, Size bytes long and named Name, is a text document; its
+// first bytes are read into Buffer. When Whole is given and the file is no longer than what is
+// read to judge it, Whole receives its bytes there (still compressed, for a compressed file).
+bool HoldsText(int fd, std::int64_t size, std::string_view name, bool anyEmpty, Head& buffer,
+               std::string_view* whole = nullptr) {
+  const ssize_t got = ReadHead(fd, size, buffer, sizeof buffer);
   if (got < 0) return false;
   const std::string_view head(buffer, static_cast<std::size_t>(got));
   const bool all = head.size() < CompressedSniffBytes;
@@ -64,13 +73,14 @@ bool HoldsText(int fd, std::string_view name, bool anyEmpty, std::string* whole 
   if (IsHtmlName(plainName)) return false;
   if (text.empty()) return anyEmpty || IsPlainTextName(plainName);
   if (!IsTextContent(text) || IsHtmlContent(text)) return false;
-  if (whole && all) whole->assign(head);
+  if (whole && all) *whole = head;
   return true;
 }
 
 // Opens Name in the folder Dir for reading without ever waiting (a FIFO would wait for a
-// writer) and gives the descriptor when it is a regular file, otherwise -1.
-int OpenRegular(int dir, const char* name) {
+// writer) and gives the descriptor when it is a regular file, otherwise -1; Size receives the
+// file's size.
+int OpenRegular(int dir, const char* name, std::int64_t& size) {
   const int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
@@ -78,6 +88,7 @@ int OpenRegular(int dir, const char* name) {
     ::close(fd);
     return -1;
   }
+  size = st.st_size;
   return fd;
 }
 
@@ -105,12 +116,21 @@ bool NameLess(const std::string& a, const std::string& b) {
 constexpr unsigned MaxSniffThreads = 8;
 // Fewer files than this are judged on the calling thread alone.
 constexpr std::size_t ParallelSniffFiles = 64;
+// Folders whose files are opened relative to the folder's own descriptor.
+constexpr std::size_t MaxOpenFolders = 16;
 
 // The regular files of a folder and its subfolders, found first and judged afterwards, side
 // by side: judging takes an open and a read of each, which is what a large folder costs.
 class FolderScan {
  public:
   std::vector<TextDocument> candidates;
+
+  FolderScan() = default;
+  FolderScan(const FolderScan&) = delete;
+  FolderScan& operator=(const FolderScan&) = delete;
+  ~FolderScan() {
+    for (DIR* d : folders_) ::closedir(d);
+  }
 
   // Reads the folder open as Dir (the descriptor is taken over), whose path is Path and whose
   // chapters are named with Prefix, at Depth below the folder of the book.
@@ -124,6 +144,14 @@ class FolderScan {
     if (!d) {
       ::close(dir);
       return;
+    }
+    // The first folders stay open while their files are judged; there are few enough of them
+    // that the table of descriptors never grows (which, with several threads, waits for every
+    // processor).
+    int folder = -1;
+    if (folders_.size() < MaxOpenFolders) {
+      folder = static_cast<int>(folders_.size());
+      folders_.push_back(d);
     }
     std::vector<std::string> subfolders;
     while (candidates.size() < MaxFolderDocuments) {
@@ -142,31 +170,46 @@ class FolderScan {
         if (depth < MaxFolderDepth) subfolders.push_back(name);
       } else if (type == DT_REG) {
         candidates.push_back({path + "/" + name, prefix + name, {}, false});
+        folderOf_.push_back(folder);
       }
     }
     for (const std::string& sub : subfolders) {
       const int fd = ::openat(dir, sub.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd >= 0) Read(fd, path + "/" + sub, prefix + sub + "/", depth + 1);
     }
-    ::closedir(d);
+    if (folder < 0) ::closedir(d);
   }
 
   // The candidates that hold text, named as chapters.
-  std::vector<TextDocument> TextDocuments() {
+  FolderDocuments TextDocuments() {
+    FolderDocuments found;
     std::vector<char> text(candidates.size());
     std::atomic<std::size_t> held{0};
+    // The texts held, in blocks of each thread's own.
+    found.held.resize(MaxSniffThreads);
     auto judge = [&](int i) {
       const auto at = static_cast<std::size_t>(i);
       TextDocument& d = candidates[at];
-      const int fd = OpenRegular(AT_FDCWD, d.path.c_str());
-      if (fd < 0) return;
       const std::string_view name = d.name;
-      text[at] = HoldsText(fd, name.substr(name.rfind('/') + 1), false, &d.text);
+      const std::string_view plainName = name.substr(name.rfind('/') + 1);
+      // Opened in its folder where that is open still: the folder's path is not walked again.
+      const int dir = folderOf_[at] < 0 ? -1 : ::dirfd(folders_[folderOf_[at]]);
+      std::int64_t size = 0;
+      const int fd =
+          dir >= 0 ? OpenRegular(dir, d.path.c_str() + (d.path.size() - plainName.size()), size)
+                   : OpenRegular(AT_FDCWD, d.path.c_str(), size);
+      if (fd < 0) return;
+      // On the stack of the thread that judges: no heap memory for the common case.
+      Head buffer;
+      std::string_view whole;
+      text[at] = HoldsText(fd, size, plainName, false, buffer, &whole);
       ::close(fd);
       // The bytes are kept while they come to no more than MaxHeldText in all; an empty file
       // holds nothing to keep and is read as any other.
-      d.held = text[at] && !d.text.empty() && held.fetch_add(d.text.size()) < MaxHeldText;
-      if (!d.held) std::string().swap(d.text);
+      if (text[at] && !whole.empty() && held.fetch_add(whole.size()) < MaxHeldText) {
+        d.text = found.held[dos::WorkerIndex()].Keep(whole);
+        d.held = !d.text.empty();
+      }
     };
     const unsigned processors = dos::UsableProcessors();
     if (candidates.size() < ParallelSniffFiles || processors < 2 || dos::HeapHasBudget()) {
@@ -175,22 +218,81 @@ class FolderScan {
       (void)dos::RunInParallel(static_cast<int>(candidates.size()),
                                std::min(processors, MaxSniffThreads), judge);
     }
-    std::vector<TextDocument> documents;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       if (!text[i]) continue;
       TextDocument& d = candidates[i];
       const std::size_t slash = d.name.rfind('/') + 1;
       d.name = d.name.substr(0, slash) + ChapterNameOf(std::string_view(d.name).substr(slash));
-      documents.push_back(std::move(d));
+      found.documents.push_back(std::move(d));
     }
-    return documents;
+    return found;
   }
 
  private:
   std::set<std::pair<dev_t, ino_t>> visited_;
+  std::vector<DIR*> folders_;  // the folders kept open, the first MaxOpenFolders
+  std::vector<int> folderOf_;  // for each candidate, its folder's index there, or -1
 };
 
+// Blocks for held texts: many small texts each.
+constexpr std::size_t HeldBlockBytes = std::size_t{256} << 10;
+
+// Has the host provide the whole pages of Size bytes at Data at once, as they are to be written
+// soon: one call rather than a fault for each page (the faults were a sixth of what the
+// look-through spent on a small file). Where the host cannot, the pages come as they are first
+// written.
+void HavePages(char* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+  if (end > start)
+    (void)::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 }  // namespace
+
+HeldBytes::HeldBytes(HeldBytes&& other) noexcept : blocks_(std::move(other.blocks_)) {
+  other.blocks_.clear();
+}
+
+HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
+  if (this != &other) {
+    Free();
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+  }
+  return *this;
+}
+
+HeldBytes::~HeldBytes() {
+  Free();
+}
+
+void HeldBytes::Free() {
+  for (const Block& block : blocks_) dos::HeapFree(block.data, block.size);
+  blocks_.clear();
+}
+
+std::string_view HeldBytes::Keep(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (blocks_.empty() || blocks_.back().size - blocks_.back().used < bytes.size()) {
+    const std::size_t size = std::max(HeldBlockBytes, bytes.size());
+    auto* data = static_cast<char*>(dos::HeapAlloc(size));
+    if (!data) return {};
+    blocks_.push_back({data, size, 0});
+    HavePages(data, size);
+  }
+  Block& block = blocks_.back();
+  char* at = block.data + block.used;
+  std::memcpy(at, bytes.data(), bytes.size());
+  block.used += bytes.size();
+  return {at, bytes.size()};
+}
 
 std::string ChapterNameOf(std::string_view name) {
   const std::string plain = WithoutCompressionExtension(name);
@@ -199,30 +301,33 @@ std::string ChapterNameOf(std::string_view name) {
   return stem.empty() ? plain : stem;
 }
 
-std::vector<TextDocument> ScanTextFolder(std::string_view path) {
+FolderDocuments ScanTextFolder(std::string_view path) {
   std::string root(path);
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   const int dir = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return {};
   FolderScan scan;
   scan.Read(dir, root == "/" ? std::string() : root, std::string(), 0);
-  std::vector<TextDocument> documents = scan.TextDocuments();
+  FolderDocuments found = scan.TextDocuments();
+  std::vector<TextDocument>& documents = found.documents;
   std::sort(documents.begin(), documents.end(), [](const TextDocument& a, const TextDocument& b) {
     const bool readmeA = a.name.find('/') == std::string::npos && IsReadme(a.name);
     const bool readmeB = b.name.find('/') == std::string::npos && IsReadme(b.name);
     if (readmeA != readmeB) return readmeA;
     return NameLess(a.name, b.name);
   });
-  return documents;
+  return found;
 }
 
 bool IsTextDocument(std::string_view path, bool anyEmpty) {
   const std::string host(path);
-  const int fd = OpenRegular(AT_FDCWD, host.c_str());
+  std::int64_t size = 0;
+  const int fd = OpenRegular(AT_FDCWD, host.c_str(), size);
   if (fd < 0) return false;
   const std::size_t slash = host.rfind('/');
-  const bool text =
-      HoldsText(fd, slash == std::string::npos ? host : host.substr(slash + 1), anyEmpty);
+  Head buffer;
+  const bool text = HoldsText(fd, size, slash == std::string::npos ? host : host.substr(slash + 1),
+                              anyEmpty, buffer);
   ::close(fd);
   return text;
 }

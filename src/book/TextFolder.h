@@ -15,9 +15,42 @@ struct TextDocument {
   std::string path;  // the host path: the folder's path, a "/" and the name within the folder
   std::string name;  // the chapter name (ChapterNameOf), "Sub/name" in a subfolder
   // The whole content of a small file (still compressed, for a compressed one), read while the
-  // folder was looked through (held is then true), so that loading it needs no second read.
-  std::string text;
+  // folder was looked through (held is then true), so that loading it needs no second read. It
+  // lies in the HeldBytes of the look-through's FolderDocuments.
+  std::string_view text;
   bool held = false;
+};
+
+// Copies of small texts, kept in blocks of the heap one after the other: a block for many
+// texts rather than an allocation for each, which several threads at once would queue for.
+// One thread at a time keeps texts in one HeldBytes.
+class HeldBytes {
+ public:
+  HeldBytes() = default;
+  HeldBytes(HeldBytes&& other) noexcept;
+  HeldBytes& operator=(HeldBytes&& other) noexcept;
+  HeldBytes(const HeldBytes&) = delete;
+  HeldBytes& operator=(const HeldBytes&) = delete;
+  ~HeldBytes();
+
+  // A copy of Bytes, valid while this lives (moved or not); empty when there is no memory for
+  // it.
+  [[nodiscard]] std::string_view Keep(std::string_view bytes);
+
+ private:
+  struct Block {
+    char* data;
+    std::size_t size;
+    std::size_t used;
+  };
+  void Free();
+  std::vector<Block> blocks_;
+};
+
+// The text documents of a folder, and the blocks their held texts lie in.
+struct FolderDocuments {
+  std::vector<TextDocument> documents;
+  std::vector<HeldBytes> held;
 };
 
 // Subfolders below the folder that are read: "a/b/c/file" is, "a/b/c/d/file" is not.
@@ -32,7 +65,7 @@ inline constexpr std::size_t MaxHeldText = std::size_t{64} << 20;
 // folder itself), then all the others by name without regard to letter case. A subfolder
 // reached a second time, by a link, is read only once. Empty when there is none or the folder
 // cannot be read.
-[[nodiscard]] std::vector<TextDocument> ScanTextFolder(std::string_view path);
+[[nodiscard]] FolderDocuments ScanTextFolder(std::string_view path);
 
 // Whether the file at Path (a host path) is a regular file whose content is text and no HTML
 // page. Compressed files are judged by their decompressed start. An empty file is text when its

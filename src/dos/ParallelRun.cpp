@@ -38,14 +38,44 @@ void TakeJobs(Work& work) {
 struct Worker {
   Work* work;
   unsigned index;
+  const cpu_set_t* processors;  // the caller's, which the worker takes once it runs; or null
 };
 
 void* WorkerMain(void* started) {
   const Worker worker = *static_cast<Worker*>(started);
   workerIndex = worker.index;
+  // Started on a processor of its own (StartOn), it may now run on any of the caller's: it
+  // stays where it is unless the scheduler has a reason to move it.
+  if (worker.processors) (void)sched_setaffinity(0, sizeof(cpu_set_t), worker.processors);
   TakeJobs(*worker.work);
   return nullptr;
 }
+
+// The processors the workers start on, one each: the caller's usable processors from the one
+// after the caller's own, round. A new thread is otherwise put beside the thread that made it
+// and moved away only when the scheduler sees a lasting load, which jobs of a few milliseconds
+// never make: on some kernels both then share one processor and the run takes longer than on
+// one thread alone.
+struct Placement {
+  cpu_set_t processors;
+  int count = 0;
+  int next = 0;
+
+  bool Init() {
+    CPU_ZERO(&processors);
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return false;
+    count = CPU_COUNT(&processors);
+    next = sched_getcpu();
+    return count > 1 && next >= 0;
+  }
+  // The next processor after the last one given.
+  int Next() {
+    do {
+      next = (next + 1) % CPU_SETSIZE;
+    } while (!CPU_ISSET(next, &processors));
+    return next;
+  }
+};
 
 // The workers share the calling thread's malloc arena. An arena of a thread's own reserves 64 MiB
 // of address space, which stays mapped after the thread has ended: under an address-space limit
@@ -76,6 +106,19 @@ struct Stack {
   }
 };
 
+// Starts a thread running Worker on Stack (WorkerStackBytes), on the processor StartOn only
+// when given. False when it cannot be started.
+bool StartWorker(pthread_t& thread, void* stack, Worker& worker, const cpu_set_t* startOn) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  const bool made =
+      pthread_attr_setstack(&attr, stack, WorkerStackBytes) == 0 &&
+      (!startOn || pthread_attr_setaffinity_np(&attr, sizeof(cpu_set_t), startOn) == 0) &&
+      pthread_create(&thread, &attr, WorkerMain, &worker) == 0;
+  pthread_attr_destroy(&attr);
+  return made;
+}
+
 }  // namespace
 
 unsigned WorkerIndex() {
@@ -103,6 +146,8 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
   unsigned others = 0;
   if (wanted > 1) {
     ShareOneArena();
+    Placement placement;
+    const bool place = placement.Init();
     // The workers start with every signal blocked, so that signals keep going to the calling
     // thread, whose handlers expect to run there (the terminal's job control among them).
     sigset_t all;
@@ -110,14 +155,16 @@ unsigned RunInParallel(int count, unsigned threads, void (*job)(void*, int), voi
     sigfillset(&all);
     const bool masked = pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
     while (others + 1 < wanted && stacks[others].Make()) {
-      workers[others] = {&work, others + 1};
-      pthread_attr_t attr;
-      bool made = pthread_attr_init(&attr) == 0;
-      if (made) {
-        made = pthread_attr_setstack(&attr, static_cast<char*>(stacks[others].map) + GuardBytes,
-                                     WorkerStackBytes) == 0 &&
-               pthread_create(&started[others], &attr, WorkerMain, &workers[others]) == 0;
-        pthread_attr_destroy(&attr);
+      workers[others] = {&work, others + 1, place ? &placement.processors : nullptr};
+      void* stack = static_cast<char*>(stacks[others].map) + GuardBytes;
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      if (place) CPU_SET(placement.Next(), &one);
+      // Where the processor cannot be had, the thread starts wherever the scheduler puts it.
+      bool made = place && StartWorker(started[others], stack, workers[others], &one);
+      if (!made) {
+        workers[others].processors = nullptr;
+        made = StartWorker(started[others], stack, workers[others], nullptr);
       }
       if (!made) {
         stacks[others].Free();

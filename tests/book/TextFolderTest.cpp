@@ -118,6 +118,32 @@ TEST_F(TextFolderTest, ADocumentationFolderHoldsItsTextDocuments) {
   EXPECT_FALSE(book->ChaptersCutShort());
 }
 
+// Many folders of many small files, looked through side by side: each file's text is its own,
+// whichever folder it lies in and whichever thread read it.
+TEST(TextFolderScan, EveryFolderOfManyGivesEachFileItsText) {
+  TempDir dir;
+  FolderLines names;
+  for (int f = 0; f < 20; ++f) {
+    for (int n = 0; n < 4; ++n) {
+      const std::string name = "s" + std::to_string(10 + f) + "/note" + std::to_string(n);
+      dir.Write("many/" + name, "text of " + name + "\n" + NumberedText(n * 40));
+      names.push_back(name);
+    }
+  }
+  RecordReports recorder;
+  auto book = BookFile::InitFromText(dir.Path() + "/many", 78, recorder);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(ChapterNames(*book), names);
+  for (int i = 1; i < book->Count(); ++i) {
+    const std::string& name = names[static_cast<std::size_t>(i - 1)];
+    const FolderLines lines = FolderTexts(*book->Chapter(i));
+    ASSERT_FALSE(lines.empty()) << name;
+    EXPECT_EQ(lines.front(), "text of " + name);
+    EXPECT_EQ(lines.size(), 1u + (name.back() - '0') * 40u) << name;
+  }
+  EXPECT_TRUE(recorder.reports.empty());
+}
+
 TEST_F(TextFolderTest, AnyTextFileOpensAsABookOfOneChapter) {
   const std::string doc = dir.Path() + "/doc/";
   const struct {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -51,6 +52,23 @@ TEST(RunInParallel, OtherThreadsRunWithSignalsBlocked) {
   ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
   EXPECT_EQ(sigismember(&after, SIGINT), sigismember(&before, SIGINT));
   EXPECT_EQ(sigismember(&after, SIGWINCH), sigismember(&before, SIGWINCH));
+}
+
+// A worker may start on a processor of its own, but runs its jobs free to use every processor
+// the caller may use: one left bound to its first processor would queue there behind others.
+TEST(RunInParallel, OtherThreadsMayRunOnEveryProcessorOfTheCaller) {
+  cpu_set_t caller;
+  ASSERT_EQ(sched_getaffinity(0, sizeof caller, &caller), 0);
+  std::atomic<int> others{0};
+  std::atomic<int> bound{0};
+  auto job = [&](int) {
+    if (dos::WorkerIndex() == 0) return;
+    ++others;
+    cpu_set_t mine;
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0 || !CPU_EQUAL(&mine, &caller)) ++bound;
+  };
+  (void)dos::RunInParallel(64, 4, job);
+  EXPECT_EQ(bound.load(), 0) << others.load() << " jobs on other threads";
 }
 
 }  // namespace
