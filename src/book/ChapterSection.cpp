@@ -7,9 +7,34 @@ namespace book {
 std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
   std::unique_ptr<ChapterSection> section(new ChapterSection());
   if (!section->SetName(name)) return nullptr;
-  section->lines_ = LargeStringCollection::Init(10, 10);
+  // No room ahead: a chapter's load reserves what its text needs, and room taken here would be
+  // freed by it, a small block left over for every chapter of the book.
+  section->lines_ = LargeStringCollection::Init(0, 10);
   if (!section->lines_) return nullptr;
   return section;
+}
+
+document::Document& ChapterSection::Doc() {
+  if (!doc_) doc_ = std::make_unique<document::Document>();
+  return *doc_;
+}
+
+const document::Document& ChapterSection::Doc() const {
+  static const document::Document none;
+  return doc_ ? *doc_ : none;
+}
+
+const std::string& ChapterSection::SourcePath() const {
+  static const std::string none;
+  return sourcePath_ ? *sourcePath_ : none;
+}
+
+void ChapterSection::SetSourcePath(std::string path) {
+  if (path.empty()) {
+    sourcePath_.reset();
+  } else {
+    sourcePath_ = std::make_unique<const std::string>(std::move(path));
+  }
 }
 
 }  // namespace book

@@ -235,7 +235,7 @@ ChapterFile OpenChapterFile(std::uint8_t width, ChapterSection& section) {
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
-  section.Doc().Clear();
+  section.ClearDoc();
   section.SetWrapWidth(width);
   section.SetDamaged(false);
   std::unique_ptr<objects::Stream> held = section.TakeHeldText();

@@ -167,7 +167,7 @@ void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int
   // A refused line of an earlier load must not keep this one from starting afresh.
   lines.ClearError();
   (void)lines.FreeAll();
-  chapter.Doc().Clear();
+  chapter.ClearDoc();
   chapter.SetWrapWidth(width);
   chapter.SetDamaged(false);
   const bool shortHook = index == hooks.shortChapter;
