@@ -7,10 +7,28 @@ using namespace containers;
 namespace book {
 
 void LineStore::Done() {
+  Flush(true);
   lines_.ExpectText(0);
   if (refused_) lines_.ClearError();
   if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
   lines_.TrimText();
+}
+
+void LineStore::Flush(bool exact) {
+  if (waiting_ < 0) return;
+  const std::int32_t n = waiting_;
+  waiting_ = -1;
+  if (exact && n > 0 && lines_.Status() == coOk && lines_.Limit() - lines_.Count() < n &&
+      !lines_.SetLimit(lines_.Count() + n)) {
+    lines_.ClearError();
+  }
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (refused_) {
+      lines_.FreeItem(wait_[i]);
+    } else {
+      Append(wait_[i]);
+    }
+  }
 }
 
 // Growing by the collection's own step of 10 would copy the last block of pointers every ten
