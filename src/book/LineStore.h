@@ -78,9 +78,9 @@ class LineStore {
   [[nodiscard]] bool Refused() const { return refused_; }
 
  private:
-  // Lines whose pointers wait in the store before the first go to the collection: 8 KiB on the
-  // loader's stack, the lines of about 70 KB of text.
-  static constexpr std::int32_t MaxWaiting = 1024;
+  // Lines whose pointers wait in the store before the first go to the collection: 32 KiB on
+  // the loader's stack, the lines of about 280 KB of text.
+  static constexpr std::int32_t MaxWaiting = 4096;
 
   [[nodiscard]] static bool MayRunShort() {
     return dos::HeapHasBudget() || dos::LowMemory() || dos::AddressSpaceLeft().has_value();
