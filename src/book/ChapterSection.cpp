@@ -7,9 +7,7 @@ namespace book {
 std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
   std::unique_ptr<ChapterSection> section(new ChapterSection());
   if (!section->SetName(name)) return nullptr;
-  // No room ahead: a chapter's load reserves what its text needs, and room taken here would be
-  // freed by it, a small block left over for every chapter of the book.
-  section->lines_ = LargeStringCollection::Init(0, 10);
+  section->lines_ = LargeStringCollection::Init(10, 10);
   if (!section->lines_) return nullptr;
   return section;
 }

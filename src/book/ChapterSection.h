@@ -16,8 +16,8 @@ namespace book {
 
 class ChapterSection : public SettingsSection {
  public:
-  // The section with an empty Lines (no room yet, step 10: the load takes the room its text
-  // needs). None when the name is empty or memory is short.
+  // The section with an empty Lines (limit 10, step 10). None when the name is empty or memory
+  // is short.
   [[nodiscard]] static std::unique_ptr<ChapterSection> Init(std::string_view name);
   // Destroys Lines, then the items and the name.
   ~ChapterSection() override = default;
