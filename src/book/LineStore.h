@@ -78,9 +78,10 @@ class LineStore {
   [[nodiscard]] bool Refused() const { return refused_; }
 
  private:
-  // Lines whose pointers wait in the store before the first go to the collection: 32 KiB on
-  // the loader's stack, the lines of about 280 KB of text.
-  static constexpr std::int32_t MaxWaiting = 4096;
+  // Lines whose pointers wait in the store before the first go to the collection: 8 KiB on the
+  // loader's stack, the lines of about 70 KB of text. (A longer chapter's slots are taken ahead
+  // in a block of pages of its own, which goes back whole when they are cut to size.)
+  static constexpr std::int32_t MaxWaiting = 1024;
 
   [[nodiscard]] static bool MayRunShort() {
     return dos::HeapHasBudget() || dos::LowMemory() || dos::AddressSpaceLeft().has_value();
