@@ -84,7 +84,7 @@ class LineStore {
   static constexpr std::int32_t MaxWaiting = 1024;
 
   [[nodiscard]] static bool MayRunShort() {
-    return dos::HeapHasBudget() || dos::LowMemory() || dos::AddressSpaceLeft().has_value();
+    return dos::HeapHasBudget() || dos::LowMemory() || dos::AddressSpaceLimited();
   }
 
   void Append(dos::HeapString s) {

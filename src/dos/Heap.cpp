@@ -791,6 +791,11 @@ bool HeapHasBudget() {
   return limit.has_value();
 }
 
+bool AddressSpaceLimited() {
+  struct rlimit limitAs;
+  return getrlimit(RLIMIT_AS, &limitAs) == 0 && limitAs.rlim_cur != RLIM_INFINITY;
+}
+
 std::optional<std::size_t> AddressSpaceLeft() {
   struct rlimit limitAs;
   if (getrlimit(RLIMIT_AS, &limitAs) != 0 || limitAs.rlim_cur == RLIM_INFINITY) return std::nullopt;
