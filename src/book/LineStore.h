@@ -104,7 +104,7 @@ class LineStore {
   std::int32_t expected_ = 0;  // lines expected in all, as far as known
   std::int32_t waiting_ = 0;   // lines in Wait; -1 once they went to the collection
   bool refused_ = false;
-  dos::HeapString wait_[MaxWaiting];
+  void* wait_[MaxWaiting];
 };
 
 }  // namespace book
