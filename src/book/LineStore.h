@@ -78,10 +78,11 @@ class LineStore {
   [[nodiscard]] bool Refused() const { return refused_; }
 
  private:
-  // Lines whose pointers wait in the store before the first go to the collection: 8 KiB on the
-  // loader's stack, the lines of about 70 KB of text. (A longer chapter's slots are taken ahead
-  // in a block of pages of its own, which goes back whole when they are cut to size.)
-  static constexpr std::int32_t MaxWaiting = 1024;
+  // Lines whose pointers wait in the store before the first go to the collection: 16 KiB on
+  // the loader's stack, the lines of about 140 KB of text. (A chapter longer than that takes
+  // its slots ahead for about twice its lines; from 64 KiB on, a block of pages of its own,
+  // which leaves no hole when it is cut to size.)
+  static constexpr std::int32_t MaxWaiting = 2048;
 
   [[nodiscard]] static bool MayRunShort() {
     return dos::HeapHasBudget() || dos::LowMemory() || dos::AddressSpaceLimited();

@@ -177,10 +177,10 @@ constexpr std::size_t PoolCount = SmallMax / Granule;
 constexpr std::size_t ChunkSize = 64 * 1024;
 // Blocks from this size on are whole pages of their own, taken from the host and given back to
 // it when freed: a freed one never stays behind as a hole in the host allocator's heap (of
-// which each thread that allocates has its own). The last block of slots of each piece of a
-// long chapter is such a block, freed when the pieces join: from 64 KiB on, the pieces of a
-// 100 MB chapter left about 1 MB of holes behind.
-constexpr std::size_t LargeMin = 16 * 1024;
+// which each thread that allocates has its own). (From 16 KiB on, the pieces of a long
+// chapter left no holes when they joined, but a chapter's last block of slots, cut to size,
+// then held the rest of its last page: 0.6 % more memory for 200 chapters of 500 KB.)
+constexpr std::size_t LargeMin = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* Next;
