@@ -15,9 +15,32 @@ std::unique_ptr<ChapterSection> ChapterSection::Init(std::string_view name) {
 void ChapterSection::BeginLoad(std::uint8_t width) {
   lines_->ClearError();
   (void)lines_->FreeAll();
-  doc_.Clear();
+  ClearDoc();
   wrapWidth_ = width;
   damaged_ = false;
+}
+
+document::Document& ChapterSection::Doc() {
+  if (!doc_) doc_ = std::make_unique<document::Document>();
+  return *doc_;
+}
+
+const document::Document& ChapterSection::Doc() const {
+  static const document::Document none;
+  return doc_ ? *doc_ : none;
+}
+
+const std::string& ChapterSection::SourcePath() const {
+  static const std::string none;
+  return sourcePath_ ? *sourcePath_ : none;
+}
+
+void ChapterSection::SetSourcePath(std::string path) {
+  if (path.empty()) {
+    sourcePath_.reset();
+  } else {
+    sourcePath_ = std::make_unique<const std::string>(std::move(path));
+  }
 }
 
 }  // namespace book

@@ -26,9 +26,16 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] containers::LargeStringCollection& Lines() const { return *lines_; }
 
   // What the lines mean beyond their text, beside them: styled runs, links and anchors, made
-  // by the reader of the chapter's format (none for plain text).
-  [[nodiscard]] document::Document& Doc() { return doc_; }
-  [[nodiscard]] const document::Document& Doc() const { return doc_; }
+  // by the reader of the chapter's format (none for plain text). A chapter has none of its own
+  // until it is first asked for one to fill or to show: a book of thousands of plain chapters
+  // does not carry an empty document for each. Read through a const chapter, one that has none
+  // is an empty document.
+  [[nodiscard]] document::Document& Doc();
+  [[nodiscard]] const document::Document& Doc() const;
+  // Empties the document, as before the chapter is loaded again, without making one.
+  void ClearDoc() {
+    if (doc_) doc_->Clear();
+  }
 
   // Whether the chapter's text file, and its name, are UTF-8 rather than DOS text. Set by the
   // book from its Text keys before the chapter is loaded.
@@ -39,9 +46,9 @@ class ChapterSection : public SettingsSection {
   // path, decompressed when its first bytes say it is compressed, and wrapped to the width of
   // the window that shows it rather than to the book's. Empty for a chapter of a book file,
   // which reads its FILE key.
-  [[nodiscard]] const std::string& SourcePath() const { return sourcePath_; }
-  [[nodiscard]] bool WrapsToWindow() const { return !sourcePath_.empty(); }
-  void SetSourcePath(std::string path) { sourcePath_ = std::move(path); }
+  [[nodiscard]] const std::string& SourcePath() const;
+  [[nodiscard]] bool WrapsToWindow() const { return sourcePath_ != nullptr; }
+  void SetSourcePath(std::string path);
 
   // The bytes of the source file, read already (a small file read whole when its folder was
   // looked through): the next load takes them instead of opening the file again.
@@ -70,12 +77,14 @@ class ChapterSection : public SettingsSection {
 
  private:
   ChapterSection() = default;
+  // A book may have thousands of chapters: what most of them never use is a pointer here, and
+  // the flags share one word.
   std::unique_ptr<containers::LargeStringCollection> lines_;
-  document::Document doc_;
-  bool utf8_ = false;
-  std::string sourcePath_;
+  std::unique_ptr<document::Document> doc_;
+  std::unique_ptr<const std::string> sourcePath_;  // null: a chapter of a book file
   std::unique_ptr<DecompressedText> heldText_;
   std::uint8_t wrapWidth_ = 0;
+  bool utf8_ = false;
   bool damaged_ = false;
 };
 

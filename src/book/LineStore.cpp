@@ -7,10 +7,34 @@ using namespace containers;
 namespace book {
 
 void LineStore::Done() {
+  Flush(true);
   lines_.ExpectText(0);
   if (refused_) lines_.ClearError();
   if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
   lines_.TrimText();
+}
+
+void LineStore::Flush(bool exact) {
+  if (waiting_ < 0) return;
+  const std::int32_t n = waiting_;
+  waiting_ = -1;
+  if (n == 0) return;
+  if (!refused_ && lines_.Status() == coOk && lines_.Limit() - lines_.Count() < n) {
+    // Room ahead as for the next line, when more are to come; at least room for these.
+    if (!exact) Reserve();
+    if (lines_.Limit() - lines_.Count() < n && !lines_.SetLimit(lines_.Count() + n)) {
+      lines_.ClearError();
+    }
+  }
+  if (!refused_ && lines_.AppendItems({wait_, static_cast<std::size_t>(n)})) return;
+  // Without the room for all of them, one at a time, as the collection's own growth has it.
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (refused_) {
+      lines_.FreeItem(wait_[i]);
+    } else {
+      Append(static_cast<dos::HeapString>(wait_[i]));
+    }
+  }
 }
 
 // Growing by the collection's own step of 10 would copy the last block of pointers every ten

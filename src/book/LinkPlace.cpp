@@ -1,5 +1,6 @@
 #include "book/LinkPlace.h"
 
+#include <utility>
 #include <vector>
 
 #include "book/DecompressedText.h"
@@ -87,12 +88,13 @@ std::optional<LinkPlace> FindLinkPlace(const BookFile& book, int from,
   if (chapter < 1 && source->SourcePath().empty() && !target.chapter.empty()) {
     // An info reference may name an anchor within a node rather than a node.
     for (int i = 1; i < book.Count() && chapter < 1; ++i)
-      if (book.Chapter(i)->Doc().FindAnchor(target.chapter) >= 0) chapter = i;
+      if (std::as_const(*book.Chapter(i)).Doc().FindAnchor(target.chapter) >= 0) chapter = i;
     anchor = target.chapter;
   }
   if (chapter < 1) return std::nullopt;
   std::int32_t line = 0;
-  if (!anchor.empty()) line = std::max(0, book.Chapter(chapter)->Doc().FindAnchor(anchor));
+  if (!anchor.empty())
+    line = std::max(0, std::as_const(*book.Chapter(chapter)).Doc().FindAnchor(anchor));
   return LinkPlace{chapter, line, anchor};
 }
 

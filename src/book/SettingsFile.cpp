@@ -39,6 +39,9 @@ bool SettingsFile::Open(std::string_view fileName) {
 }
 
 bool SettingsFile::Insert(objects::Object* item) {
+  // A section comes with its items: the room it took ahead for more goes, as a book of
+  // thousands of chapters would otherwise keep it for each. Later items still find room.
+  if (item) (void)static_cast<SettingsSection*>(item)->SetLimit(0);
   // Room that cannot be had ahead leaves the growth to the collection, with its own outcome.
   if (item && Count() == Limit() && Delta() > 0 && Limit() < objects::MaxCollectionSize) {
     (void)SetLimit(std::min(objects::MaxCollectionSize, std::max(Limit() * 2, Limit() + Delta())));

@@ -57,9 +57,10 @@ class SettingsFile : public objects::Collection {
   // makes a plain section.
   [[nodiscard]] virtual std::unique_ptr<SettingsSection> NewSection(std::string_view name);
 
-  // Appends a section as Collection::Insert does, taking room ahead as the file grows (twice
-  // the room it has, or its Delta more when that is larger), so that a book of thousands of
-  // chapters copies its list of sections a few times rather than once every Delta sections.
+  // Appends a section (a SettingsSection) as Collection::Insert does, taking room ahead as the
+  // file grows (twice the room it has, or its Delta more when that is larger), so that a book
+  // of thousands of chapters copies its list of sections a few times rather than once every
+  // Delta sections. The section's own room is cut to the items it has.
   [[nodiscard]] bool Insert(objects::Object* item) override;
 
  protected:

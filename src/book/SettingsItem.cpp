@@ -1,5 +1,8 @@
 #include "book/SettingsItem.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "book/TextUtils.h"
 
 namespace book {
@@ -11,16 +14,23 @@ std::unique_ptr<SettingsItem> SettingsItem::Init(std::string_view line) {
   std::string key = TrimSpaces(std::string(line.substr(0, eq)));
   std::string value = TrimSpaces(std::string(line.substr(eq + 1)));
   if (key.empty()) return nullptr;
-  std::unique_ptr<SettingsItem> item(new SettingsItem());
-  item->key_ = dos::NewStr(key);
-  item->value_ = dos::NewStr(value);
-  if (!item->key_ || (!value.empty() && !item->value_)) return nullptr;
+  const std::size_t k = std::min<std::size_t>(key.size(), 255);
+  const std::size_t v = std::min<std::size_t>(value.size(), 255);
+  void* block = dos::HeapAlloc(sizeof(SettingsItem) + 2 + k + v);
+  if (!block) return nullptr;
+  std::unique_ptr<SettingsItem> item(new (block) SettingsItem());
+  auto* lengths = reinterpret_cast<unsigned char*>(item.get() + 1);
+  lengths[0] = static_cast<unsigned char>(k);
+  lengths[1] = static_cast<unsigned char>(v);
+  std::memcpy(lengths + 2, key.data(), k);
+  std::memcpy(lengths + 2 + k, value.data(), v);
   return item;
 }
 
-SettingsItem::~SettingsItem() {
-  dos::DisposeStr(key_);
-  dos::DisposeStr(value_);
+void SettingsItem::operator delete(SettingsItem* item, std::destroying_delete_t) {
+  const std::size_t bytes = item->BlockBytes();
+  item->~SettingsItem();
+  dos::HeapFree(item, bytes);
 }
 
 bool SettingsItem::AsBool() const {
@@ -29,7 +39,7 @@ bool SettingsItem::AsBool() const {
 }
 
 std::uint8_t SettingsItem::AsByte() const {
-  std::string_view v = dos::StrView(value_);
+  std::string_view v = Value();
   std::size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
   bool negative = false;

@@ -252,6 +252,20 @@ bool LargeStringCollection::SetLimit(std::int32_t newLimit) {
   return newLimit < limit_ ? Shrink(newLimit) : Grow(newLimit);
 }
 
+bool LargeStringCollection::AppendItems(std::span<void* const> items) {
+  const auto n = static_cast<std::int32_t>(items.size());
+  if (status_ < 0 || items.size() > static_cast<std::size_t>(limit_ - count_)) return false;
+  // A run of slots at a time, up to the end of each block.
+  for (std::int32_t k = 0; k < n;) {
+    const std::int32_t to = count_ + k;
+    const std::int32_t run = std::min(S - to % S, n - k);
+    std::memcpy(&blocks_[to / S][to % S], items.data() + k, SlotBytes(run));
+    k += run;
+  }
+  count_ += n;
+  return true;
+}
+
 bool LargeStringCollection::AppendAll(LargeStringCollection& other) {
   if (status_ < 0 || other.status_ < 0) return false;
   const std::int32_t n = other.count_;

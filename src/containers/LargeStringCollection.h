@@ -77,6 +77,9 @@ class LargeStringCollection : public IndexedContainer {
     ++count_;
     return true;
   }
+  // Appends the items of Items in order, as Append does one at a time, where the room for all of
+  // them is there already: false, with nothing appended, where it is not or Status is in error.
+  [[nodiscard]] bool AppendItems(std::span<void* const> items);
   // Moves every item of Other, in order, behind this collection's last item, with the text
   // regions its strings lie in; Other is left empty. All or nothing: false, with Other as it was,
   // when either status is in error or the room for the items cannot be had (then -5 is

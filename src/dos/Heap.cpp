@@ -161,18 +161,25 @@ void* MapPages(std::size_t bytes, bool filled = false) {
   return map == MAP_FAILED ? nullptr : map;
 }
 
-// Small blocks are carved from chunks, one pool per multiple of Granule bytes; a freed
-// block goes onto its pool's free list. No block carries a header: the caller gives the size
-// back on free, so a short heap string costs its length rounded up to Granule. The chunks
-// stay with the pools while any small block is in use and go back to the host allocator when
-// the last one is freed (a closed book gives its memory back).
+// Small blocks are carved from chunks, one pool per multiple of Granule bytes, each chunk
+// holding blocks of one pool only. No block carries a header: the caller gives the size back
+// on free, so a short heap string costs its length rounded up to Granule. A freed block goes
+// onto its chunk's free list, and a chunk with free blocks onto its pool's list, from which
+// the pool takes blocks before it carves new ones. A chunk none of whose blocks is in use goes
+// back to the host allocator at once: blocks made together and freed together (a book's
+// chapters each had a small block of slots that their load replaced) leave no chunks full of
+// free blocks behind. A pool keeps the chunk it carves from, emptied, until no small block at
+// all is in use (a closed book gives its memory back).
 constexpr std::size_t Granule = 8;
 constexpr std::size_t SmallMax = 256;
 constexpr std::size_t PoolCount = SmallMax / Granule;
+// Chunks are aligned to their size, so that a block's chunk is its address rounded down.
 constexpr std::size_t ChunkSize = 64 * 1024;
 // Blocks from this size on are whole pages of their own, taken from the host and given back to
 // it when freed: a freed one never stays behind as a hole in the host allocator's heap (of
-// which each thread that allocates has its own).
+// which each thread that allocates has its own). (From 16 KiB on, the pieces of a long
+// chapter left no holes when they joined, but a chapter's last block of slots, cut to size,
+// then held the rest of its last page: 0.6 % more memory for 200 chapters of 500 KB.)
 constexpr std::size_t LargeMin = 64 * 1024;
 
 struct FreeBlock {
@@ -180,44 +187,74 @@ struct FreeBlock {
 };
 
 struct Chunk {
+  Chunk* Prev;  // in its pool's list of chunks with free blocks
   Chunk* Next;
+  FreeBlock* Free;   // its freed blocks
+  std::size_t Live;  // its blocks in use
+  bool Listed;       // in its pool's list
 };
 
 struct Pool {
-  FreeBlock* Free = nullptr;
-  unsigned char* Cursor = nullptr;  // next uncarved byte of the newest chunk
+  Chunk* WithFree = nullptr;        // chunks with free blocks
+  Chunk* Carving = nullptr;         // the chunk new blocks are carved from
+  unsigned char* Cursor = nullptr;  // its next uncarved byte
   unsigned char* End = nullptr;
 };
 
-constexpr std::size_t ChunkHeader = alignof(std::max_align_t);
-static_assert(sizeof(Chunk) <= ChunkHeader);
+constexpr std::size_t ChunkHeader = (sizeof(Chunk) + alignof(std::max_align_t) - 1) /
+                                    alignof(std::max_align_t) * alignof(std::max_align_t);
 
 Pool pools[PoolCount];
-Chunk* chunks = nullptr;    // every chunk the pools hold
 std::size_t smallLive = 0;  // small blocks in use
 
 std::size_t PoolIndex(std::size_t size) {
   return (size - 1) / Granule;
 }
 
+Chunk* ChunkOf(void* block) {
+  return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkSize - 1));
+}
+
+void List(Pool& pool, Chunk* chunk) {
+  chunk->Prev = nullptr;
+  chunk->Next = pool.WithFree;
+  if (pool.WithFree) pool.WithFree->Prev = chunk;
+  pool.WithFree = chunk;
+  chunk->Listed = true;
+}
+
+void Unlist(Pool& pool, Chunk* chunk) {
+  if (!chunk->Listed) return;
+  if (chunk->Prev) {
+    chunk->Prev->Next = chunk->Next;
+  } else {
+    pool.WithFree = chunk->Next;
+  }
+  if (chunk->Next) chunk->Next->Prev = chunk->Prev;
+  chunk->Listed = false;
+}
+
+void FreeChunk(Chunk* chunk) {
+  std::free(chunk);
+  footprint -= ChunkSize;
+}
+
 bool AddChunk(Pool& pool) {
-  auto* raw = static_cast<unsigned char*>(std::malloc(ChunkSize));
+  void* raw = std::aligned_alloc(ChunkSize, ChunkSize);
   if (!raw) return false;
-  chunks = new (raw) Chunk{chunks};
   footprint += ChunkSize;
-  pool.Cursor = raw + ChunkHeader;
-  pool.End = raw + ChunkSize;
+  pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false};
+  pool.Cursor = static_cast<unsigned char*>(raw) + ChunkHeader;
+  pool.End = static_cast<unsigned char*>(raw) + ChunkSize;
   return true;
 }
 
+// With no small block in use, the chunks the pools carve from go back as well.
 void ReleaseChunks() {
-  while (chunks) {
-    Chunk* next = chunks->Next;
-    std::free(chunks);
-    footprint -= ChunkSize;
-    chunks = next;
+  for (Pool& pool : pools) {
+    if (pool.Carving) FreeChunk(pool.Carving);
+    pool = Pool{};
   }
-  for (Pool& pool : pools) pool = Pool{};
 }
 
 void* RawAlloc(std::size_t size) {
@@ -233,16 +270,21 @@ void* RawAlloc(std::size_t size) {
   }
   Pool& pool = pools[PoolIndex(size)];
   void* block;
-  if (FreeBlock* free = pool.Free) {
-    pool.Free = free->Next;
+  if (Chunk* chunk = pool.WithFree) {
+    FreeBlock* free = chunk->Free;
+    chunk->Free = free->Next;
+    if (!chunk->Free) Unlist(pool, chunk);
+    ++chunk->Live;
     block = free;
   } else {
     std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
+    // A full chunk stays as long as any of its blocks is in use; a new one carves.
     if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
       return nullptr;
     }
     block = pool.Cursor;
     pool.Cursor += blockSize;
+    ++pool.Carving->Live;
   }
   ++smallLive;
   return block;
@@ -259,12 +301,23 @@ void RawFree(void* block, std::size_t size) {
     std::free(block);
     return;
   }
-  if (--smallLive == 0) {
-    ReleaseChunks();
-    return;
-  }
   Pool& pool = pools[PoolIndex(size)];
-  pool.Free = new (block) FreeBlock{pool.Free};
+  Chunk* chunk = ChunkOf(block);
+  --smallLive;
+  if (--chunk->Live == 0) {
+    Unlist(pool, chunk);
+    if (chunk == pool.Carving) {
+      // Emptied, it carves again from its start.
+      chunk->Free = nullptr;
+      pool.Cursor = reinterpret_cast<unsigned char*>(chunk) + ChunkHeader;
+    } else {
+      FreeChunk(chunk);
+    }
+  } else {
+    chunk->Free = new (block) FreeBlock{chunk->Free};
+    if (!chunk->Listed) List(pool, chunk);
+  }
+  if (smallLive == 0) ReleaseChunks();
 }
 
 #endif
@@ -736,6 +789,11 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
 bool HeapHasBudget() {
   const std::lock_guard lock(heapLock);
   return limit.has_value();
+}
+
+bool AddressSpaceLimited() {
+  struct rlimit limitAs;
+  return getrlimit(RLIMIT_AS, &limitAs) == 0 && limitAs.rlim_cur != RLIM_INFINITY;
 }
 
 std::optional<std::size_t> AddressSpaceLeft() {

@@ -118,6 +118,9 @@ void LendHostReserve();
 // How much more address space the host lets the program map: its address-space limit (ulimit
 // -v) less what it has mapped now. Nullopt when there is no such limit.
 [[nodiscard]] std::optional<std::size_t> AddressSpaceLeft();
+// Whether the host limits the program's address space at all (one look at the limit, without
+// counting what is mapped).
+[[nodiscard]] bool AddressSpaceLimited();
 
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();

@@ -292,7 +292,7 @@ TEST_F(BookFileTest, FilesThatAreNoBook) {
 TEST_F(BookFileTest, LowMemoryGivesNoBookAndLeavesNothing) {
   std::size_t before = dos::HeapUsed();
   CurrentDir cd(kGuide);
-  for (std::size_t budget : {0u, 64u, 4096u, 4400u}) {
+  for (std::size_t budget : {0u, 64u, 4096u, 4300u}) {
     dos::HeapBudget b(budget);
     EXPECT_FALSE(BookFile::Init("GUIDE.BK", recorder)) << budget;
   }

@@ -451,6 +451,26 @@ TEST_F(LargeStringCollectionTest, AppendAllTakesTheItemsAndTheirRegions) {
   c->ClearError();
 }
 
+// AppendItems copies a run of items across the end of a block where the room is there, and
+// appends nothing where it is not or the collection is in error.
+TEST_F(LargeStringCollectionTest, AppendItemsFillsTheRoomAcrossBlocks) {
+  Make(S + 10, 10, S - 2);
+  std::vector<void*> items;
+  for (int i = 0; i < 5; ++i)
+    items.push_back(i == 2 ? nullptr : dos::NewStr("new " + std::to_string(i)));
+  ASSERT_TRUE(c->AppendItems(items));
+  model.insert(model.end(), items.begin(), items.end());
+  ExpectModel();
+  EXPECT_EQ(Text(c->At(S + 1)), "new 3");
+  // Room for 7 more, not for 8: nothing is appended.
+  std::vector<void*> more(8, nullptr);
+  EXPECT_FALSE(c->AppendItems(more));
+  c->Error(coNoMemory, nullptr);
+  EXPECT_FALSE(c->AppendItems({more.data(), 1}));
+  c->ClearError();
+  ExpectModel();
+}
+
 TEST_F(LargeStringCollectionTest, IndexOfComparesIdentityNotText) {
   Make(10, 10, 3);
   dos::HeapString twin = dos::NewStr("1");
