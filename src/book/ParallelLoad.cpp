@@ -291,9 +291,11 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
       piece.chapter = c;
       piece.start = job.starts[p];
       piece.end = p + 1 < job.starts.size() ? job.starts[p + 1] : job.size;
-      // Lines of their own for all but the first, which has the chapter's; without them the
-      // chapter is read whole, as one piece.
-      if (p > 0) piece.lines = LargeStringCollection::Init(10, 10);
+      // Lines of their own, which join the chapter's at the end; the first piece's too, so
+      // that the chapter's slots (a chapter wrapped again holds those of its old lines) stay
+      // for the join rather than being cut to the first piece's lines. Without them the first
+      // piece takes the chapter's lines, and a later piece's stretch is read by the one before.
+      piece.lines = LargeStringCollection::Init(10, 10);
       if (p > 0 && !piece.lines) {
         job.starts.resize(p);
         job.piecesLeft = static_cast<int>(p);
@@ -315,23 +317,25 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
   };
   if (!pieces.empty()) (void)dos::RunInParallel(static_cast<int>(pieces.size()), threads, wrap);
 
-  // Each chapter's pieces join its lines in order. A piece that ran short, or whose file could
-  // not be read to its end, ends the chapter as it would have ended read in one go: the pieces
-  // after it are dropped.
+  // Each chapter's pieces join its lines in order, their slots copied side by side. A piece
+  // that ran short, or whose file could not be read to its end, ends the chapter as it would
+  // have ended read in one go: the pieces after it are dropped. A chapter that ran short is
+  // loaded again below, so its pieces need not join.
+  std::vector<LargeStringCollection*> parts;
   for (std::size_t p = 0; p < pieces.size();) {
     const std::size_t c = pieces[p].chapter;
     ChapterJob& job = jobs[c];
+    parts.clear();
     bool ended = false;
     for (; p < pieces.size() && pieces[p].chapter == c; ++p) {
       Piece& piece = pieces[p];
-      if (!ended && piece.lines && !chapters[c]->Lines().AppendAll(*piece.lines)) {
-        job.cutShort = true;
-      }
-      piece.lines.reset();
+      if (!ended && piece.lines) parts.push_back(piece.lines.get());
       job.cutShort = job.cutShort || (!ended && piece.cutShort);
       ended = ended || job.cutShort || !piece.readOk;
     }
+    if (!job.cutShort && !chapters[c]->Lines().AppendAll(parts, threads)) job.cutShort = true;
   }
+  pieces.clear();
 
   // From the first chapter that ran short on, the loads are done again one at a time, with
   // the memory of the later ones given back first.

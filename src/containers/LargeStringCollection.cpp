@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "containers/RecordCollection.h"
 #include "dos/Heap.h"
+#include "dos/ParallelRun.h"
 
 namespace containers {
 
@@ -252,26 +254,52 @@ bool LargeStringCollection::SetLimit(std::int32_t newLimit) {
   return newLimit < limit_ ? Shrink(newLimit) : Grow(newLimit);
 }
 
-bool LargeStringCollection::AppendAll(LargeStringCollection& other) {
-  if (status_ < 0 || other.status_ < 0) return false;
-  const std::int32_t n = other.count_;
-  if (n > MaxLimit - count_) {
+bool LargeStringCollection::AppendAll(std::span<LargeStringCollection* const> parts,
+                                      unsigned threads) {
+  if (status_ < 0) return false;
+  // Where each part's items go: behind the items of the parts before it.
+  std::vector<std::int32_t> offsets(parts.size());
+  std::int64_t total = count_;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->status_ < 0) return false;
+    offsets[i] = static_cast<std::int32_t>(std::min<std::int64_t>(total, MaxLimit));
+    total += parts[i]->count_;
+  }
+  if (total > MaxLimit) {
     Error(coOverflow, &limit_);
     return false;
   }
-  if (count_ + n > limit_ && !SetLimit(count_ + n)) return false;
-  // A run of slots at a time: as long as neither the source's block nor this one's ends.
-  for (std::int32_t k = 0; k < n;) {
-    const std::int32_t to = count_ + k;
-    const std::int32_t run = std::min({S - to % S, S - k % S, n - k});
-    std::memcpy(&blocks_[to / S][to % S], &other.blocks_[k / S][k % S], SlotBytes(run));
-    k += run;
+  if (total > limit_ && !SetLimit(static_cast<std::int32_t>(total))) return false;
+  auto move = [this, parts, &offsets](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    parts[i]->MoveItemsTo(*this, offsets[i]);
+  };
+  if (parts.size() == 1) {
+    move(0);
+  } else {
+    (void)dos::RunInParallel(static_cast<int>(parts.size()), threads, move);
   }
-  count_ += n;
-  other.count_ = 0;
-  text_.Adopt(other.text_);
-  (void)other.SetLimit(0);
+  count_ = static_cast<std::int32_t>(total);
+  for (LargeStringCollection* part : parts) text_.Adopt(part->text_);
   return true;
+}
+
+void LargeStringCollection::MoveItemsTo(LargeStringCollection& target, std::int32_t offset) {
+  // A run of slots at a time: as long as neither this block nor the target's ends.
+  for (std::int32_t b = 0; b < BlockCount(limit_); ++b) {
+    const std::int32_t end = std::min(count_, S * (b + 1));
+    for (std::int32_t k = S * b; k < end;) {
+      const std::int32_t to = offset + k;
+      const std::int32_t run = std::min(S - to % S, end - k);
+      std::memcpy(&target.blocks_[to / S][to % S], &blocks_[b][k % S], SlotBytes(run));
+      k += run;
+    }
+    dos::HeapFree(blocks_[b], SlotBytes(BlockSlots(b, limit_)));
+  }
+  dos::HeapFree(blocks_, DirectoryBytes(BlockCount(limit_)));
+  blocks_ = nullptr;
+  limit_ = 0;
+  count_ = 0;
 }
 
 void LargeStringCollection::Store(objects::Stream& s) {
@@ -284,8 +312,8 @@ void LargeStringCollection::Store(objects::Stream& s) {
 // Growth is all or nothing: every allocation is checked against the largest free block before
 // it is made and logged in a journal; on the first failure the journal gives them all back and
 // the collection is as it was. The directory is replaced only when the block count changes;
-// the old last block is always allocated again (at full size when blocks are added) and its
-// items copied over. Nothing is committed before every allocation has succeeded.
+// an old last block that is not full is allocated again (at full size when blocks are added)
+// and its items copied over. Nothing is committed before every allocation has succeeded.
 bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldBlocks = BlockCount(limit_);
   std::int32_t newBlocks = BlockCount(newLimit);
@@ -318,7 +346,8 @@ bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldLast = oldBlocks - 1;
   std::int32_t oldLastSlots = oldBlocks > 0 ? BlockSlots(oldLast, limit_) : 0;
   Slot* replacedLast = nullptr;
-  for (std::int32_t b = std::max(oldLast, 0); b < newBlocks; ++b) {
+  const std::int32_t firstNew = oldLastSlots == S ? oldBlocks : std::max(oldLast, 0);
+  for (std::int32_t b = firstNew; b < newBlocks; ++b) {
     auto* block = static_cast<Slot*>(guarded(SlotBytes(BlockSlots(b, newLimit))));
     if (!block) return rollback();
     if (b == oldLast) replacedLast = directory[b];

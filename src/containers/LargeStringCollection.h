@@ -81,7 +81,16 @@ class LargeStringCollection : public IndexedContainer {
   // regions its strings lie in; Other is left empty. All or nothing: false, with Other as it was,
   // when either status is in error or the room for the items cannot be had (then -5 is
   // recorded here, as SetLimit does).
-  [[nodiscard]] bool AppendAll(LargeStringCollection& other);
+  [[nodiscard]] bool AppendAll(LargeStringCollection& other) {
+    LargeStringCollection* const parts[] = {&other};
+    return AppendAll(parts, 1);
+  }
+  // The same for every collection of Parts, one after the other in their order, in one step: the
+  // room for all of them made at once, then each part's items copied on one of up to Threads
+  // threads (the calling one among them). A part gives back each block of its items as soon as
+  // they are copied, and its storage is gone at the end, so that the join takes little more
+  // memory than the parts held. All or nothing as above, for every part.
+  [[nodiscard]] bool AppendAll(std::span<LargeStringCollection* const> parts, unsigned threads);
   // Tells how many bytes of text (a length byte per string included) are still to come, so that
   // the next text region is made to fit them (TextRegions::Expect).
   void ExpectText(std::size_t bytes) { text_.Expect(bytes); }
@@ -110,6 +119,9 @@ class LargeStringCollection : public IndexedContainer {
     return blocks_[offset / SlotsPerBlock][offset % SlotsPerBlock];
   }
   [[nodiscard]] bool Grow(std::int32_t newLimit);
+  // Copies every item into Target's slots from Offset on, which Target has room for, freeing
+  // each block once its items are copied; leaves this collection empty and without storage.
+  void MoveItemsTo(LargeStringCollection& target, std::int32_t offset);
   [[nodiscard]] bool Shrink(std::int32_t newLimit);
   void FreeStorage();
   // Frees every item (FreeItem) and empties the collection.
