@@ -375,6 +375,10 @@ bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width) {
   // would hold room that the new text's slabs may need.
   if (dos::AddressSpaceLeft()) return LoadChapters(one, width, IgnoreReports);
   const dos::HeapRegionReuse reuse;
+  // The old lines go first, on the load's threads (the load would free them on one), their
+  // regions kept for the new text.
+  chapter.Lines().ClearError();
+  (void)chapter.Lines().FreeAll(std::min(dos::UsableProcessors(), MaxThreads));
   return LoadChapters(one, width, IgnoreReports);
 }
 

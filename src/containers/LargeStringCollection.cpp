@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace containers {
 namespace {
 
 constexpr std::int32_t S = LargeStringCollection::SlotsPerBlock;
+// Collections of fewer items free their strings on the calling thread alone.
+constexpr std::int32_t ParallelFreeItems = 1 << 18;
 
 std::int32_t BlockCount(std::int32_t limit) {
   return limit <= 0 ? 0 : (limit - 1) / S + 1;
@@ -112,29 +115,38 @@ LargeStringCollection::~LargeStringCollection() {
   FreeStorage();
 }
 
-void LargeStringCollection::FreeItems() {
+void LargeStringCollection::FreeItems(unsigned threads) {
   // What FreeAll does, block by block rather than through At and AtDelete for every index; the
   // strings of the regions are counted and given back together, the others one at a time.
-  std::size_t owned = 0;
-  for (std::int32_t b = 0; b * S < count_; ++b) {
+  std::atomic<std::size_t> owned{0};
+  auto freeBlock = [this, &owned](int b) {
     const std::int32_t n = std::min(S, count_ - b * S);
+    const void* hint = nullptr;
+    std::size_t mine = 0;
     for (std::int32_t i = 0; i < n; ++i) {
       void* item = blocks_[b][i];
       if (!item) continue;
-      if (text_.Owns(item)) {
-        ++owned;
+      if (text_.Owns(item, hint)) {
+        ++mine;
       } else {
         dos::DisposeStr(static_cast<dos::HeapString>(item));
       }
     }
+    owned.fetch_add(mine, std::memory_order_relaxed);
+  };
+  const std::int32_t blocks = BlockCount(count_);
+  if (threads > 1 && count_ >= ParallelFreeItems) {
+    (void)dos::RunInParallel(blocks, threads, freeBlock);
+  } else {
+    for (std::int32_t b = 0; b < blocks; ++b) freeBlock(b);
   }
-  text_.Release(owned);
+  text_.Release(owned.load());
   count_ = 0;
 }
 
-bool LargeStringCollection::FreeAll() {
+bool LargeStringCollection::FreeAll(unsigned threads) {
   if (status_ < 0) return false;
-  FreeItems();
+  FreeItems(threads);
   return true;
 }
 
@@ -312,8 +324,8 @@ void LargeStringCollection::Store(objects::Stream& s) {
 // Growth is all or nothing: every allocation is checked against the largest free block before
 // it is made and logged in a journal; on the first failure the journal gives them all back and
 // the collection is as it was. The directory is replaced only when the block count changes;
-// an old last block that is not full is allocated again (at full size when blocks are added)
-// and its items copied over. Nothing is committed before every allocation has succeeded.
+// the old last block is always allocated again (at full size when blocks are added) and its
+// items copied over. Nothing is committed before every allocation has succeeded.
 bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldBlocks = BlockCount(limit_);
   std::int32_t newBlocks = BlockCount(newLimit);
@@ -346,8 +358,7 @@ bool LargeStringCollection::Grow(std::int32_t newLimit) {
   std::int32_t oldLast = oldBlocks - 1;
   std::int32_t oldLastSlots = oldBlocks > 0 ? BlockSlots(oldLast, limit_) : 0;
   Slot* replacedLast = nullptr;
-  const std::int32_t firstNew = oldLastSlots == S ? oldBlocks : std::max(oldLast, 0);
-  for (std::int32_t b = firstNew; b < newBlocks; ++b) {
+  for (std::int32_t b = std::max(oldLast, 0); b < newBlocks; ++b) {
     auto* block = static_cast<Slot*>(guarded(SlotBytes(BlockSlots(b, newLimit))));
     if (!block) return rollback();
     if (b == oldLast) replacedLast = directory[b];

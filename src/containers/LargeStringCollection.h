@@ -42,7 +42,10 @@ class LargeStringCollection : public IndexedContainer {
   // Disposes of every string and sets Count to 0, as the container's FreeAll does, block by
   // block rather than through At and AtDelete for every index: a long chapter's lines go
   // when it is wrapped again. The storage stays. An error stays in Status, which is the result.
-  [[nodiscard]] bool FreeAll() override;
+  [[nodiscard]] bool FreeAll() override { return FreeAll(1); }
+  // The same with the strings walked on up to Threads threads (the calling one among them)
+  // when there are many: for a long chapter's lines freed while the user waits.
+  [[nodiscard]] bool FreeAll(unsigned threads);
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
@@ -124,8 +127,9 @@ class LargeStringCollection : public IndexedContainer {
   void MoveItemsTo(LargeStringCollection& target, std::int32_t offset);
   [[nodiscard]] bool Shrink(std::int32_t newLimit);
   void FreeStorage();
-  // Frees every item (FreeItem) and empties the collection.
-  void FreeItems();
+  // Frees every item (FreeItem) and empties the collection, walking the blocks on up to
+  // Threads threads when there are many items.
+  void FreeItems(unsigned threads = 1);
 
   Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
   std::int32_t limit_ = 0;

@@ -40,6 +40,22 @@ bool TextRegions::OwnsElsewhere(const void* s) const {
   return false;
 }
 
+bool TextRegions::Owns(const void* s, const void*& hint) const {
+  const auto* p = static_cast<const unsigned char*>(s);
+  auto inside = [p](const Region* r) {
+    const auto* start = reinterpret_cast<const unsigned char*>(r);
+    return p >= start + HeaderSize && p < start + r->Size;
+  };
+  if (hint && inside(static_cast<const Region*>(hint))) return true;
+  for (const Region* r = newest_; r; r = r->Older) {
+    if (inside(r)) {
+      hint = r;
+      return true;
+    }
+  }
+  return false;
+}
+
 void TextRegions::Release(std::size_t count) {
   if (live_ == 0 || count == 0) return;
   live_ -= std::min(count, live_);

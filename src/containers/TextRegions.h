@@ -52,6 +52,10 @@ class TextRegions {
     return OwnsElsewhere(s);
   }
 
+  // Owns for a walk of its own, on any thread while the store does not change: Hint (null at
+  // first) is the walk's own region of the last string found, in place of the store's.
+  [[nodiscard]] bool Owns(const void* s, const void*& hint) const;
+
   // Gives Count strings of the store back (one by default). Their bytes stay where they are
   // until the last string is given back; then every region is freed.
   void Release(std::size_t count = 1);
