@@ -123,9 +123,9 @@ std::int32_t BlankLinesBefore(LargeStringCollection& lines, std::int32_t line) {
   return blank;
 }
 
-// The lines before End cut into pieces, a few for each thread that counts them (so that a walk
-// from the start of one is short), and the non-space bytes of each piece; one piece for a
-// short chapter.
+// The lines from Begin to End cut into pieces, a few for each thread that counts them (so that
+// a walk from the start of one is short), and the non-space bytes of each piece; one piece for
+// a few lines.
 struct Pieces {
   std::vector<std::int32_t> starts;  // the first line of each piece, and End last
   std::vector<std::uint64_t> counts;
@@ -135,15 +135,16 @@ struct Pieces {
 // left out. All pieces are handed out in one parallel run, in their order; one begun once the
 // pieces counted reach Enough is skipped, and any skipped piece before the end is counted
 // afterwards.
-Pieces CountPieces(LargeStringCollection& lines, std::int32_t end,
+Pieces CountPieces(LargeStringCollection& lines, std::int32_t begin, std::int32_t end,
                    std::uint64_t enough = UINT64_MAX) {
   end = std::min(end, lines.Count());
+  begin = std::clamp(begin, 0, std::max(end, 0));
   const unsigned processors = dos::UsableProcessors();
   const unsigned threads = std::min(processors, MaxThreads);
-  const unsigned n = end < ParallelLines ? 1 : threads * PiecesPerThread;
+  const unsigned n = end - begin < ParallelLines ? 1 : threads * PiecesPerThread;
   Pieces pieces;
   for (unsigned k = 0; k <= n; ++k)
-    pieces.starts.push_back(static_cast<std::int32_t>(std::int64_t{end} * k / n));
+    pieces.starts.push_back(begin + static_cast<std::int32_t>(std::int64_t{end - begin} * k / n));
   pieces.counts.resize(n);
   std::vector<char> counted(n, 0);
   auto count = [&](std::size_t at) {
@@ -176,11 +177,12 @@ Pieces CountPieces(LargeStringCollection& lines, std::int32_t end,
 
 }  // namespace
 
-TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t byte) {
+TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t byte,
+                  std::int32_t from) {
   TextPlace place;
   if (lines.Count() == 0) return place;
   line = std::clamp(line, 0, lines.Count() - 1);
-  const Pieces pieces = CountPieces(lines, line);
+  const Pieces pieces = CountPieces(lines, from, line);
   for (std::uint64_t n : pieces.counts) place.before += n;
   void* item = lines.At(line);
   const std::string_view text = dos::StrView(static_cast<const unsigned char*>(item));
@@ -190,10 +192,10 @@ TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t b
   return place;
 }
 
-LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place) {
+LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place, std::int32_t from) {
   LinePlace found{std::max(lines.Count() - 1, 0), 0};
   // The walk starts with the first piece that reaches the place: no line before it can.
-  const Pieces pieces = CountPieces(lines, lines.Count(), place.before);
+  const Pieces pieces = CountPieces(lines, from, lines.Count(), place.before);
   std::uint64_t before = 0;
   std::size_t piece = 0;
   while (piece + 1 < pieces.counts.size() && before + pieces.counts[piece] < place.before)

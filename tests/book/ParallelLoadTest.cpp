@@ -17,6 +17,7 @@
 #include "book/BookFile.h"
 #include "book/ChapterSection.h"
 #include "book/LoadChapter.h"
+#include "book/TextPlace.h"
 #include "dos/Heap.h"
 #include "dos/ParallelRun.h"
 
@@ -281,6 +282,58 @@ TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
     }
     EXPECT_EQ(partly.reports.size(), openErrors);
   }
+}
+
+// A window's new width keeps places of the text. Where the chapter was wrapped in stretches,
+// each place is found from the start of its stretch: the lines found are those found from the
+// chapter's start, at places on both sides of the stretches' starts too. A load in turn keeps
+// no stretches; a load that runs short keeps the places' line numbers.
+TEST_F(ParallelLoadTest, WrappedAgainPlacesStayWhereTheyWere) {
+  CurrentDir cd(dir.Path());
+  const Hooks hooks({.pieceBytes = 65536});
+  RecordReports reports;
+  const std::unique_ptr<BookFile> book = Open(PlainFolder, reports);
+  ASSERT_TRUE(book);
+  int inStretches = 0;
+  for (int i = 1; i < book->Count(); ++i) {
+    ChapterSection& chapter = *book->Chapter(i);
+    if (chapter.Stretches().size() < 2) continue;
+    ++inStretches;
+    // Each chapter sets the hooks again: the last scope of the one before took them away.
+    const Hooks again({.pieceBytes = 65536});
+    for (const std::uint8_t width : {60, 25, 100, 40}) {
+      SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(width));
+      containers::LargeStringCollection& lines = chapter.Lines();
+      std::vector<LinePlace> places = {{0, 0}, {lines.Count() / 2, 7}, {lines.Count() - 1, 255}};
+      const std::span<const ChapterSection::Stretch> stretches = chapter.Stretches();
+      for (std::size_t k = 1; k < stretches.size(); k += stretches.size() / 5 + 1) {
+        const std::int32_t line = stretches[k].line;
+        places.insert(places.end(), {{line, 0}, {line - 1, 3}, {line + 1, 5}});
+      }
+      std::vector<TextPlace> fromStart;
+      for (const LinePlace& at : places) fromStart.push_back(PlaceOf(lines, at.line, at.byte));
+      EXPECT_FALSE(WrapChapterAgain(chapter, width, places));
+      EXPECT_GE(chapter.Stretches().size(), 2u);
+      for (std::size_t k = 0; k < places.size(); ++k) {
+        const LinePlace expected = LineOf(lines, fromStart[k]);
+        EXPECT_EQ(places[k].line, expected.line) << "place " << k;
+        EXPECT_EQ(places[k].byte, expected.byte) << "place " << k;
+      }
+    }
+    {
+      dos::HeapBudget budget(std::size_t{1} << 32);
+      EXPECT_FALSE(WrapChapterAgain(chapter, 50));
+      EXPECT_TRUE(chapter.Stretches().empty());
+    }
+    EXPECT_FALSE(WrapChapterAgain(chapter, 70));
+    ASSERT_GE(chapter.Stretches().size(), 2u);
+    const Hooks shortOne({.shortChapter = 0, .pieceBytes = 65536});
+    LinePlace kept[] = {{chapter.Lines().Count() / 3, 2}};
+    const std::int32_t line = kept[0].line;
+    (void)WrapChapterAgain(chapter, 45, kept);
+    EXPECT_EQ(kept[0].line, std::min(line, chapter.Lines().Count() - 1));
+  }
+  EXPECT_GE(inStretches, 2);
 }
 
 // A UTF-8 chapter's file is named in code page 437, as the load one at a time names it: a name
