@@ -121,12 +121,20 @@ void LargeStringCollection::FreeItems(unsigned threads) {
   std::atomic<std::size_t> owned{0};
   auto freeBlock = [this, &owned](int b) {
     const std::int32_t n = std::min(S, count_ - b * S);
-    const void* hint = nullptr;
+    // The strings of the region of the last one found are counted without a branch, as are
+    // the null items: only the others take a look-up (the lines of a chapter lie in a few large
+    // regions, one after the other).
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
     std::size_t mine = 0;
     for (std::int32_t i = 0; i < n; ++i) {
       void* item = blocks_[b][i];
-      if (!item) continue;
-      if (text_.Owns(item, hint)) {
+      const auto at = reinterpret_cast<std::uintptr_t>(item);
+      const bool inRegion = at - begin < end - begin;
+      mine += inRegion;
+      if (inRegion | !item) [[likely]]
+        continue;
+      if (text_.RegionOf(item, begin, end)) {
         ++mine;
       } else {
         dos::DisposeStr(static_cast<dos::HeapString>(item));

@@ -40,16 +40,13 @@ bool TextRegions::OwnsElsewhere(const void* s) const {
   return false;
 }
 
-bool TextRegions::Owns(const void* s, const void*& hint) const {
-  const auto* p = static_cast<const unsigned char*>(s);
-  auto inside = [p](const Region* r) {
-    const auto* start = reinterpret_cast<const unsigned char*>(r);
-    return p >= start + HeaderSize && p < start + r->Size;
-  };
-  if (hint && inside(static_cast<const Region*>(hint))) return true;
+bool TextRegions::RegionOf(const void* s, std::uintptr_t& begin, std::uintptr_t& end) const {
+  const auto p = reinterpret_cast<std::uintptr_t>(s);
   for (const Region* r = newest_; r; r = r->Older) {
-    if (inside(r)) {
-      hint = r;
+    const auto start = reinterpret_cast<std::uintptr_t>(r);
+    if (p >= start + HeaderSize && p < start + r->Size) {
+      begin = start + HeaderSize;
+      end = start + r->Size;
       return true;
     }
   }
