@@ -362,13 +362,22 @@ TEST_F(ParallelLoadTest, NamesFilesAsTheLoadInTurnDoes) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELOMAR_HEAP_CHECKED)
-// What a child process made of the book under an address-space limit: whether it ended for lack
-// of memory, and otherwise every chapter's lines (a digest of them), whether the book was cut
-// short, the reports, and whether the address space went back when the book was destroyed.
-std::string OutcomeUnderLimit(const std::function<std::unique_ptr<BookFile>(RecordReports&)>& open,
-                              std::size_t extraBytes, bool inTurn) {
+// A child process that makes the book under an address-space limit, and the pipe it tells its
+// outcome through.
+struct ChildUnderLimit {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+// Starts a child that makes the book under an address-space limit and tells what it made of it
+// (OutcomeOf). The two loads compared start from the same memory, their children made one
+// after the other before either outcome is read: the room a child's host allocator finds free
+// at a tight limit depends on what the parent held when it was made.
+ChildUnderLimit StartUnderLimit(
+    const std::function<std::unique_ptr<BookFile>(RecordReports&)>& open, std::size_t extraBytes,
+    bool inTurn) {
   int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
+  if (pipe(fds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
@@ -412,12 +421,20 @@ std::string OutcomeUnderLimit(const std::function<std::unique_ptr<BookFile>(Reco
     _exit(0);
   }
   close(fds[1]);
+  return {child, fds[0]};
+}
+
+// What the child made of the book: whether it ended for lack of memory, and otherwise every
+// chapter's lines (a digest of them), whether the book was cut short, the reports, and whether
+// the address space went back when the book was destroyed.
+std::string OutcomeOf(const ChildUnderLimit& child) {
+  if (child.pid < 0) return "no child";
   std::string outcome;
   char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
-  close(fds[0]);
+  for (ssize_t n; (n = read(child.fd, buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
+  close(child.fd);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(child.pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     outcome += " ended with " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   }
@@ -435,8 +452,10 @@ TEST_F(ParallelLoadTest, UnderAnAddressSpaceLimitLoadsAsInTurn) {
     bool someWhole = false;
     for (const std::size_t megabytes : {3u, 6u, 9u, 12u, 16u, 24u, 48u, 4096u}) {
       SCOPED_TRACE(name + " " + std::to_string(megabytes));
-      const std::string inTurn = OutcomeUnderLimit(open, std::size_t{megabytes} << 20, true);
-      const std::string atOnce = OutcomeUnderLimit(open, std::size_t{megabytes} << 20, false);
+      const ChildUnderLimit first = StartUnderLimit(open, std::size_t{megabytes} << 20, true);
+      const ChildUnderLimit second = StartUnderLimit(open, std::size_t{megabytes} << 20, false);
+      const std::string inTurn = OutcomeOf(first);
+      const std::string atOnce = OutcomeOf(second);
       EXPECT_EQ(atOnce, inTurn);
       EXPECT_NE(atOnce.find("given back"), std::string::npos) << atOnce;
       someCut = someCut || atOnce.starts_with("cut short");
