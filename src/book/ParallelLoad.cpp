@@ -428,10 +428,15 @@ bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width, std::span<Lin
     cutShort = LoadChapters(one, width, IgnoreReports);
   } else {
     const dos::HeapRegionReuse reuse;
-    // The old lines go first, on the load's threads (the load would free them on one), their
-    // regions kept for the new text.
+    // The old lines go first, their regions kept for the new text: at once where they came
+    // from pieces (whose lines are their own strings or empty), else on the load's threads (the
+    // load would free them on one).
     lines.ClearError();
-    (void)lines.FreeAll(std::min(dos::UsableProcessors(), MaxThreads));
+    if (!old.empty()) {
+      (void)lines.FreeAllOwn();
+    } else {
+      (void)lines.FreeAll(std::min(dos::UsableProcessors(), MaxThreads));
+    }
     cutShort = LoadChapters(one, width, IgnoreReports);
   }
 

@@ -46,6 +46,15 @@ class LargeStringCollection : public IndexedContainer {
   // The same with the strings walked on up to Threads threads (the calling one among them)
   // when there are many: for a long chapter's lines freed while the user waits.
   [[nodiscard]] bool FreeAll(unsigned threads);
+  // FreeAll for a collection whose every item is null or one of its own strings (NewText), made
+  // by a loader that stores nothing else: the strings go back together, the items not looked
+  // at. The storage stays. An error stays in Status, which is the result.
+  [[nodiscard]] bool FreeAllOwn() {
+    if (status_ < 0) return false;
+    text_.ReleaseAll();
+    count_ = 0;
+    return true;
+  }
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).

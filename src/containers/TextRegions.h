@@ -62,6 +62,10 @@ class TextRegions {
   // until the last string is given back; then every region is freed.
   void Release(std::size_t count = 1);
 
+  // Gives every string of the store back at once, for a caller that knows none of them is used
+  // any more; the regions are freed.
+  void ReleaseAll() { FreeAll(); }
+
   // Gives back the unused end of the newest region (whole pages of it); the next string then
   // starts a new region. For when no more strings are coming for a while.
   void Trim();

@@ -210,20 +210,22 @@ TEST_F(LargeStringCollectionTest, FreeAllDisposesOfTheStringsAndKeepsStorage) {
 }
 
 // A long collection's strings freed on several threads go as on one: those of its own regions
-// (several of them) counted and the regions given back, the others disposed of one by one.
+// (several of them) counted and the regions given back, the others disposed of one by one. A
+// collection of its own strings alone (and empty lines) gives them back without a look at each.
 TEST_F(LargeStringCollectionTest, FreeAllOnSeveralThreadsGivesEveryStringBack) {
   constexpr std::int32_t N = 300'000;
-  for (const unsigned threads : {1u, 4u}) {
+  for (const unsigned threads : {1u, 4u, 0u}) {
     SCOPED_TRACE(threads);
     c = LargeStringCollection::Init(N, 10);
     ASSERT_NE(c, nullptr);
     for (std::int32_t i = 0; i < N; ++i) {
       const std::string text = "line " + std::to_string(i);
-      void* item = i % 7 == 0 ? nullptr : i % 5 == 0 ? dos::NewStr(text) : c->NewText(text);
+      const bool foreign = threads > 0 && i % 5 == 0;
+      void* item = i % 7 == 0 ? nullptr : foreign ? dos::NewStr(text) : c->NewText(text);
       ASSERT_TRUE(c->Append(item));
     }
     EXPECT_GT(c->Text().Regions(), 2u);
-    ASSERT_TRUE(c->FreeAll(threads));
+    ASSERT_TRUE(threads > 0 ? c->FreeAll(threads) : c->FreeAllOwn());
     EXPECT_EQ(c->Count(), 0);
     EXPECT_EQ(c->Text().Live(), 0u);
     EXPECT_EQ(c->Text().Regions(), 0u);
