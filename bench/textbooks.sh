@@ -9,7 +9,8 @@
 # 3. A folder of 10,000 such files: opened in well under a second (goal: 0.5 s).
 # 4. A 120 MB chapter loaded at 78 columns and wrapped again at 100, 77 and 60, as a chapter
 #    window does when its width changes (the place of its middle line found before and after),
-#    against loading it at first. Goal: the wrap takes no longer than the load did.
+#    against loading it at first. Goal: the wrap takes no longer than the load did, on all
+#    processors and pinned to one and to two.
 #
 # PIN_ONE and PIN_TWO (default 0 and 0,1) name the processors of the pinned runs.
 #
@@ -78,8 +79,16 @@ for cpus in "" 0 0,1; do
   pair "five-$tag" "$cpus" "$work/five" "$load $work/five" "cat * | fold -s -w 78 >/dev/null"
   pair "ten-$tag" "$cpus" "$work/ten" "$load $work/ten" "true"
 done
-for w in 100 77 60; do
-  for _ in 1 2 3 4 5 6 7; do "$load" -r "$w" "$work/huge.txt"; done | grep '^load' >"$work/rewrap-$w.txt"
+for cpus in "" 0 0,1; do
+  tag=${cpus:-all}
+  tag=${tag/,/+}
+  pin=()
+  [[ $cpus == 0 ]] && pin=(taskset -c "${PIN_ONE:-0}")
+  [[ $cpus == 0,1 ]] && pin=(taskset -c "${PIN_TWO:-0,1}")
+  for w in 100 77 60; do
+    for _ in 1 2 3 4 5 6 7; do "${pin[@]}" "$load" -r "$w" "$work/huge.txt"; done |
+      grep '^load' >"$work/rewrap-$w-$tag.txt"
+  done
 done
 
 python3 - "$work" <<'PY'
@@ -100,16 +109,18 @@ for tag in ('all', '0', '0+1'):
     ten = median(f'ten-{tag}', 0)
     ok = ok and ten <= 0.5
     print(f'{where}: 10,000 files open in {ten * 1000:.0f} ms (limit 500 ms)')
-for width in (100, 77, 60):
-    loads, wraps = [], []
-    for line in open(f'{work}/rewrap-{width}.txt'):
-        m = re.match(r'load ([\d.]+) ms, wrap again ([\d.]+) ms', line)
-        loads.append(float(m.group(1)))
-        wraps.append(float(m.group(2)))
-    load, wrap = statistics.median(loads), statistics.median(wraps)
-    ok = ok and wrap <= load
-    print(f'120 MB chapter: loaded at 78 columns in {load:.0f} ms, wrapped again at {width} in '
-          f'{wrap:.0f} ms ({wrap / load:.2f} of the load; limit 1.00)')
+for tag in ('all', '0', '0+1'):
+    where = {'all': 'all processors', '0': 'one processor', '0+1': 'two processors'}[tag]
+    for width in (100, 77, 60):
+        loads, wraps = [], []
+        for line in open(f'{work}/rewrap-{width}-{tag}.txt'):
+            m = re.match(r'load ([\d.]+) ms, wrap again ([\d.]+) ms', line)
+            loads.append(float(m.group(1)))
+            wraps.append(float(m.group(2)))
+        load, wrap = statistics.median(loads), statistics.median(wraps)
+        ok = ok and wrap <= load
+        print(f'{where}: 120 MB chapter: loaded at 78 columns in {load:.0f} ms, wrapped again at '
+              f'{width} in {wrap:.0f} ms ({wrap / load:.2f} of the load; limit 1.00)')
 print('PASS' if ok else 'FAIL')
 sys.exit(0 if ok else 1)
 PY

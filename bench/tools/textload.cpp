@@ -63,9 +63,8 @@ int main(int argc, char** argv) {
   if (rewrap > 0) {
     ChapterSection& chapter = *book->Chapter(1);
     const auto again = std::chrono::steady_clock::now();
-    const TextPlace top = PlaceOf(chapter.Lines(), chapter.Lines().Count() / 2, 0);
-    (void)WrapChapterAgain(chapter, static_cast<std::uint8_t>(rewrap));
-    const LinePlace at = LineOf(chapter.Lines(), top);
+    LinePlace at{chapter.Lines().Count() / 2, 0};
+    (void)WrapChapterAgain(chapter, static_cast<std::uint8_t>(rewrap), {&at, 1});
     std::printf("load %.1f ms, wrap again %.1f ms (%d lines, top line %d)\n", loadMs,
                 MsSince(again), chapter.Lines().Count(), at.line);
   }

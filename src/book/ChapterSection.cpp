@@ -18,6 +18,7 @@ void ChapterSection::BeginLoad(std::uint8_t width) {
   ClearDoc();
   wrapWidth_ = width;
   damaged_ = false;
+  stretches_.reset();
 }
 
 document::Document& ChapterSection::Doc() {

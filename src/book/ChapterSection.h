@@ -3,8 +3,10 @@
 // it owns the chapter's wrapped text lines. The book section is one too; its lines stay empty.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/DecompressedText.h"
 #include "book/SettingsSection.h"
@@ -65,6 +67,21 @@ class ChapterSection : public SettingsSection {
   [[nodiscard]] std::uint8_t WrapWidth() const { return wrapWidth_; }
   void SetWrapWidth(std::uint8_t width) { wrapWidth_ = width; }
 
+  // Where the stretches of the text that the last load wrapped each on its own begin: the byte
+  // of the file and the line. Empty when it wrapped the text in one go. The text starts afresh
+  // at each of them, so a place can be found from the stretch it lies in rather than from the
+  // chapter's start.
+  struct Stretch {
+    std::int64_t start = 0;
+    std::int32_t line = 0;
+  };
+  [[nodiscard]] std::span<const Stretch> Stretches() const {
+    return stretches_ ? std::span<const Stretch>(*stretches_) : std::span<const Stretch>{};
+  }
+  void SetStretches(std::unique_ptr<std::vector<Stretch>> stretches) {
+    stretches_ = std::move(stretches);
+  }
+
   // Whether the last load found the chapter's compressed data damaged or cut off: the lines
   // hold the text read before that point.
   [[nodiscard]] bool Damaged() const { return damaged_; }
@@ -72,7 +89,7 @@ class ChapterSection : public SettingsSection {
 
   // Makes the chapter ready for a load at Width: its lines and document freed, a line refused
   // by an earlier load no longer keeping this one from starting afresh, Width its WrapWidth,
-  // and not Damaged.
+  // not Damaged, and no stretches (a load in pieces records its own once it ends).
   void BeginLoad(std::uint8_t width);
 
  private:
@@ -83,6 +100,7 @@ class ChapterSection : public SettingsSection {
   std::unique_ptr<document::Document> doc_;
   std::unique_ptr<const std::string> sourcePath_;  // null: a chapter of a book file
   std::unique_ptr<DecompressedText> heldText_;
+  std::unique_ptr<std::vector<Stretch>> stretches_;  // none for most chapters
   std::uint8_t wrapWidth_ = 0;
   bool utf8_ = false;
   bool damaged_ = false;

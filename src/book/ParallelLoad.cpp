@@ -148,6 +148,18 @@ bool ReadWhole(const ChapterSection& chapter) {
   return chapter.HasHeldText() || IsMarkdownName(chapter.SourcePath());
 }
 
+// Lines for a piece of Bytes bytes wrapped at Width, with room from the start for the lines
+// that much text makes as a rule (each at least half the width): taken in one step, rather than
+// a block at a time, where each step makes the block before it again. The room not used is
+// given back at the end of the piece's wrap. Null when not even small lines can be had.
+std::unique_ptr<LargeStringCollection> PieceLines(std::int64_t bytes, std::uint8_t width) {
+  const std::int64_t lines = bytes / std::max(1, width / 2) + 1;
+  const auto limit =
+      static_cast<std::int32_t>(std::min<std::int64_t>(lines, LargeStringCollection::MaxLimit));
+  std::unique_ptr<LargeStringCollection> made = LargeStringCollection::Init(limit, 10);
+  return made ? std::move(made) : LargeStringCollection::Init(10, 10);
+}
+
 // Wraps the bytes from Start to End of File into Lines, as the chapter's text kind is.
 bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& file,
                  std::int64_t start, std::int64_t end, LargeStringCollection& lines,
@@ -244,6 +256,16 @@ bool SurelyFits(std::span<ChapterSection* const> chapters, std::size_t left) {
   return textBytes * (2 + 2 * LargeStringCollection::SlotSize) + LoadSlack <= left;
 }
 
+// Whether the chapters load side by side: not under a heap budget nor when the heap is low.
+// Under an address-space limit only where memory cannot run short: otherwise they load one
+// after the other, whose outcome at that limit is then the outcome, to the line.
+bool LoadsSideBySide(std::span<ChapterSection* const> chapters) {
+  if (hooks.always) return true;
+  if (dos::HeapHasBudget() || dos::LowMemory()) return false;
+  const std::optional<std::size_t> left = dos::AddressSpaceLeft();
+  return !left || SurelyFits(chapters, *left);
+}
+
 }  // namespace
 
 void SetParallelLoadTestHooks(const ParallelLoadTestHooks& testHooks) {
@@ -252,17 +274,7 @@ void SetParallelLoadTestHooks(const ParallelLoadTestHooks& testHooks) {
 
 std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8_t width,
                            BookReporter report) {
-  if (chapters.empty() || width == 0) return 0;
-  if (!hooks.always) {
-    if (dos::HeapHasBudget() || dos::LowMemory()) return 0;
-    // Under an address-space limit the chapters load side by side only where memory cannot run
-    // short: otherwise they load one after the other, whose outcome at that limit is then the
-    // outcome, to the line.
-    if (const std::optional<std::size_t> left = dos::AddressSpaceLeft();
-        left && !SurelyFits(chapters, *left)) {
-      return 0;
-    }
-  }
+  if (chapters.empty() || width == 0 || !LoadsSideBySide(chapters)) return 0;
   // On one processor the same load runs on the calling thread alone: its way of opening the
   // files and of reading them is the faster one there too.
   const unsigned threads = std::min(dos::UsableProcessors(), MaxThreads);
@@ -286,9 +298,11 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
       piece.chapter = c;
       piece.start = job.starts[p];
       piece.end = p + 1 < job.starts.size() ? job.starts[p + 1] : job.size;
-      // Lines of their own for all but the first, which has the chapter's; without them the
-      // chapter is read whole, as one piece.
-      if (p > 0) piece.lines = LargeStringCollection::Init(10, 10);
+      // Lines of their own, which join the chapter's at the end; the first piece's too, so
+      // that the chapter's slots (a chapter wrapped again holds those of its old lines) stay
+      // for the join rather than being cut to the first piece's lines. Without them the first
+      // piece takes the chapter's lines, and a later piece's stretch is read by the one before.
+      piece.lines = PieceLines(piece.end - piece.start, width);
       if (p > 0 && !piece.lines) {
         job.starts.resize(p);
         job.piecesLeft = static_cast<int>(p);
@@ -310,23 +324,34 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
   };
   if (!pieces.empty()) (void)dos::RunInParallel(static_cast<int>(pieces.size()), threads, wrap);
 
-  // Each chapter's pieces join its lines in order. A piece that ran short, or whose file could
-  // not be read to its end, ends the chapter as it would have ended read in one go: the pieces
-  // after it are dropped.
+  // Each chapter's pieces join its lines in order, their slots copied side by side. A piece
+  // that ran short, or whose file could not be read to its end, ends the chapter as it would
+  // have ended read in one go: the pieces after it are dropped. A chapter that ran short is
+  // loaded again below, so its pieces need not join. A chapter that joined them keeps where
+  // each starts, in its file and in its lines.
+  std::vector<LargeStringCollection*> parts;
   for (std::size_t p = 0; p < pieces.size();) {
     const std::size_t c = pieces[p].chapter;
     ChapterJob& job = jobs[c];
+    LargeStringCollection& lines = chapters[c]->Lines();
+    parts.clear();
+    auto stretches = std::make_unique<std::vector<ChapterSection::Stretch>>();
+    std::int32_t line = 0;
     bool ended = false;
     for (; p < pieces.size() && pieces[p].chapter == c; ++p) {
       Piece& piece = pieces[p];
-      if (!ended && piece.lines && !chapters[c]->Lines().AppendAll(*piece.lines)) {
-        job.cutShort = true;
+      if (!ended) {
+        stretches->push_back({piece.start, line});
+        line += piece.lines ? piece.lines->Count() : lines.Count();
+        if (piece.lines) parts.push_back(piece.lines.get());
       }
-      piece.lines.reset();
       job.cutShort = job.cutShort || (!ended && piece.cutShort);
       ended = ended || job.cutShort || !piece.readOk;
     }
+    if (!job.cutShort && !lines.AppendAll(parts, threads)) job.cutShort = true;
+    if (!job.cutShort) chapters[c]->SetStretches(std::move(stretches));
   }
+  pieces.clear();
 
   // From the first chapter that ran short on, the loads are done again one at a time, with
   // the memory of the later ones given back first.
@@ -361,12 +386,65 @@ bool LoadChapters(std::span<ChapterSection* const> chapters, std::uint8_t width,
 }
 
 bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width) {
+  return WrapChapterAgain(chapter, width, {});
+}
+
+bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width, std::span<LinePlace> places) {
   ChapterSection* const one[] = {&chapter};
-  // Under an address-space limit the old pages are given back as they are freed: kept, they
-  // would hold room that the new text's slabs may need.
-  if (dos::AddressSpaceLeft()) return LoadChapters(one, width, IgnoreReports);
-  const dos::HeapRegionReuse reuse;
-  return LoadChapters(one, width, IgnoreReports);
+  LargeStringCollection& lines = chapter.Lines();
+  // Each place as counted from the start of its stretch (the last that starts at or before
+  // its line), when the text is to be cut in the same stretches again.
+  const std::span<const ChapterSection::Stretch> old = chapter.Stretches();
+  const bool inStretches = !old.empty() && old.back().line <= lines.Count() && LoadsSideBySide(one);
+  struct Kept {
+    TextPlace place;
+    std::size_t stretch = 0;
+    std::int64_t start = 0;
+  };
+  std::vector<Kept> kept(places.size());
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    Kept& k = kept[i];
+    if (inStretches) {
+      const auto after = std::upper_bound(
+          old.begin(), old.end(), places[i].line,
+          [](std::int32_t line, const ChapterSection::Stretch& s) { return line < s.line; });
+      k.stretch = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - old.begin() - 1, 0));
+      k.start = old[k.stretch].start;
+    }
+    k.place = PlaceOf(lines, places[i].line, places[i].byte, inStretches ? old[k.stretch].line : 0);
+  }
+
+  bool cutShort = false;
+  if (dos::AddressSpaceLeft()) {
+    // Under an address-space limit the old pages are given back as they are freed: kept, they
+    // would hold room that the new text's slabs may need.
+    cutShort = LoadChapters(one, width, IgnoreReports);
+  } else {
+    const dos::HeapRegionReuse reuse;
+    // The old lines go first, their regions kept for the new text: at once where they came
+    // from pieces (whose lines are their own strings or empty), else on the load's threads (the
+    // load would free them on one).
+    lines.ClearError();
+    if (!old.empty()) {
+      (void)lines.FreeAllOwn();
+    } else {
+      (void)lines.FreeAll(std::min(dos::UsableProcessors(), MaxThreads));
+    }
+    cutShort = LoadChapters(one, width, IgnoreReports);
+  }
+
+  const std::span<const ChapterSection::Stretch> now = chapter.Stretches();
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const Kept& k = kept[i];
+    if (!inStretches) {
+      places[i] = LineOf(lines, k.place);
+    } else if (k.stretch < now.size() && now[k.stretch].start == k.start) {
+      places[i] = LineOf(lines, k.place, now[k.stretch].line);
+    } else {
+      places[i] = {std::clamp(places[i].line, 0, std::max(lines.Count() - 1, 0)), 0};
+    }
+  }
+  return cutShort;
 }
 
 }  // namespace book

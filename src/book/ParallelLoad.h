@@ -13,6 +13,7 @@
 
 #include "book/BookReport.h"
 #include "book/ChapterSection.h"
+#include "book/TextPlace.h"
 
 namespace book {
 
@@ -38,6 +39,13 @@ namespace book {
 // the pages of its old text serving the new (HeapRegionReuse), so that the host need not clear
 // fresh pages for it. True when it was cut short for lack of memory.
 [[nodiscard]] bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width);
+// The same, with Places (lines and bytes of the old lines) made the same places of the text in
+// the new lines, as TextPlace finds them. A place is counted from the start of the stretch of
+// the text it lies in where the last load wrapped the text in stretches and this one is to cut
+// it the same way (a walk of a few lines rather than from the chapter's start). Should this
+// load not cut it so after all (memory ran short), such a place keeps its line number.
+[[nodiscard]] bool WrapChapterAgain(ChapterSection& chapter, std::uint8_t width,
+                                    std::span<LinePlace> places);
 
 // For tests, what the parallel load does differently while they are set.
 struct ParallelLoadTestHooks {

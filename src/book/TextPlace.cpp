@@ -1,6 +1,7 @@
 #include "book/TextPlace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -95,10 +96,12 @@ void ForEachLine(LargeStringCollection& lines, std::int32_t begin, std::int32_t 
   }
 }
 
-// Chapters of fewer lines are walked on the calling thread alone.
+// Chapters of fewer lines are walked on the calling thread alone, in one piece.
 constexpr std::int32_t ParallelLines = 1 << 16;
 constexpr unsigned MaxThreads = 4;
-constexpr unsigned PiecesPerThread = 8;
+// Many pieces, so that the walk to a place from the start of its piece is short, and the
+// counting up to a place stops soon after it (on one processor too).
+constexpr unsigned PiecesPerThread = 32;
 
 // The non-space bytes of the lines from Begin to End.
 std::uint64_t NonSpacesOf(LargeStringCollection& lines, std::int32_t begin, std::int32_t end) {
@@ -120,42 +123,52 @@ std::int32_t BlankLinesBefore(LargeStringCollection& lines, std::int32_t line) {
   return blank;
 }
 
-// The lines before End cut into pieces, a few for each thread that counts them (so that a walk
-// from the start of one is short), and the non-space bytes of each piece; one piece for a
-// short chapter.
+// The lines from Begin to End cut into pieces, a few for each thread that counts them (so that
+// a walk from the start of one is short), and the non-space bytes of each piece; one piece for
+// a few lines.
 struct Pieces {
   std::vector<std::int32_t> starts;  // the first line of each piece, and End last
   std::vector<std::uint64_t> counts;
 };
 
-// Enough: the counting stops after the round of pieces that brings the total to it, the later
-// pieces left out.
-Pieces CountPieces(LargeStringCollection& lines, std::int32_t end,
+// Enough: the counting stops with the first pieces whose total reaches it, the later pieces
+// left out. All pieces are handed out in one parallel run, in their order; one begun once the
+// pieces counted reach Enough is skipped, and any skipped piece before the end is counted
+// afterwards.
+Pieces CountPieces(LargeStringCollection& lines, std::int32_t begin, std::int32_t end,
                    std::uint64_t enough = UINT64_MAX) {
   end = std::min(end, lines.Count());
+  begin = std::clamp(begin, 0, std::max(end, 0));
   const unsigned processors = dos::UsableProcessors();
   const unsigned threads = std::min(processors, MaxThreads);
-  const unsigned n = end < ParallelLines || processors < 2 ? 1 : threads * PiecesPerThread;
+  const unsigned n = end - begin < ParallelLines ? 1 : threads * PiecesPerThread;
   Pieces pieces;
   for (unsigned k = 0; k <= n; ++k)
-    pieces.starts.push_back(static_cast<std::int32_t>(std::int64_t{end} * k / n));
+    pieces.starts.push_back(begin + static_cast<std::int32_t>(std::int64_t{end - begin} * k / n));
   pieces.counts.resize(n);
-  auto count = [&](int k) {
-    const auto at = static_cast<std::size_t>(k);
+  std::vector<char> counted(n, 0);
+  auto count = [&](std::size_t at) {
     pieces.counts[at] = NonSpacesOf(lines, pieces.starts[at], pieces.starts[at + 1]);
+    counted[at] = 1;
   };
-  if (n == 1) {
-    count(0);
-    return pieces;
+  if (n > 1) {
+    // On one processor the pieces are counted on the calling thread, in order.
+    std::atomic<std::uint64_t> total{0};
+    auto job = [&](int k) {
+      const auto at = static_cast<std::size_t>(k);
+      if (total.load(std::memory_order_relaxed) >= enough) return;
+      count(at);
+      total.fetch_add(pieces.counts[at], std::memory_order_relaxed);
+    };
+    (void)dos::RunInParallel(static_cast<int>(n), threads, job);
   }
-  std::uint64_t total = 0;
-  for (unsigned round = 0; round < n; round += threads) {
-    auto piece = [&](int k) { count(static_cast<int>(round) + k); };
-    (void)dos::RunInParallel(static_cast<int>(threads), threads, piece);
-    for (unsigned k = round; k < round + threads; ++k) total += pieces.counts[k];
-    if (total >= enough) {
-      pieces.counts.resize(round + threads);
-      pieces.starts.resize(round + threads + 1);
+  std::uint64_t sum = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!counted[k]) count(k);
+    sum += pieces.counts[k];
+    if (sum >= enough) {
+      pieces.counts.resize(k + 1);
+      pieces.starts.resize(k + 2);
       break;
     }
   }
@@ -164,11 +177,12 @@ Pieces CountPieces(LargeStringCollection& lines, std::int32_t end,
 
 }  // namespace
 
-TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t byte) {
+TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t byte,
+                  std::int32_t from) {
   TextPlace place;
   if (lines.Count() == 0) return place;
   line = std::clamp(line, 0, lines.Count() - 1);
-  const Pieces pieces = CountPieces(lines, line);
+  const Pieces pieces = CountPieces(lines, from, line);
   for (std::uint64_t n : pieces.counts) place.before += n;
   void* item = lines.At(line);
   const std::string_view text = dos::StrView(static_cast<const unsigned char*>(item));
@@ -178,10 +192,10 @@ TextPlace PlaceOf(LargeStringCollection& lines, std::int32_t line, std::size_t b
   return place;
 }
 
-LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place) {
+LinePlace LineOf(LargeStringCollection& lines, const TextPlace& place, std::int32_t from) {
   LinePlace found{std::max(lines.Count() - 1, 0), 0};
   // The walk starts with the first piece that reaches the place: no line before it can.
-  const Pieces pieces = CountPieces(lines, lines.Count(), place.before);
+  const Pieces pieces = CountPieces(lines, from, lines.Count(), place.before);
   std::uint64_t before = 0;
   std::size_t piece = 0;
   while (piece + 1 < pieces.counts.size() && before + pieces.counts[piece] < place.before)

@@ -23,12 +23,15 @@ struct LinePlace {
 
 // The place of byte Byte of line Line of Lines (a line past the last is taken as the last, a
 // byte past the end of its line as the line's end). The lines are counted on a few threads
-// when there are many.
+// when there are many. From: the line the count starts at, where the text starts afresh (the
+// first line of a stretch wrapped on its own; 0, the chapter's start, for a place of its own).
 [[nodiscard]] TextPlace PlaceOf(containers::LargeStringCollection& lines, std::int32_t line,
-                                std::size_t byte);
+                                std::size_t byte, std::int32_t from = 0);
 
 // Where Place lies in Lines: the start of the line that starts there, or else the line and
 // byte of the first non-space byte at or after it (the last line's end when none follows).
-[[nodiscard]] LinePlace LineOf(containers::LargeStringCollection& lines, const TextPlace& place);
+// From: the line its count started at, in these lines.
+[[nodiscard]] LinePlace LineOf(containers::LargeStringCollection& lines, const TextPlace& place,
+                               std::int32_t from = 0);
 
 }  // namespace book

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "containers/RecordCollection.h"
 #include "dos/Heap.h"
+#include "dos/ParallelRun.h"
 
 namespace containers {
 
 namespace {
 
 constexpr std::int32_t S = LargeStringCollection::SlotsPerBlock;
+// Collections of fewer items free their strings on the calling thread alone.
+constexpr std::int32_t ParallelFreeItems = 1 << 18;
 
 std::int32_t BlockCount(std::int32_t limit) {
   return limit <= 0 ? 0 : (limit - 1) / S + 1;
@@ -110,29 +115,46 @@ LargeStringCollection::~LargeStringCollection() {
   FreeStorage();
 }
 
-void LargeStringCollection::FreeItems() {
+void LargeStringCollection::FreeItems(unsigned threads) {
   // What FreeAll does, block by block rather than through At and AtDelete for every index; the
   // strings of the regions are counted and given back together, the others one at a time.
-  std::size_t owned = 0;
-  for (std::int32_t b = 0; b * S < count_; ++b) {
+  std::atomic<std::size_t> owned{0};
+  auto freeBlock = [this, &owned](int b) {
     const std::int32_t n = std::min(S, count_ - b * S);
+    // The strings of the region of the last one found are counted without a branch, as are
+    // the null items: only the others take a look-up (the lines of a chapter lie in a few large
+    // regions, one after the other).
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    std::size_t mine = 0;
     for (std::int32_t i = 0; i < n; ++i) {
       void* item = blocks_[b][i];
-      if (!item) continue;
-      if (text_.Owns(item)) {
-        ++owned;
+      const auto at = reinterpret_cast<std::uintptr_t>(item);
+      const bool inRegion = at - begin < end - begin;
+      mine += inRegion;
+      if (inRegion | !item) [[likely]]
+        continue;
+      if (text_.RegionOf(item, begin, end)) {
+        ++mine;
       } else {
         dos::DisposeStr(static_cast<dos::HeapString>(item));
       }
     }
+    owned.fetch_add(mine, std::memory_order_relaxed);
+  };
+  const std::int32_t blocks = BlockCount(count_);
+  if (threads > 1 && count_ >= ParallelFreeItems) {
+    (void)dos::RunInParallel(blocks, threads, freeBlock);
+  } else {
+    for (std::int32_t b = 0; b < blocks; ++b) freeBlock(b);
   }
-  text_.Release(owned);
+  text_.Release(owned.load());
   count_ = 0;
 }
 
-bool LargeStringCollection::FreeAll() {
+bool LargeStringCollection::FreeAll(unsigned threads) {
   if (status_ < 0) return false;
-  FreeItems();
+  FreeItems(threads);
   return true;
 }
 
@@ -266,26 +288,52 @@ bool LargeStringCollection::AppendItems(std::span<void* const> items) {
   return true;
 }
 
-bool LargeStringCollection::AppendAll(LargeStringCollection& other) {
-  if (status_ < 0 || other.status_ < 0) return false;
-  const std::int32_t n = other.count_;
-  if (n > MaxLimit - count_) {
+bool LargeStringCollection::AppendAll(std::span<LargeStringCollection* const> parts,
+                                      unsigned threads) {
+  if (status_ < 0) return false;
+  // Where each part's items go: behind the items of the parts before it.
+  std::vector<std::int32_t> offsets(parts.size());
+  std::int64_t total = count_;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->status_ < 0) return false;
+    offsets[i] = static_cast<std::int32_t>(std::min<std::int64_t>(total, MaxLimit));
+    total += parts[i]->count_;
+  }
+  if (total > MaxLimit) {
     Error(coOverflow, &limit_);
     return false;
   }
-  if (count_ + n > limit_ && !SetLimit(count_ + n)) return false;
-  // A run of slots at a time: as long as neither the source's block nor this one's ends.
-  for (std::int32_t k = 0; k < n;) {
-    const std::int32_t to = count_ + k;
-    const std::int32_t run = std::min({S - to % S, S - k % S, n - k});
-    std::memcpy(&blocks_[to / S][to % S], &other.blocks_[k / S][k % S], SlotBytes(run));
-    k += run;
+  if (total > limit_ && !SetLimit(static_cast<std::int32_t>(total))) return false;
+  auto move = [this, parts, &offsets](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    parts[i]->MoveItemsTo(*this, offsets[i]);
+  };
+  if (parts.size() == 1) {
+    move(0);
+  } else {
+    (void)dos::RunInParallel(static_cast<int>(parts.size()), threads, move);
   }
-  count_ += n;
-  other.count_ = 0;
-  text_.Adopt(other.text_);
-  (void)other.SetLimit(0);
+  count_ = static_cast<std::int32_t>(total);
+  for (LargeStringCollection* part : parts) text_.Adopt(part->text_);
   return true;
+}
+
+void LargeStringCollection::MoveItemsTo(LargeStringCollection& target, std::int32_t offset) {
+  // A run of slots at a time: as long as neither this block nor the target's ends.
+  for (std::int32_t b = 0; b < BlockCount(limit_); ++b) {
+    const std::int32_t end = std::min(count_, S * (b + 1));
+    for (std::int32_t k = S * b; k < end;) {
+      const std::int32_t to = offset + k;
+      const std::int32_t run = std::min(S - to % S, end - k);
+      std::memcpy(&target.blocks_[to / S][to % S], &blocks_[b][k % S], SlotBytes(run));
+      k += run;
+    }
+    dos::HeapFree(blocks_[b], SlotBytes(BlockSlots(b, limit_)));
+  }
+  dos::HeapFree(blocks_, DirectoryBytes(BlockCount(limit_)));
+  blocks_ = nullptr;
+  limit_ = 0;
+  count_ = 0;
 }
 
 void LargeStringCollection::Store(objects::Stream& s) {

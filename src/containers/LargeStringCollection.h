@@ -42,7 +42,19 @@ class LargeStringCollection : public IndexedContainer {
   // Disposes of every string and sets Count to 0, as the container's FreeAll does, block by
   // block rather than through At and AtDelete for every index: a long chapter's lines go
   // when it is wrapped again. The storage stays. An error stays in Status, which is the result.
-  [[nodiscard]] bool FreeAll() override;
+  [[nodiscard]] bool FreeAll() override { return FreeAll(1); }
+  // The same with the strings walked on up to Threads threads (the calling one among them)
+  // when there are many: for a long chapter's lines freed while the user waits.
+  [[nodiscard]] bool FreeAll(unsigned threads);
+  // FreeAll for a collection whose every item is null or one of its own strings (NewText), made
+  // by a loader that stores nothing else: the strings go back together, the items not looked
+  // at. The storage stays. An error stays in Status, which is the result.
+  [[nodiscard]] bool FreeAllOwn() {
+    if (status_ < 0) return false;
+    text_.ReleaseAll();
+    count_ = 0;
+    return true;
+  }
   // Disposes of the string.
   void FreeItem(void* item) override;
   // Reads one counted string from S (length 0 gives null).
@@ -84,7 +96,16 @@ class LargeStringCollection : public IndexedContainer {
   // regions its strings lie in; Other is left empty. All or nothing: false, with Other as it was,
   // when either status is in error or the room for the items cannot be had (then -5 is
   // recorded here, as SetLimit does).
-  [[nodiscard]] bool AppendAll(LargeStringCollection& other);
+  [[nodiscard]] bool AppendAll(LargeStringCollection& other) {
+    LargeStringCollection* const parts[] = {&other};
+    return AppendAll(parts, 1);
+  }
+  // The same for every collection of Parts, one after the other in their order, in one step: the
+  // room for all of them made at once, then each part's items copied on one of up to Threads
+  // threads (the calling one among them). A part gives back each block of its items as soon as
+  // they are copied, and its storage is gone at the end, so that the join takes little more
+  // memory than the parts held. All or nothing as above, for every part.
+  [[nodiscard]] bool AppendAll(std::span<LargeStringCollection* const> parts, unsigned threads);
   // Tells how many bytes of text (a length byte per string included) are still to come, so that
   // the next text region is made to fit them (TextRegions::Expect).
   void ExpectText(std::size_t bytes) { text_.Expect(bytes); }
@@ -113,10 +134,14 @@ class LargeStringCollection : public IndexedContainer {
     return blocks_[offset / SlotsPerBlock][offset % SlotsPerBlock];
   }
   [[nodiscard]] bool Grow(std::int32_t newLimit);
+  // Copies every item into Target's slots from Offset on, which Target has room for, freeing
+  // each block once its items are copied; leaves this collection empty and without storage.
+  void MoveItemsTo(LargeStringCollection& target, std::int32_t offset);
   [[nodiscard]] bool Shrink(std::int32_t newLimit);
   void FreeStorage();
-  // Frees every item (FreeItem) and empties the collection.
-  void FreeItems();
+  // Frees every item (FreeItem) and empties the collection, walking the blocks on up to
+  // Threads threads when there are many items.
+  void FreeItems(unsigned threads = 1);
 
   Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
   std::int32_t limit_ = 0;

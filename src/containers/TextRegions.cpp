@@ -40,6 +40,19 @@ bool TextRegions::OwnsElsewhere(const void* s) const {
   return false;
 }
 
+bool TextRegions::RegionOf(const void* s, std::uintptr_t& begin, std::uintptr_t& end) const {
+  const auto p = reinterpret_cast<std::uintptr_t>(s);
+  for (const Region* r = newest_; r; r = r->Older) {
+    const auto start = reinterpret_cast<std::uintptr_t>(r);
+    if (p >= start + HeaderSize && p < start + r->Size) {
+      begin = start + HeaderSize;
+      end = start + r->Size;
+      return true;
+    }
+  }
+  return false;
+}
+
 void TextRegions::Release(std::size_t count) {
   if (live_ == 0 || count == 0) return;
   live_ -= std::min(count, live_);

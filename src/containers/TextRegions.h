@@ -10,6 +10,7 @@
 // A string of the store is given back with Release; when the last one is given back, every
 // region is freed. Destruction frees every region as well.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -52,9 +53,18 @@ class TextRegions {
     return OwnsElsewhere(s);
   }
 
+  // The region that holds S, as the addresses [Begin, End) of its strings' bytes: for a walk
+  // over many strings that tells those of one region at once, on any thread while the store
+  // does not change. False when S lies in none of them.
+  [[nodiscard]] bool RegionOf(const void* s, std::uintptr_t& begin, std::uintptr_t& end) const;
+
   // Gives Count strings of the store back (one by default). Their bytes stay where they are
   // until the last string is given back; then every region is freed.
   void Release(std::size_t count = 1);
+
+  // Gives every string of the store back at once, for a caller that knows none of them is used
+  // any more; the regions are freed.
+  void ReleaseAll() { FreeAll(); }
 
   // Gives back the unused end of the newest region (whole pages of it); the next string then
   // starts a new region. For when no more strings are coming for a while.

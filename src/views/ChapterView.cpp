@@ -56,19 +56,18 @@ void ChapterView::FitWidth() {
   // A file that went away since the book opened keeps the lines it gave.
   if (!dos::IsRegularHostFile(chapter_->SourcePath())) return;
   LargeStringCollection& lines = chapter_->Lines();
-  const TextPlace top = PlaceOf(lines, Delta().y, 0);
+  // The top line and the search hit stay at their places in the text.
   const bool hit = marks_ && marks_->HitChapter() == chapter_;
-  const TextPlace hitPlace =
-      hit ? PlaceOf(lines, marks_->HitLine(),
-                    marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart())
-          : TextPlace{};
-  const bool cutShort = WrapChapterAgain(*chapter_, width);
-  if (hit) {
-    const LinePlace at = LineOf(lines, hitPlace);
-    marks_->MoveHit(*chapter_, at.line, at.byte);
-  }
+  LinePlace places[] = {
+      {Delta().y, 0},
+      hit ? LinePlace{marks_->HitLine(),
+                      marks_->HitStart() == SearchMarks::npos ? 0 : marks_->HitStart()}
+          : LinePlace{}};
+  const bool cutShort =
+      WrapChapterAgain(*chapter_, width, std::span<LinePlace>(places, hit ? 2 : 1));
+  if (hit) marks_->MoveHit(*chapter_, places[1].line, places[1].byte);
   SetLimit(chapter_->Doc().Widest(), lines.Count());
-  ScrollTo(0, LineOf(lines, top).line);
+  ScrollTo(0, places[0].line);
   DrawView();
   if (cutShort) PutEvent(MakeEvent(evCommand, cmChapterCutShort));
 }

@@ -17,6 +17,7 @@
 #include "book/BookFile.h"
 #include "book/ChapterSection.h"
 #include "book/LoadChapter.h"
+#include "book/TextPlace.h"
 #include "dos/Heap.h"
 #include "dos/ParallelRun.h"
 
@@ -283,6 +284,58 @@ TEST_F(ParallelLoadTest, AChapterThatRunsShortIsLoadedAgainInTurn) {
   }
 }
 
+// A window's new width keeps places of the text. Where the chapter was wrapped in stretches,
+// each place is found from the start of its stretch: the lines found are those found from the
+// chapter's start, at places on both sides of the stretches' starts too. A load in turn keeps
+// no stretches; a load that runs short keeps the places' line numbers.
+TEST_F(ParallelLoadTest, WrappedAgainPlacesStayWhereTheyWere) {
+  CurrentDir cd(dir.Path());
+  const Hooks hooks({.pieceBytes = 65536});
+  RecordReports reports;
+  const std::unique_ptr<BookFile> book = Open(PlainFolder, reports);
+  ASSERT_TRUE(book);
+  int inStretches = 0;
+  for (int i = 1; i < book->Count(); ++i) {
+    ChapterSection& chapter = *book->Chapter(i);
+    if (chapter.Stretches().size() < 2) continue;
+    ++inStretches;
+    // Each chapter sets the hooks again: the last scope of the one before took them away.
+    const Hooks again({.pieceBytes = 65536});
+    for (const std::uint8_t width : {60, 25, 100, 40}) {
+      SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(width));
+      containers::LargeStringCollection& lines = chapter.Lines();
+      std::vector<LinePlace> places = {{0, 0}, {lines.Count() / 2, 7}, {lines.Count() - 1, 255}};
+      const std::span<const ChapterSection::Stretch> stretches = chapter.Stretches();
+      for (std::size_t k = 1; k < stretches.size(); k += stretches.size() / 5 + 1) {
+        const std::int32_t line = stretches[k].line;
+        places.insert(places.end(), {{line, 0}, {line - 1, 3}, {line + 1, 5}});
+      }
+      std::vector<TextPlace> fromStart;
+      for (const LinePlace& at : places) fromStart.push_back(PlaceOf(lines, at.line, at.byte));
+      EXPECT_FALSE(WrapChapterAgain(chapter, width, places));
+      EXPECT_GE(chapter.Stretches().size(), 2u);
+      for (std::size_t k = 0; k < places.size(); ++k) {
+        const LinePlace expected = LineOf(lines, fromStart[k]);
+        EXPECT_EQ(places[k].line, expected.line) << "place " << k;
+        EXPECT_EQ(places[k].byte, expected.byte) << "place " << k;
+      }
+    }
+    {
+      dos::HeapBudget budget(std::size_t{1} << 32);
+      EXPECT_FALSE(WrapChapterAgain(chapter, 50));
+      EXPECT_TRUE(chapter.Stretches().empty());
+    }
+    EXPECT_FALSE(WrapChapterAgain(chapter, 70));
+    ASSERT_GE(chapter.Stretches().size(), 2u);
+    const Hooks shortOne({.shortChapter = 0, .pieceBytes = 65536});
+    LinePlace kept[] = {{chapter.Lines().Count() / 3, 2}};
+    const std::int32_t line = kept[0].line;
+    (void)WrapChapterAgain(chapter, 45, kept);
+    EXPECT_EQ(kept[0].line, std::min(line, chapter.Lines().Count() - 1));
+  }
+  EXPECT_GE(inStretches, 2);
+}
+
 // A UTF-8 chapter's file is named in code page 437, as the load one at a time names it: a name
 // that code page 437 cannot hold names no file, whatever is on the disk, and one that it holds
 // is looked up as that load looks it up (how the host spells it depends on the locale).
@@ -309,19 +362,20 @@ TEST_F(ParallelLoadTest, NamesFilesAsTheLoadInTurnDoes) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(VELOMAR_HEAP_CHECKED)
-// A child process that opens the book under an address-space limit and writes what it made of
-// it: whether it ended for lack of memory, and otherwise every chapter's lines (a digest of them),
-// whether the book was cut short, the reports, and whether the address space went back when the
-// book was destroyed. Both children of a comparison are started before either is read, so that
-// they start from the same memory: at a tight limit a few kilobytes the parent's heap gained in
-// between decide where a load runs short.
-struct LimitedChild {
+// A child process that makes the book under an address-space limit, and the pipe it tells its
+// outcome through.
+struct ChildUnderLimit {
   pid_t pid = -1;
   int fd = -1;
 };
 
-LimitedChild StartUnderLimit(const std::function<std::unique_ptr<BookFile>(RecordReports&)>& open,
-                             std::size_t extraBytes, bool inTurn) {
+// Starts a child that makes the book under an address-space limit and tells what it made of it
+// (OutcomeOf). The two loads compared start from the same memory, their children made one
+// after the other before either outcome is read: the room a child's host allocator finds free
+// at a tight limit depends on what the parent held when it was made.
+ChildUnderLimit StartUnderLimit(
+    const std::function<std::unique_ptr<BookFile>(RecordReports&)>& open, std::size_t extraBytes,
+    bool inTurn) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t child = fork();
@@ -374,7 +428,10 @@ LimitedChild StartUnderLimit(const std::function<std::unique_ptr<BookFile>(Recor
   return {child, fds[0]};
 }
 
-std::string OutcomeOf(LimitedChild child) {
+// What the child made of the book: whether it ended for lack of memory, and otherwise every
+// chapter's lines (a digest of them), whether the book was cut short, the reports, and whether
+// the address space went back when the book was destroyed.
+std::string OutcomeOf(const ChildUnderLimit& child) {
   if (child.pid < 0) return "no child";
   std::string outcome;
   char buffer[512];
@@ -399,10 +456,10 @@ TEST_F(ParallelLoadTest, UnderAnAddressSpaceLimitLoadsAsInTurn) {
     bool someWhole = false;
     for (const std::size_t megabytes : {3u, 6u, 9u, 12u, 16u, 24u, 48u, 4096u}) {
       SCOPED_TRACE(name + " " + std::to_string(megabytes));
-      const LimitedChild inTurnChild = StartUnderLimit(open, std::size_t{megabytes} << 20, true);
-      const LimitedChild atOnceChild = StartUnderLimit(open, std::size_t{megabytes} << 20, false);
-      const std::string inTurn = OutcomeOf(inTurnChild);
-      const std::string atOnce = OutcomeOf(atOnceChild);
+      const ChildUnderLimit first = StartUnderLimit(open, std::size_t{megabytes} << 20, true);
+      const ChildUnderLimit second = StartUnderLimit(open, std::size_t{megabytes} << 20, false);
+      const std::string inTurn = OutcomeOf(first);
+      const std::string atOnce = OutcomeOf(second);
       EXPECT_EQ(atOnce, inTurn);
       EXPECT_NE(atOnce.find("given back"), std::string::npos) << atOnce;
       someCut = someCut || atOnce.starts_with("cut short");

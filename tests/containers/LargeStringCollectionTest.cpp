@@ -209,6 +209,31 @@ TEST_F(LargeStringCollectionTest, FreeAllDisposesOfTheStringsAndKeepsStorage) {
   model.clear();
 }
 
+// A long collection's strings freed on several threads go as on one: those of its own regions
+// (several of them) counted and the regions given back, the others disposed of one by one. A
+// collection of its own strings alone (and empty lines) gives them back without a look at each.
+TEST_F(LargeStringCollectionTest, FreeAllOnSeveralThreadsGivesEveryStringBack) {
+  constexpr std::int32_t N = 300'000;
+  for (const unsigned threads : {1u, 4u, 0u}) {
+    SCOPED_TRACE(threads);
+    c = LargeStringCollection::Init(N, 10);
+    ASSERT_NE(c, nullptr);
+    for (std::int32_t i = 0; i < N; ++i) {
+      const std::string text = "line " + std::to_string(i);
+      const bool foreign = threads > 0 && i % 5 == 0;
+      void* item = i % 7 == 0 ? nullptr : foreign ? dos::NewStr(text) : c->NewText(text);
+      ASSERT_TRUE(c->Append(item));
+    }
+    EXPECT_GT(c->Text().Regions(), 2u);
+    ASSERT_TRUE(threads > 0 ? c->FreeAll(threads) : c->FreeAllOwn());
+    EXPECT_EQ(c->Count(), 0);
+    EXPECT_EQ(c->Text().Live(), 0u);
+    EXPECT_EQ(c->Text().Regions(), 0u);
+    EXPECT_EQ(dos::HeapUsed() - base, StorageBytes(N));
+    c.reset();
+  }
+}
+
 TEST_F(LargeStringCollectionTest, DeletingTheLastItemOnlyDecrementsCount) {
   Make(10, 10, 4);
   std::size_t used = dos::HeapUsed();
@@ -469,6 +494,46 @@ TEST_F(LargeStringCollectionTest, AppendItemsFillsTheRoomAcrossBlocks) {
   EXPECT_FALSE(c->AppendItems({more.data(), 1}));
   c->ClearError();
   ExpectModel();
+}
+
+// Several parts join in one step, their slots copied side by side: in order, across the ends
+// of the blocks of all of them, an empty part among them. Without room for them all, nothing
+// moves.
+TEST_F(LargeStringCollectionTest, AppendAllJoinsSeveralPartsInOrder) {
+  Make(10, 10, S - 3);
+  std::vector<std::unique_ptr<LargeStringCollection>> owners;
+  std::vector<LargeStringCollection*> parts;
+  std::vector<void*> moved;
+  for (const std::int32_t n : {S + 7, 0, 2 * S, 5}) {
+    owners.push_back(LargeStringCollection::Init(10, 10));
+    ASSERT_NE(owners.back(), nullptr);
+    for (std::int32_t i = 0; i < n; ++i) {
+      void* item = i % 5 == 0 ? nullptr : owners.back()->NewText("part line " + std::to_string(i));
+      ASSERT_TRUE(owners.back()->Append(item));
+      moved.push_back(item);
+    }
+    parts.push_back(owners.back().get());
+  }
+  {
+    dos::HeapBudget budget(Slot * S);
+    EXPECT_FALSE(c->AppendAll(parts, 4));
+  }
+  EXPECT_EQ(c->Status(), coNoMemory);
+  c->ClearError();
+  ExpectModel();
+  EXPECT_EQ(owners[2]->Count(), 2 * S);
+  ASSERT_TRUE(c->AppendAll(parts, 4));
+  for (const auto& part : owners) {
+    EXPECT_EQ(part->Count(), 0);
+    EXPECT_EQ(part->Limit(), 0);
+    EXPECT_EQ(part->Text().Live(), 0u);
+  }
+  model.insert(model.end(), moved.begin(), moved.end());
+  ExpectModel();
+  EXPECT_EQ(Text(c->At(c->Count() - 1)), "part line 4");
+  // The strings are the collection's now, freed with it.
+  owners.clear();
+  EXPECT_EQ(Text(c->At(S - 3 + 1)), "part line 1");
 }
 
 TEST_F(LargeStringCollectionTest, IndexOfComparesIdentityNotText) {
