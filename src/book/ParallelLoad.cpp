@@ -156,14 +156,13 @@ bool ReadWhole(const ChapterSection& chapter) {
 }
 
 // Lines for a piece of Bytes bytes wrapped at Width, with room from the start for the lines
-// that much text makes as a rule (each at least half the width), in whole blocks of slots:
-// taken in one step, rather than a block at a time, where each step makes the block before it
-// again. The blocks not used are given back at the end of the piece's wrap; the last one used
-// stays whole, as the lines are to join the chapter's. Null when not even small lines can be had.
+// that much text makes as a rule (each at least half the width): taken in one step, rather than
+// a block at a time, where each step makes the block before it again. The blocks not used are
+// given back at the end of the piece's wrap; the last one used stays whole, as the lines are to
+// join the chapter's. (Room rounded up to whole blocks was tried: one long chapter then loaded
+// 14 % slower on two processors.) Null when not even small lines can be had.
 std::unique_ptr<LargeStringCollection> PieceLines(std::int64_t bytes, std::uint8_t width) {
-  constexpr std::int64_t Block = LargeStringCollection::SlotsPerBlock;
-  std::int64_t lines = bytes / std::max(1, width / 2) + 1;
-  if (lines > Block) lines = (lines + Block - 1) / Block * Block;
+  const std::int64_t lines = bytes / std::max(1, width / 2) + 1;
   const auto limit =
       static_cast<std::int32_t>(std::min<std::int64_t>(lines, LargeStringCollection::MaxLimit));
   std::unique_ptr<LargeStringCollection> made = LargeStringCollection::Init(limit, 10);
