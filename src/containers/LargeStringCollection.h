@@ -79,10 +79,10 @@ class LargeStringCollection : public IndexedContainer {
   void Store(objects::Stream& s);
 
   // Marks the collection as lines that are to join another collection's (AppendAll): a loader
-  // that cuts the room to the items at its end then keeps the last block of slots whole. The cut
-  // would copy the block, and one cut under 64 KiB would be the host allocator's and leave a hole
-  // in its heap when the join frees it; a whole block is pages of its own, its unused end never
-  // touched, and goes back to the host as soon as its items are copied.
+  // that cuts the room to the items at its end then keeps the last block of slots whole. A block
+  // cut under 64 KiB would be the host allocator's and leave a hole in its heap when the join
+  // frees it; a whole block is pages of its own, its unused end never touched, and goes back to
+  // the host as soon as its items are copied.
   void SetJoinsAnother() { joinsAnother_ = true; }
   [[nodiscard]] bool JoinsAnother() const { return joinsAnother_; }
 
