@@ -10,7 +10,12 @@ void LineStore::Done() {
   Flush(true);
   lines_.ExpectText(0);
   if (refused_) lines_.ClearError();
-  if (lines_.Limit() > lines_.Count() && !lines_.SetLimit(lines_.Count())) lines_.ClearError();
+  // Lines that join another collection keep their last block whole (to its end, or to the room
+  // taken if that is less): only the blocks beyond it go.
+  const std::int32_t block = LargeStringCollection::SlotsPerBlock;
+  std::int32_t keep = lines_.Count();
+  if (lines_.JoinsAnother()) keep = std::min(lines_.Limit(), (keep + block - 1) / block * block);
+  if (lines_.Limit() > keep && !lines_.SetLimit(keep)) lines_.ClearError();
   lines_.TrimText();
 }
 

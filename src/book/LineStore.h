@@ -70,8 +70,9 @@ class LineStore {
   void ExpectRest(std::size_t bytes) { lines_.ExpectText(bytes + bytes / 32 + 256); }
 
   // Ends the load: forgets the text still expected, gives back the room reserved ahead of the
-  // lines and the unused end of the text regions, and clears the error of a refused line, which
-  // would otherwise hide every stored line from At.
+  // lines (for lines that join another collection, the blocks after the last used one) and the
+  // unused end of the text regions, and clears the error of a refused line, which would
+  // otherwise hide every stored line from At.
   void Done();
 
   // Whether a line was dropped for lack of memory.

@@ -1,6 +1,7 @@
 #include "book/ParallelLoad.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -48,15 +49,21 @@ constexpr int MaxChaptersInPieces = 16;
 
 ParallelLoadTestHooks hooks;
 
-// One chapter of the load.
+// One chapter of the load: a few bytes, as a book may have thousands, all alive at once.
 struct ChapterJob {
+  bool openFailed = false;    // to be reported
+  bool cutShort = false;      // memory ran short
+  std::int8_t inPieces = -1;  // where it is among the chapters wrapped in pieces; -1: not one
+};
+
+// A chapter wrapped in pieces.
+struct ChapterInPieces {
   std::unique_ptr<dos::File> file;  // open while its pieces are to be read
   std::int64_t size = 0;
-  std::vector<std::int64_t> starts;  // where each piece starts, the first at 0; empty: no pieces
-  bool openFailed = false;           // to be reported
-  bool cutShort = false;             // memory ran short
+  std::vector<std::int64_t> starts;  // where each piece starts, the first at 0
   std::atomic<int> piecesLeft{0};    // the last piece to end closes the file
 };
+using ChaptersInPieces = std::array<ChapterInPieces, MaxChaptersInPieces>;
 
 // One stretch of a long chapter, wrapped into its own lines: the chapter's for its first piece.
 struct Piece {
@@ -150,14 +157,18 @@ bool ReadWhole(const ChapterSection& chapter) {
 
 // Lines for a piece of Bytes bytes wrapped at Width, with room from the start for the lines
 // that much text makes as a rule (each at least half the width): taken in one step, rather than
-// a block at a time, where each step makes the block before it again. The room not used is
-// given back at the end of the piece's wrap. Null when not even small lines can be had.
+// a block at a time, where each step makes the block before it again. The blocks not used are
+// given back at the end of the piece's wrap; the last one used stays whole, as the lines are to
+// join the chapter's. (Room rounded up to whole blocks was tried: one long chapter then loaded
+// 14 % slower on two processors.) Null when not even small lines can be had.
 std::unique_ptr<LargeStringCollection> PieceLines(std::int64_t bytes, std::uint8_t width) {
   const std::int64_t lines = bytes / std::max(1, width / 2) + 1;
   const auto limit =
       static_cast<std::int32_t>(std::min<std::int64_t>(lines, LargeStringCollection::MaxLimit));
   std::unique_ptr<LargeStringCollection> made = LargeStringCollection::Init(limit, 10);
-  return made ? std::move(made) : LargeStringCollection::Init(10, 10);
+  if (!made) made = LargeStringCollection::Init(10, 10);
+  if (made) made->SetJoinsAnother();
+  return made;
 }
 
 // Wraps the bytes from Start to End of File into Lines, as the chapter's text kind is.
@@ -171,14 +182,15 @@ bool WrapStretch(std::uint8_t width, const ChapterSection& chapter, dos::File& f
 
 // The first step of a chapter's load: its lines freed and its file opened; a short chapter is
 // then wrapped whole and its file closed, a long one is left open with the places its pieces
-// start. Text without a book file that is held, Markdown or compressed is read whole, as the
-// load one at a time reads it. BigChapters counts the chapters left in pieces.
+// start, in InPieces. Text without a book file that is held, Markdown or compressed is read
+// whole, as the load one at a time reads it. BigChapters counts the chapters left in pieces.
 void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int index,
-               std::mutex& opening, std::atomic<int>& bigChapters) {
+               std::mutex& opening, std::atomic<int>& bigChapters, ChaptersInPieces& inPieces) {
   LargeStringCollection& lines = chapter.Lines();
   chapter.BeginLoad(width);
   const bool shortHook = index == hooks.shortChapter;
   std::unique_ptr<dos::File> file;
+  std::int64_t size = 0;
   if (chapter.WrapsToWindow()) {
     if (ReadWhole(chapter)) {
       ChapterFile whole = OpenChapterFile(width, chapter);
@@ -187,33 +199,39 @@ void LoadOrCut(std::uint8_t width, ChapterSection& chapter, ChapterJob& job, int
       job.cutShort = job.cutShort || shortHook;
       return;
     }
-    file = OpenHostText(chapter, job.size, job.openFailed, job.cutShort);
+    file = OpenHostText(chapter, size, job.openFailed, job.cutShort);
     if (!file) return;
-    if (StartsCompressed(*file, job.size)) {
+    if (StartsCompressed(*file, size)) {
       ChapterFile whole;
-      whole.stream = std::make_unique<FileRangeStream>(*file, 0, job.size);
+      whole.stream = std::make_unique<FileRangeStream>(*file, 0, size);
       (void)WrapChapterFile(width, chapter, whole, &job.cutShort);
       job.cutShort = job.cutShort || shortHook;
       return;
     }
   } else {
-    file = OpenChapterText(chapter, opening, job.size, job.openFailed, job.cutShort);
+    file = OpenChapterText(chapter, opening, size, job.openFailed, job.cutShort);
     if (!file) return;
   }
   const std::int64_t piece = hooks.pieceBytes > 0 ? hooks.pieceBytes : PieceBytes;
-  if (job.size >= 2 * piece && bigChapters.fetch_add(1) < MaxChaptersInPieces) {
-    job.starts.push_back(0);
-    for (std::int64_t target = piece; target + piece / 2 < job.size;) {
-      const std::int64_t start = PieceStart(*file, target, job.size, chapter.Utf8());
-      if (start < 0) break;
-      job.starts.push_back(start);
-      target = start + piece;
+  if (size >= 2 * piece) {
+    const int slot = bigChapters.fetch_add(1);
+    if (slot < MaxChaptersInPieces) {
+      ChapterInPieces& big = inPieces[static_cast<std::size_t>(slot)];
+      job.inPieces = static_cast<std::int8_t>(slot);
+      big.size = size;
+      big.starts.push_back(0);
+      for (std::int64_t target = piece; target + piece / 2 < size;) {
+        const std::int64_t start = PieceStart(*file, target, size, chapter.Utf8());
+        if (start < 0) break;
+        big.starts.push_back(start);
+        target = start + piece;
+      }
+      big.file = std::move(file);
+      return;
     }
-    job.file = std::move(file);
-    return;
   }
   // Whether the file was read to its end is not asked for, as it is not of a load one at a time.
-  (void)WrapStretch(width, chapter, *file, 0, job.size, lines, job.cutShort);
+  (void)WrapStretch(width, chapter, *file, 0, size, lines, job.cutShort);
   job.cutShort = job.cutShort || shortHook;
 }
 
@@ -280,18 +298,20 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
   const unsigned threads = std::min(dos::UsableProcessors(), MaxThreads);
 
   std::vector<ChapterJob> jobs(chapters.size());
+  auto inPieces = std::make_unique<ChaptersInPieces>();
   std::mutex opening;
   std::atomic<int> bigChapters{0};
   auto loadOrCut = [&](int index) {
     const auto i = static_cast<std::size_t>(index);
-    LoadOrCut(width, *chapters[i], jobs[i], index, opening, bigChapters);
+    LoadOrCut(width, *chapters[i], jobs[i], index, opening, bigChapters, *inPieces);
   };
   (void)dos::RunInParallel(static_cast<int>(chapters.size()), threads, loadOrCut);
 
   // The long chapters' pieces, in the chapters' order.
   std::vector<Piece> pieces;
   for (std::size_t c = 0; c < jobs.size(); ++c) {
-    ChapterJob& job = jobs[c];
+    if (jobs[c].inPieces < 0) continue;
+    ChapterInPieces& job = (*inPieces)[static_cast<std::size_t>(jobs[c].inPieces)];
     job.piecesLeft = static_cast<int>(job.starts.size());
     for (std::size_t p = 0; p < job.starts.size(); ++p) {
       Piece piece;
@@ -314,7 +334,7 @@ std::size_t LoadInParallel(std::span<ChapterSection* const> chapters, std::uint8
   }
   auto wrap = [&](int index) {
     Piece& piece = pieces[static_cast<std::size_t>(index)];
-    ChapterJob& job = jobs[piece.chapter];
+    ChapterInPieces& job = (*inPieces)[static_cast<std::size_t>(jobs[piece.chapter].inPieces)];
     ChapterSection& chapter = *chapters[piece.chapter];
     LargeStringCollection& lines = piece.lines ? *piece.lines : chapter.Lines();
     piece.readOk =

@@ -78,6 +78,14 @@ class LargeStringCollection : public IndexedContainer {
   // through PutItem. The item count is not written.
   void Store(objects::Stream& s);
 
+  // Marks the collection as lines that are to join another collection's (AppendAll): a loader
+  // that cuts the room to the items at its end then keeps the last block of slots whole. A block
+  // cut under 64 KiB would be the host allocator's and leave a hole in its heap when the join
+  // frees it; a whole block is pages of its own, its unused end never touched, and goes back to
+  // the host as soon as its items are copied.
+  void SetJoinsAnother() { joinsAnother_ = true; }
+  [[nodiscard]] bool JoinsAnother() const { return joinsAnother_; }
+
   // A string for this collection, made in its text regions right after the one made before
   // (so lines appended in order lie end to end); disposed of only through FreeItem. Null for
   // the empty text, or when memory is short (nothing is recorded in Status).
@@ -146,6 +154,7 @@ class LargeStringCollection : public IndexedContainer {
   Slot** blocks_ = nullptr;  // the directory; null while Limit is 0
   std::int32_t limit_ = 0;
   std::uint16_t delta_ = 0;
+  bool joinsAnother_ = false;
   TextRegions text_;
 };
 
