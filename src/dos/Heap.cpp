@@ -78,7 +78,10 @@ HeapLock heapLock;
 std::size_t used = 0;              // bytes requested and not freed: what the budget counts
 std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
-std::size_t failures = 0;          // allocations refused
+// Whether a budget is set, and how many allocations were refused: written under the lock,
+// read without it, so that a look at them never waits for the threads that allocate.
+std::atomic<bool> budgeted{false};
+std::atomic<std::size_t> failures{0};
 std::atomic<void*> hostReserve{nullptr};
 std::size_t reserveSize = 0;
 bool reserveLent = false;
@@ -717,6 +720,8 @@ void HeapFree(void* block, std::size_t size) {
 }
 
 std::size_t MaxAvail() {
+  // With no budget there is nothing to count: no need to wait for the lock.
+  if (!budgeted.load(std::memory_order_acquire)) return std::numeric_limits<std::size_t>::max() / 2;
   const std::lock_guard lock(heapLock);
   if (!limit) return std::numeric_limits<std::size_t>::max() / 2;
   return *limit > used ? *limit - used : 0;
@@ -727,8 +732,7 @@ bool LowMemory() {
 }
 
 std::size_t HeapFailures() {
-  const std::lock_guard lock(heapLock);
-  return failures;
+  return failures.load(std::memory_order_acquire);
 }
 
 bool HoldHostReserve(std::size_t bytes, void (*onExhausted)()) {
@@ -784,11 +788,11 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
   } else {
     limit.reset();
   }
+  budgeted.store(limit.has_value(), std::memory_order_release);
 }
 
 bool HeapHasBudget() {
-  const std::lock_guard lock(heapLock);
-  return limit.has_value();
+  return budgeted.load(std::memory_order_acquire);
 }
 
 bool AddressSpaceLimited() {
