@@ -45,7 +45,8 @@
 namespace dos {
 namespace {
 
-// Guards the budget, the counts and the pools: a book's chapters may load on several threads.
+// Guards the budget and the regions: a book's chapters may load on several threads. With a
+// budget set, every block is had under it, so that the room left is counted before it is taken.
 // The host reserve is not under it: new's handler takes it, on whatever thread, so it is given
 // back by one atomic exchange; it is held, lent and taken again on the main thread alone.
 // A lock that spins a while before it sleeps: what it guards takes a few dozen instructions,
@@ -75,8 +76,10 @@ class HeapLock {
   std::atomic<bool> held_{false};
 };
 HeapLock heapLock;
-std::size_t used = 0;              // bytes requested and not freed: what the budget counts
-std::size_t footprint = 0;         // bytes taken from the host allocator
+// Bytes requested and not freed (what the budget counts) and bytes taken from the host
+// allocator. Atomic: with no budget set, blocks are had and freed without the heap's lock.
+std::atomic<std::size_t> used{0};
+std::atomic<std::size_t> footprint{0};
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
 // Whether a budget is set, and how many allocations were refused: written under the lock,
 // read without it, so that a look at them never waits for the threads that allocate.
@@ -195,6 +198,7 @@ struct Chunk {
   FreeBlock* Free;   // its freed blocks
   std::size_t Live;  // its blocks in use
   bool Listed;       // in its pool's list
+  std::size_t Set;   // the set of pools it belongs to
 };
 
 struct Pool {
@@ -207,8 +211,16 @@ struct Pool {
 constexpr std::size_t ChunkHeader = (sizeof(Chunk) + alignof(std::max_align_t) - 1) /
                                     alignof(std::max_align_t) * alignof(std::max_align_t);
 
-Pool pools[PoolCount];
-std::size_t smallLive = 0;  // small blocks in use
+// One set of pools for each thread of a parallel run (by its worker index), each under a lock
+// of its own, so that threads that have and free small blocks at once do not wait for each
+// other. A block goes back to the set its chunk belongs to, on whatever thread it is freed.
+struct alignas(64) PoolSet {
+  HeapLock lock;
+  Pool pools[PoolCount];
+  std::size_t smallLive = 0;  // its small blocks in use
+};
+constexpr std::size_t PoolSets = 16;
+PoolSet poolSets[PoolSets];
 
 std::size_t PoolIndex(std::size_t size) {
   return (size - 1) / Granule;
@@ -242,19 +254,19 @@ void FreeChunk(Chunk* chunk) {
   footprint -= ChunkSize;
 }
 
-bool AddChunk(Pool& pool) {
+bool AddChunk(Pool& pool, std::size_t set) {
   void* raw = std::aligned_alloc(ChunkSize, ChunkSize);
   if (!raw) return false;
   footprint += ChunkSize;
-  pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false};
+  pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false, set};
   pool.Cursor = static_cast<unsigned char*>(raw) + ChunkHeader;
   pool.End = static_cast<unsigned char*>(raw) + ChunkSize;
   return true;
 }
 
-// With no small block in use, the chunks the pools carve from go back as well.
-void ReleaseChunks() {
-  for (Pool& pool : pools) {
+// With no small block of a set in use, the chunks its pools carve from go back as well.
+void ReleaseChunks(PoolSet& set) {
+  for (Pool& pool : set.pools) {
     if (pool.Carving) FreeChunk(pool.Carving);
     pool = Pool{};
   }
@@ -271,7 +283,10 @@ void* RawAlloc(std::size_t size) {
     if (block) footprint += size;
     return block;
   }
-  Pool& pool = pools[PoolIndex(size)];
+  const std::size_t setIndex = WorkerIndex() % PoolSets;
+  PoolSet& set = poolSets[setIndex];
+  const std::lock_guard lock(set.lock);
+  Pool& pool = set.pools[PoolIndex(size)];
   void* block;
   if (Chunk* chunk = pool.WithFree) {
     FreeBlock* free = chunk->Free;
@@ -282,14 +297,14 @@ void* RawAlloc(std::size_t size) {
   } else {
     std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
     // A full chunk stays as long as any of its blocks is in use; a new one carves.
-    if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
+    if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool, setIndex)) {
       return nullptr;
     }
     block = pool.Cursor;
     pool.Cursor += blockSize;
     ++pool.Carving->Live;
   }
-  ++smallLive;
+  ++set.smallLive;
   return block;
 }
 
@@ -304,9 +319,11 @@ void RawFree(void* block, std::size_t size) {
     std::free(block);
     return;
   }
-  Pool& pool = pools[PoolIndex(size)];
   Chunk* chunk = ChunkOf(block);
-  --smallLive;
+  PoolSet& set = poolSets[chunk->Set];
+  const std::lock_guard lock(set.lock);
+  Pool& pool = set.pools[PoolIndex(size)];
+  --set.smallLive;
   if (--chunk->Live == 0) {
     Unlist(pool, chunk);
     if (chunk == pool.Carving) {
@@ -320,14 +337,21 @@ void RawFree(void* block, std::size_t size) {
     chunk->Free = new (block) FreeBlock{chunk->Free};
     if (!chunk->Listed) List(pool, chunk);
   }
-  if (smallLive == 0) ReleaseChunks();
+  if (set.smallLive == 0) ReleaseChunks(set);
 }
 
 #endif
 
+// Takes Size bytes off the count of bytes in use, never below none.
+void Uncount(std::size_t size) {
+  std::size_t now = used.load(std::memory_order_relaxed);
+  while (!used.compare_exchange_weak(now, now - std::min(size, now), std::memory_order_relaxed)) {
+  }
+}
+
 // Whether Size more bytes fit under the budget; a refusal is counted.
 bool WithinBudget(std::size_t size) {
-  if (limit && size > *limit - std::min(used, *limit)) {
+  if (limit && size > *limit - std::min(used.load(), *limit)) {
     ++failures;
     return false;
   }
@@ -653,14 +677,14 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
     std::ptrdiff_t change = 0;
     region = FitKeptRegion(kept, size, change);
     lock.lock();
-    footprint = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(footprint) + change);
+    footprint += static_cast<std::size_t>(change);  // modulo: a negative change takes away
     if (region) return region;
   }
   if (!RegionsUnderLock) lock.unlock();
   region = MapRegion(size, filled, mapped);
   if (!RegionsUnderLock) lock.lock();
   if (!region) {
-    used -= std::min(size, used);
+    Uncount(size);
     ++failures;
     return nullptr;
   }
@@ -671,7 +695,7 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
   std::unique_lock lock(heapLock);
-  used -= std::min(size - newSize, used);
+  Uncount(size - newSize);
   if (ShrinkCarved(region, size, newSize)) return;
   if (!RegionsUnderLock) lock.unlock();
   const std::size_t unmapped = UnmapRegionEnd(region, size, newSize);
@@ -682,7 +706,7 @@ void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
   std::unique_lock lock(heapLock);
-  used -= std::min(size, used);
+  Uncount(size);
   std::size_t unmapped = 0;
   if (!FreeCarved(region, size, unmapped)) {
     if (KeepRegion(region, size)) return;
@@ -694,18 +718,23 @@ void HeapFreeRegion(void* region, std::size_t size) {
 }
 
 void* HeapAlloc(std::size_t size) {
+  if (size == 0) return nullptr;
   for (;;) {
-    {
+    if (budgeted.load(std::memory_order_acquire)) {
       const std::lock_guard lock(heapLock);
-      if (size == 0 || !WithinBudget(size)) return nullptr;
+      if (!WithinBudget(size)) return nullptr;
       if (void* block = RawAlloc(size)) {
         used += size;
         return block;
       }
-      if (!hostRefusalEnds) {
-        ++failures;
-        return nullptr;
-      }
+    } else if (void* block = RawAlloc(size)) {
+      // Nothing to count against: the pools' own lock is all it waits for.
+      used += size;
+      return block;
+    }
+    if (!hostRefusalEnds) {
+      ++failures;
+      return nullptr;
     }
     // Outside the lock: the shortage may end the program through a handler that frees blocks.
     OnHostShortage();
@@ -714,8 +743,7 @@ void* HeapAlloc(std::size_t size) {
 
 void HeapFree(void* block, std::size_t size) {
   if (!block) return;
-  const std::lock_guard lock(heapLock);
-  used -= std::min(size, used);
+  Uncount(size);
   RawFree(block, size);
 }
 
@@ -817,12 +845,12 @@ std::optional<std::size_t> AddressSpaceLeft() {
 
 std::size_t HeapUsed() {
   const std::lock_guard lock(heapLock);
-  return used;
+  return used.load();
 }
 
 std::size_t HeapFootprint() {
   const std::lock_guard lock(heapLock);
-  return footprint;
+  return footprint.load();
 }
 
 HeapString NewStr(std::string_view text) {
