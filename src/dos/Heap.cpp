@@ -249,13 +249,32 @@ void Unlist(Pool& pool, Chunk* chunk) {
   chunk->Listed = false;
 }
 
+// The chunks of the calling thread's set come from the host allocator. Those of the other
+// threads' sets are pages mapped for them alone: a thread's first block from the host allocator
+// would make it an arena of its own, whose address space stays taken after the thread ends.
+void* NewChunk(std::size_t set) {
+  if (set == 0) return std::aligned_alloc(ChunkSize, ChunkSize);
+  // Twice the size mapped, cut down to the part aligned to it.
+  auto* map = static_cast<unsigned char*>(MapPages(2 * ChunkSize));
+  if (!map) return nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(map);
+  const std::size_t lead = (ChunkSize - address % ChunkSize) % ChunkSize;
+  if (lead > 0) munmap(map, lead);
+  munmap(map + lead + ChunkSize, ChunkSize - lead);
+  return map + lead;
+}
+
 void FreeChunk(Chunk* chunk) {
-  std::free(chunk);
+  if (chunk->Set == 0) {
+    std::free(chunk);
+  } else {
+    munmap(chunk, ChunkSize);
+  }
   footprint -= ChunkSize;
 }
 
 bool AddChunk(Pool& pool, std::size_t set) {
-  void* raw = std::aligned_alloc(ChunkSize, ChunkSize);
+  void* raw = NewChunk(set);
   if (!raw) return false;
   footprint += ChunkSize;
   pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false, set};
