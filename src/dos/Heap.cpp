@@ -174,8 +174,8 @@ void* MapPages(std::size_t bytes, bool filled = false) {
 // the pool takes blocks before it carves new ones. A chunk none of whose blocks is in use goes
 // back to the host allocator at once: blocks made together and freed together (a book's
 // chapters each had a small block of slots that their load replaced) leave no chunks full of
-// free blocks behind. A pool keeps the chunk it carves from, emptied, until no small block at
-// all is in use (a closed book gives its memory back).
+// free blocks behind. A pool keeps the chunk it carves from, emptied, until no small block of
+// its set (below) is in use (a closed book gives its memory back).
 constexpr std::size_t Granule = 8;
 constexpr std::size_t SmallMax = 256;
 constexpr std::size_t PoolCount = SmallMax / Granule;
