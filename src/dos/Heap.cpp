@@ -361,11 +361,11 @@ void RawFree(void* block, std::size_t size) {
 
 #endif
 
-// Takes Size bytes off the count of bytes in use, never below none.
+// Takes Size bytes off the count of bytes in use, never below none: one subtraction, and only
+// where it went below none the rest put back.
 void Uncount(std::size_t size) {
-  std::size_t now = used.load(std::memory_order_relaxed);
-  while (!used.compare_exchange_weak(now, now - std::min(size, now), std::memory_order_relaxed)) {
-  }
+  const std::size_t before = used.fetch_sub(size, std::memory_order_relaxed);
+  if (before < size) used.fetch_add(size - before, std::memory_order_relaxed);
 }
 
 // Whether Size more bytes fit under the budget; a refusal is counted.
