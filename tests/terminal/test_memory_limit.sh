@@ -43,7 +43,9 @@ loader_failed() {
 # text) and sets OUTCOME. Exit code 0 counts only once the last step is done.
 ended() {
   [ -s "$TT_DIR/rc" ] || return 1
-  TT_RC=$(cat "$TT_DIR/rc")
+  # The pane notes the terminal's modes after writing the exit status: wait for its signal
+  # that it has, before they are compared.
+  tt_wait_exit
   case "$TT_RC" in
     0)
       [ "$step" = done ] || tt_fail "ended quietly${step:+ at the $step step}"
