@@ -45,8 +45,7 @@
 namespace dos {
 namespace {
 
-// Guards the budget and the regions: a book's chapters may load on several threads. With a
-// budget set, every block is had under it, so that the room left is counted before it is taken.
+// Guards the budget, the counts and the pools: a book's chapters may load on several threads.
 // The host reserve is not under it: new's handler takes it, on whatever thread, so it is given
 // back by one atomic exchange; it is held, lent and taken again on the main thread alone.
 // A lock that spins a while before it sleeps: what it guards takes a few dozen instructions,
@@ -76,15 +75,10 @@ class HeapLock {
   std::atomic<bool> held_{false};
 };
 HeapLock heapLock;
-// Bytes requested and not freed (what the budget counts) and bytes taken from the host
-// allocator. Atomic: with no budget set, blocks are had and freed without the heap's lock.
-std::atomic<std::size_t> used{0};
-std::atomic<std::size_t> footprint{0};
+std::size_t used = 0;              // bytes requested and not freed: what the budget counts
+std::size_t footprint = 0;         // bytes taken from the host allocator
 std::optional<std::size_t> limit;  // total bytes allowed in use, when a budget is set
-// Whether a budget is set, and how many allocations were refused: written under the lock,
-// read without it, so that a look at them never waits for the threads that allocate.
-std::atomic<bool> budgeted{false};
-std::atomic<std::size_t> failures{0};
+std::size_t failures = 0;          // allocations refused
 std::atomic<void*> hostReserve{nullptr};
 std::size_t reserveSize = 0;
 bool reserveLent = false;
@@ -174,8 +168,8 @@ void* MapPages(std::size_t bytes, bool filled = false) {
 // the pool takes blocks before it carves new ones. A chunk none of whose blocks is in use goes
 // back to the host allocator at once: blocks made together and freed together (a book's
 // chapters each had a small block of slots that their load replaced) leave no chunks full of
-// free blocks behind. A pool keeps the chunk it carves from, emptied, until no small block of
-// its set (below) is in use (a closed book gives its memory back).
+// free blocks behind. A pool keeps the chunk it carves from, emptied, until no small block at
+// all is in use (a closed book gives its memory back).
 constexpr std::size_t Granule = 8;
 constexpr std::size_t SmallMax = 256;
 constexpr std::size_t PoolCount = SmallMax / Granule;
@@ -198,7 +192,6 @@ struct Chunk {
   FreeBlock* Free;   // its freed blocks
   std::size_t Live;  // its blocks in use
   bool Listed;       // in its pool's list
-  std::size_t Set;   // the set of pools it belongs to
 };
 
 struct Pool {
@@ -211,16 +204,8 @@ struct Pool {
 constexpr std::size_t ChunkHeader = (sizeof(Chunk) + alignof(std::max_align_t) - 1) /
                                     alignof(std::max_align_t) * alignof(std::max_align_t);
 
-// One set of pools for each thread of a parallel run (by its worker index), each under a lock
-// of its own, so that threads that have and free small blocks at once do not wait for each
-// other. A block goes back to the set its chunk belongs to, on whatever thread it is freed.
-struct alignas(64) PoolSet {
-  HeapLock lock;
-  Pool pools[PoolCount];
-  std::size_t smallLive = 0;  // its small blocks in use
-};
-constexpr std::size_t PoolSets = 16;
-PoolSet poolSets[PoolSets];
+Pool pools[PoolCount];
+std::size_t smallLive = 0;  // small blocks in use
 
 std::size_t PoolIndex(std::size_t size) {
   return (size - 1) / Granule;
@@ -249,43 +234,24 @@ void Unlist(Pool& pool, Chunk* chunk) {
   chunk->Listed = false;
 }
 
-// The chunks of the calling thread's set come from the host allocator. Those of the other
-// threads' sets are pages mapped for them alone: a thread's first block from the host allocator
-// would make it an arena of its own, whose address space stays taken after the thread ends.
-void* NewChunk(std::size_t set) {
-  if (set == 0) return std::aligned_alloc(ChunkSize, ChunkSize);
-  // Twice the size mapped, cut down to the part aligned to it.
-  auto* map = static_cast<unsigned char*>(MapPages(2 * ChunkSize));
-  if (!map) return nullptr;
-  const auto address = reinterpret_cast<std::uintptr_t>(map);
-  const std::size_t lead = (ChunkSize - address % ChunkSize) % ChunkSize;
-  if (lead > 0) munmap(map, lead);
-  munmap(map + lead + ChunkSize, ChunkSize - lead);
-  return map + lead;
-}
-
 void FreeChunk(Chunk* chunk) {
-  if (chunk->Set == 0) {
-    std::free(chunk);
-  } else {
-    munmap(chunk, ChunkSize);
-  }
+  std::free(chunk);
   footprint -= ChunkSize;
 }
 
-bool AddChunk(Pool& pool, std::size_t set) {
-  void* raw = NewChunk(set);
+bool AddChunk(Pool& pool) {
+  void* raw = std::aligned_alloc(ChunkSize, ChunkSize);
   if (!raw) return false;
   footprint += ChunkSize;
-  pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false, set};
+  pool.Carving = new (raw) Chunk{nullptr, nullptr, nullptr, 0, false};
   pool.Cursor = static_cast<unsigned char*>(raw) + ChunkHeader;
   pool.End = static_cast<unsigned char*>(raw) + ChunkSize;
   return true;
 }
 
-// With no small block of a set in use, the chunks its pools carve from go back as well.
-void ReleaseChunks(PoolSet& set) {
-  for (Pool& pool : set.pools) {
+// With no small block in use, the chunks the pools carve from go back as well.
+void ReleaseChunks() {
+  for (Pool& pool : pools) {
     if (pool.Carving) FreeChunk(pool.Carving);
     pool = Pool{};
   }
@@ -302,10 +268,7 @@ void* RawAlloc(std::size_t size) {
     if (block) footprint += size;
     return block;
   }
-  const std::size_t setIndex = WorkerIndex() % PoolSets;
-  PoolSet& set = poolSets[setIndex];
-  const std::lock_guard lock(set.lock);
-  Pool& pool = set.pools[PoolIndex(size)];
+  Pool& pool = pools[PoolIndex(size)];
   void* block;
   if (Chunk* chunk = pool.WithFree) {
     FreeBlock* free = chunk->Free;
@@ -316,14 +279,14 @@ void* RawAlloc(std::size_t size) {
   } else {
     std::size_t blockSize = (PoolIndex(size) + 1) * Granule;
     // A full chunk stays as long as any of its blocks is in use; a new one carves.
-    if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool, setIndex)) {
+    if (static_cast<std::size_t>(pool.End - pool.Cursor) < blockSize && !AddChunk(pool)) {
       return nullptr;
     }
     block = pool.Cursor;
     pool.Cursor += blockSize;
     ++pool.Carving->Live;
   }
-  ++set.smallLive;
+  ++smallLive;
   return block;
 }
 
@@ -338,11 +301,9 @@ void RawFree(void* block, std::size_t size) {
     std::free(block);
     return;
   }
+  Pool& pool = pools[PoolIndex(size)];
   Chunk* chunk = ChunkOf(block);
-  PoolSet& set = poolSets[chunk->Set];
-  const std::lock_guard lock(set.lock);
-  Pool& pool = set.pools[PoolIndex(size)];
-  --set.smallLive;
+  --smallLive;
   if (--chunk->Live == 0) {
     Unlist(pool, chunk);
     if (chunk == pool.Carving) {
@@ -356,21 +317,14 @@ void RawFree(void* block, std::size_t size) {
     chunk->Free = new (block) FreeBlock{chunk->Free};
     if (!chunk->Listed) List(pool, chunk);
   }
-  if (set.smallLive == 0) ReleaseChunks(set);
+  if (smallLive == 0) ReleaseChunks();
 }
 
 #endif
 
-// Takes Size bytes off the count of bytes in use, never below none: one subtraction, and only
-// where it went below none the rest put back.
-void Uncount(std::size_t size) {
-  const std::size_t before = used.fetch_sub(size, std::memory_order_relaxed);
-  if (before < size) used.fetch_add(size - before, std::memory_order_relaxed);
-}
-
 // Whether Size more bytes fit under the budget; a refusal is counted.
 bool WithinBudget(std::size_t size) {
-  if (limit && size > *limit - std::min(used.load(), *limit)) {
+  if (limit && size > *limit - std::min(used, *limit)) {
     ++failures;
     return false;
   }
@@ -696,14 +650,14 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
     std::ptrdiff_t change = 0;
     region = FitKeptRegion(kept, size, change);
     lock.lock();
-    footprint += static_cast<std::size_t>(change);  // modulo: a negative change takes away
+    footprint = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(footprint) + change);
     if (region) return region;
   }
   if (!RegionsUnderLock) lock.unlock();
   region = MapRegion(size, filled, mapped);
   if (!RegionsUnderLock) lock.lock();
   if (!region) {
-    Uncount(size);
+    used -= std::min(size, used);
     ++failures;
     return nullptr;
   }
@@ -714,7 +668,7 @@ void* HeapAllocRegion(std::size_t size, bool filled) {
 void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
   if (!region || newSize == 0 || newSize >= size) return;
   std::unique_lock lock(heapLock);
-  Uncount(size - newSize);
+  used -= std::min(size - newSize, used);
   if (ShrinkCarved(region, size, newSize)) return;
   if (!RegionsUnderLock) lock.unlock();
   const std::size_t unmapped = UnmapRegionEnd(region, size, newSize);
@@ -725,7 +679,7 @@ void HeapShrinkRegion(void* region, std::size_t size, std::size_t newSize) {
 void HeapFreeRegion(void* region, std::size_t size) {
   if (!region) return;
   std::unique_lock lock(heapLock);
-  Uncount(size);
+  used -= std::min(size, used);
   std::size_t unmapped = 0;
   if (!FreeCarved(region, size, unmapped)) {
     if (KeepRegion(region, size)) return;
@@ -737,23 +691,18 @@ void HeapFreeRegion(void* region, std::size_t size) {
 }
 
 void* HeapAlloc(std::size_t size) {
-  if (size == 0) return nullptr;
   for (;;) {
-    if (budgeted.load(std::memory_order_acquire)) {
+    {
       const std::lock_guard lock(heapLock);
-      if (!WithinBudget(size)) return nullptr;
+      if (size == 0 || !WithinBudget(size)) return nullptr;
       if (void* block = RawAlloc(size)) {
         used += size;
         return block;
       }
-    } else if (void* block = RawAlloc(size)) {
-      // Nothing to count against: the pools' own lock is all it waits for.
-      used += size;
-      return block;
-    }
-    if (!hostRefusalEnds) {
-      ++failures;
-      return nullptr;
+      if (!hostRefusalEnds) {
+        ++failures;
+        return nullptr;
+      }
     }
     // Outside the lock: the shortage may end the program through a handler that frees blocks.
     OnHostShortage();
@@ -762,13 +711,12 @@ void* HeapAlloc(std::size_t size) {
 
 void HeapFree(void* block, std::size_t size) {
   if (!block) return;
-  Uncount(size);
+  const std::lock_guard lock(heapLock);
+  used -= std::min(size, used);
   RawFree(block, size);
 }
 
 std::size_t MaxAvail() {
-  // With no budget there is nothing to count: no need to wait for the lock.
-  if (!budgeted.load(std::memory_order_acquire)) return std::numeric_limits<std::size_t>::max() / 2;
   const std::lock_guard lock(heapLock);
   if (!limit) return std::numeric_limits<std::size_t>::max() / 2;
   return *limit > used ? *limit - used : 0;
@@ -779,7 +727,8 @@ bool LowMemory() {
 }
 
 std::size_t HeapFailures() {
-  return failures.load(std::memory_order_acquire);
+  const std::lock_guard lock(heapLock);
+  return failures;
 }
 
 bool HoldHostReserve(std::size_t bytes, void (*onExhausted)()) {
@@ -835,11 +784,11 @@ void SetHeapBudget(std::optional<std::size_t> bytes) {
   } else {
     limit.reset();
   }
-  budgeted.store(limit.has_value(), std::memory_order_release);
 }
 
 bool HeapHasBudget() {
-  return budgeted.load(std::memory_order_acquire);
+  const std::lock_guard lock(heapLock);
+  return limit.has_value();
 }
 
 bool AddressSpaceLimited() {
@@ -864,12 +813,12 @@ std::optional<std::size_t> AddressSpaceLeft() {
 
 std::size_t HeapUsed() {
   const std::lock_guard lock(heapLock);
-  return used.load();
+  return used;
 }
 
 std::size_t HeapFootprint() {
   const std::lock_guard lock(heapLock);
-  return footprint.load();
+  return footprint;
 }
 
 HeapString NewStr(std::string_view text) {

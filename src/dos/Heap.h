@@ -125,9 +125,9 @@ void LendHostReserve();
 // Bytes allocated and not yet freed.
 [[nodiscard]] std::size_t HeapUsed();
 
-// Bytes the heap holds from the host allocator: the pools' chunks (the pools of each thread
-// keep theirs for reuse while any of their small blocks is in use) and the large blocks. For
-// measuring memory use; the budget counts HeapUsed.
+// Bytes the heap holds from the host allocator: the pools' chunks (kept for reuse while any
+// small block is in use) and the large blocks. For measuring memory use; the budget counts
+// HeapUsed.
 [[nodiscard]] std::size_t HeapFootprint();
 
 // Sets a budget for the lifetime of the object and restores the unlimited heap afterwards.

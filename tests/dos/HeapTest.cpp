@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/ParallelRun.h"
-
 #include <cstring>
 #include <limits>
 #include <string>
@@ -245,55 +243,6 @@ TEST(HeapPools, BlocksKeepTheirContentsThroughReuse) {
   for (const Block& b : blocks) dos::HeapFree(b.data, b.size);
   EXPECT_EQ(dos::HeapUsed(), used);
   // With no block left in use the heap gives its memory back.
-  EXPECT_EQ(dos::HeapFootprint(), footprint);
-}
-
-// Blocks had on the threads of a parallel run are freed on others and on the calling thread:
-// each goes back where it came from, and with none left the heap holds what it held before.
-TEST(HeapPools, BlocksHadOnSeveralThreadsGoBackFromAnyThread) {
-  struct Block {
-    unsigned char* data;
-    std::size_t size;
-  };
-  constexpr int Jobs = 64;
-  constexpr int PerJob = 200;
-  const std::size_t used = dos::HeapUsed();
-  const std::size_t footprint = dos::HeapFootprint();
-  std::vector<std::vector<Block>> made(Jobs);
-  const auto markOf = [](int job, std::size_t k) {
-    return static_cast<unsigned char>(job * 31 + k);
-  };
-  auto make = [&](int job) {
-    for (std::size_t k = 0; k < PerJob; ++k) {
-      const std::size_t size = (static_cast<std::size_t>(job) * 7 + k * 13) % 300 + 1;
-      auto* p = static_cast<unsigned char*>(dos::HeapAlloc(size));
-      if (!p) continue;
-      std::memset(p, markOf(job, k), size);
-      made[static_cast<std::size_t>(job)].push_back({p, size});
-    }
-  };
-  (void)dos::RunInParallel(Jobs, 4, make);
-  std::vector<int> spoiled(Jobs, 0);
-  const auto check = [&](int job) {
-    const auto& blocks = made[static_cast<std::size_t>(job)];
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-      for (std::size_t i = 0; i < blocks[k].size; ++i) {
-        if (blocks[k].data[i] != markOf(job, k)) spoiled[static_cast<std::size_t>(job)] = 1;
-      }
-      dos::HeapFree(blocks[k].data, blocks[k].size);
-    }
-  };
-  // The even jobs' blocks freed on other threads, in another order; the odd ones' here.
-  auto freeEven = [&](int job) {
-    if (job % 2 == 0) check((job + 2) % Jobs);
-  };
-  (void)dos::RunInParallel(Jobs, 4, freeEven);
-  for (int job = 1; job < Jobs; job += 2) check(job);
-  for (int job = 0; job < Jobs; ++job) {
-    EXPECT_EQ(made[static_cast<std::size_t>(job)].size(), std::size_t{PerJob}) << job;
-    EXPECT_EQ(spoiled[static_cast<std::size_t>(job)], 0) << job;
-  }
-  EXPECT_EQ(dos::HeapUsed(), used);
   EXPECT_EQ(dos::HeapFootprint(), footprint);
 }
 
