@@ -12,6 +12,7 @@
 #include "book/TextUtils.h"
 #include "document/DocumentWriter.h"
 #include "dos/Path.h"
+#include "dos/Utf8Char.h"
 
 using namespace document;
 
@@ -84,21 +85,7 @@ std::string EntityText(std::string_view entity) {
     }
     if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) value = 0xFFFD;
     std::string out;
-    if (value < 0x80) {
-      out += static_cast<char>(value);
-    } else if (value < 0x800) {
-      out += static_cast<char>(0xC0 | (value >> 6));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-      out += static_cast<char>(0xE0 | (value >> 12));
-      out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (value >> 18));
-      out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    }
+    dos::AppendUtf8(out, static_cast<char32_t>(value));
     return out;
   }
   return std::string(entity);
